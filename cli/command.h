@@ -1,0 +1,30 @@
+// A subcommand of cimtekercs-cli and the conventions they share.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cimtekercs::cli {
+
+// Bad usage: the message goes to standard error and the program exits 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Command {
+  const char* name;
+  const char* summary;
+  const char* help;  // the full --help text
+  int (*run)(const std::vector<std::string>& args);
+};
+
+const Command& DumpCommand();
+const Command& AddCommand();
+
+}  // namespace cimtekercs::cli

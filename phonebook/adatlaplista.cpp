@@ -1,0 +1,184 @@
+#include "phonebook/adatlaplista.h"
+
+#include <cstring>
+
+#include "phonebook/bookfile.h"
+#include "phonebook/booktexts.h"
+#include "phonebook/ioerror.h"
+
+namespace cimtekercs {
+
+TAdatlapLista::TAdatlapLista() : display_name_(booktexts::kNoName) {}
+
+std::string TAdatlapLista::StatusText() const {
+  return std::to_string(count_) + ":" + std::to_string(position_);
+}
+
+std::string TAdatlapLista::CaptionText() const { return booktexts::kCaptionPrefix + display_name_; }
+
+void TAdatlapLista::BeginRecord() {
+  records_.AppendZeroed();
+  current_ = ListSize() - 1;
+  position_ = static_cast<std::int32_t>(ListSize());
+}
+
+bool TAdatlapLista::CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
+                                 const std::function<void()>& after_count) {
+  if (!HasBegunRecord()) return false;
+  TAdatlap& begun = records_[ListSize() - 1];
+  constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
+  std::memcpy(&begun, &entered, kTextBytes);
+  ++count_;
+  if (after_count) after_count();
+
+  if (!auto_save_) {
+    modified_ = true;
+  } else if (FileOpen()) {
+    AppendRecord(file_, begun);
+    modified_ = false;
+  } else if (prompts.AskYesNo(booktexts::kAutosaveQuestion, booktexts::kAutosaveCaption) ==
+             TAnswer::Yes) {
+    // A save that did not reach the file leaves the new record unsaved, and says so.
+    if (!SaveBook(prompts)) modified_ = true;
+  } else {
+    modified_ = true;
+  }
+  return true;
+}
+
+void TAdatlapLista::MoveFirst() {
+  if (records_.Empty()) return;
+  current_ = 0;
+  position_ = 1;
+}
+
+void TAdatlapLista::MovePrevious() {
+  if (!current_ || *current_ == 0) return;
+  --*current_;
+  --position_;
+}
+
+void TAdatlapLista::MoveNext() {
+  if (!current_ || *current_ + 1 >= ListSize()) return;
+  ++*current_;
+  ++position_;
+}
+
+void TAdatlapLista::MoveLast() {
+  if (records_.Empty()) return;
+  current_ = ListSize() - 1;
+  position_ = count_;
+}
+
+void TAdatlapLista::UgrasAdottSzamura(std::int32_t n) {
+  const auto size = static_cast<std::int64_t>(ListSize());
+  if (n >= 1 && n <= size) {
+    current_ = static_cast<std::size_t>(n - 1);
+    position_ = n;
+  } else {
+    // The walk from the first record runs off the end of the list.
+    current_.reset();
+    position_ = static_cast<std::int32_t>(size + 1);
+  }
+}
+
+void TAdatlapLista::OpenBook(const std::string& file_name) {
+  if (!records_.Empty() || FileOpen()) ClearBook();
+  file_name_ = file_name;
+  RecordFile file = RecordFile::OpenExisting(file_name);
+  try {
+    ReadAllRecords(file, records_);
+  } catch (const TIOError&) {
+    // Keep what was whole as a well-formed, unbound list, so it can be saved elsewhere.
+    count_ = static_cast<std::int32_t>(ListSize());
+    if (count_ > 0) {
+      current_ = 0;
+      position_ = 1;
+    }
+    throw;
+  }
+  count_ = CountRecords(0);
+  position_ = 1;
+  current_ = 0;
+  file_ = std::move(file);
+  display_name_ = file_name_;
+}
+
+bool TAdatlapLista::BindNewFile(const std::string& path, TBookPrompts& prompts) {
+  file_name_ = path;
+  try {
+    file_ = RecordFile::OpenOrCreate(path);
+  } catch (const TIOError&) {
+    prompts.ShowError(booktexts::kCreateFailed, booktexts::kCreateFailedCaption);
+    return false;
+  }
+  display_name_ = file_name_;
+  return true;
+}
+
+void TAdatlapLista::WriteList() { WriteWholeList(file_, file_name_, records_); }
+
+bool TAdatlapLista::SaveBook(TBookPrompts& prompts) {
+  if (!FileOpen()) {
+    const auto path = prompts.AskSaveFileName();
+    if (!path) return false;
+    if (!BindNewFile(*path, prompts)) return false;
+  }
+  WriteList();
+  return true;
+}
+
+bool TAdatlapLista::SaveBookAs(TBookPrompts& prompts) {
+  const auto path = prompts.AskSaveFileName();
+  if (!path) return false;
+  file_.Close();
+  if (!BindNewFile(*path, prompts)) return false;
+  WriteList();
+  return true;
+}
+
+bool TAdatlapLista::CloseBook(TBookPrompts& prompts) {
+  if (modified_) {
+    switch (prompts.AskYesNoCancel(booktexts::kUnsavedQuestion, booktexts::kUnsavedCaption)) {
+      case TAnswer::Cancel: return false;
+      case TAnswer::Yes:
+        // Records that did not reach a file are not thrown away: the window stays open.
+        if (!SaveBook(prompts)) return false;
+        break;
+      case TAnswer::No: break;
+    }
+  }
+  ClearBook();
+  return true;
+}
+
+void TAdatlapLista::ClearBook() {
+  try {
+    file_.Close();
+  } catch (const TIOError&) {
+    // Every byte was written and synced by the save or append that wrote it.
+  }
+  records_.Clear();
+  current_.reset();
+  modified_ = false;
+  auto_save_ = false;
+  count_ = 0;
+  position_ = 0;
+  file_name_.clear();
+  if (cleared_handler_) cleared_handler_();
+}
+
+std::int32_t TAdatlapLista::CountRecords(std::size_t from_index) const {
+  return static_cast<std::int32_t>(ListSize() - from_index);
+}
+
+void SaveCommand(TAdatlapLista& book, TBookPrompts& prompts) {
+  if (!book.Modified()) return;
+  if (book.SaveBook(prompts)) book.SetModified(false);
+}
+
+void SaveAsCommand(TAdatlapLista& book, TBookPrompts& prompts) {
+  if (book.SaveBookAs(prompts)) book.SetModified(false);
+}
+
+}  // namespace cimtekercs

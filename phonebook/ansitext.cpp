@@ -1,0 +1,107 @@
+#include "phonebook/ansitext.h"
+
+#include <cstdint>
+
+namespace cimtekercs::ansitext {
+namespace {
+
+// Code points of the bytes 0x80..0x9F; the unassigned ones map to themselves.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Base letters of U+0100..U+017F; '?' where the letter has no canonical decomposition (Đ, ħ, ı, ...),
+// except ł and Ł, which are written as l and L. Letters that Windows-1252 holds never get here.
+constexpr char kLatinExtendedA[] =
+    "AaAaAaCcCcCcCcDd"   // U+0100
+    "??EeEeEeEeEeGgGg"   // U+0110
+    "GgGgHh??IiIiIiIi"   // U+0120
+    "I???JjKk?LlLlLl?"   // U+0130
+    "?LlNnNnNn???OoOo"   // U+0140
+    "OoOo" "RrRrRrSsSsSs"  // U+0150
+    "SsTtTt??UuUuUuUu"   // U+0160
+    "UuUuWwYyYZzZzZz?";  // U+0170
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Decodes one code point at `i`, advancing it; returns U+FFFD for a broken sequence.
+char32_t DecodeOne(std::string_view s, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(s[i++]);
+  if (lead < 0x80) return lead;
+  int extra;
+  char32_t cp;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, cp = lead & 0x07;
+  } else {
+    return 0xFFFD;
+  }
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+  return cp;
+}
+
+bool IsCombiningMark(char32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
+
+// The byte for a code point, or 0 when the code page has none (U+0000 itself is handled before).
+unsigned char ByteFor(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+  for (int k = 0; k < 32; ++k) {
+    if (kHighControls[k] == cp) return static_cast<unsigned char>(0x80 + k);
+  }
+  switch (cp) {
+    case 0x0151: return 0xF4;  // ő as ô
+    case 0x0150: return 0xD4;  // Ő as Ô
+    case 0x0171: return 0xFB;  // ű as û
+    case 0x0170: return 0xDB;  // Ű as Û
+    default: break;
+  }
+  if (cp >= 0x0100 && cp <= 0x017F) return static_cast<unsigned char>(kLatinExtendedA[cp - 0x0100]);
+  return '?';
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    AppendUtf8(out, b >= 0x80 && b < 0xA0 ? static_cast<char32_t>(kHighControls[b - 0x80]) : b);
+  }
+  return out;
+}
+
+std::string FromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t cp = DecodeOne(utf8, i);
+    if (IsCombiningMark(cp)) continue;  // the base letter before it already stands
+    out += static_cast<char>(ByteFor(cp));
+  }
+  return out;
+}
+
+}  // namespace cimtekercs::ansitext

@@ -1,0 +1,22 @@
+// The texts a phone book document shows its user.
+#pragma once
+
+namespace cimtekercs::booktexts {
+
+inline constexpr const char* kNoName = "nevenincs";
+inline constexpr const char* kCaptionPrefix = "Címtekercs - ";
+
+inline constexpr const char* kAutosaveQuestion =
+    "Az AUTOSAVE opció bekapcsolt (File menü) és még nem történt elsô elmentés !\r"
+    "Kívánja menteni a címtekercset ?";
+inline constexpr const char* kAutosaveCaption = "Kérdés";
+
+inline constexpr const char* kCreateFailed =
+    "Nem sikerült a file létrehozása !\rKérem próbáljon más file-nevet !";
+inline constexpr const char* kCreateFailedCaption = "Hiba";
+
+inline constexpr const char* kUnsavedQuestion =
+    "Nem mentette el a címtekercs változásait !\rKívánja elmenteni ?";
+inline constexpr const char* kUnsavedCaption = "Figyelmeztetés";
+
+}  // namespace cimtekercs::booktexts

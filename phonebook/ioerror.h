@@ -1,0 +1,33 @@
+// The one failure type of file input and output: an error number and its fixed text.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace cimtekercs {
+
+enum IoErrorCode : int {
+  kFileNotFound = 2,
+  kInvalidFilename = 3,
+  kTooManyOpenFiles = 4,
+  kFileAccessDenied = 5,
+  kReadBeyondEnd = 100,
+  kDiskFull = 101,
+  kInvalidNumericInput = 106,
+};
+
+class TIOError : public std::runtime_error {
+ public:
+  explicit TIOError(int code);
+  int Code() const { return code_; }
+
+  // The text the program shows for an error number ("File not found", "I/O error 13", ...).
+  static std::string TextFor(int code);
+  // Maps a system error number to the program's error numbers.
+  static TIOError FromErrno(int err);
+
+ private:
+  int code_;
+};
+
+}  // namespace cimtekercs

@@ -1,0 +1,109 @@
+#include "phonebook/recordfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "phonebook/ioerror.h"
+
+namespace cimtekercs {
+namespace {
+
+int OpenChecked(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw TIOError::FromErrno(errno);
+  // A folder opens read-only on some systems before the write fails; refuse it here.
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw TIOError::FromErrno(EISDIR);
+  }
+  return fd;
+}
+
+}  // namespace
+
+RecordFile::RecordFile(RecordFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+RecordFile RecordFile::OpenExisting(const std::string& path) {
+  return RecordFile(OpenChecked(path, O_RDWR));
+}
+
+RecordFile RecordFile::OpenOrCreate(const std::string& path) {
+  return RecordFile(OpenChecked(path, O_RDWR | O_CREAT));
+}
+
+RecordFile RecordFile::Adopt(int fd) { return RecordFile(fd); }
+
+std::uint64_t RecordFile::Size() const {
+  struct stat st{};
+  if (::fstat(fd_, &st) != 0) throw TIOError::FromErrno(errno);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::size_t RecordFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t length) const {
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw TIOError::FromErrno(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+void RecordFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t length) {
+  const auto* in = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pwrite(fd_, in + done, length - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw TIOError::FromErrno(errno);
+    }
+    if (n == 0) throw TIOError(kDiskFull);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void RecordFile::Truncate(std::uint64_t length) {
+  int rc;
+  do {
+    rc = ::ftruncate(fd_, static_cast<off_t>(length));
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) throw TIOError::FromErrno(errno);
+}
+
+void RecordFile::Sync() {
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw TIOError::FromErrno(errno);
+}
+
+void RecordFile::Close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0 && errno != EINTR) throw TIOError::FromErrno(errno);
+}
+
+}  // namespace cimtekercs

@@ -1,0 +1,43 @@
+// An open book file: POSIX calls behind RAII, moving whole blocks of bytes at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace cimtekercs {
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  // Opens an existing file for reading and writing; never creates one. Throws TIOError.
+  static RecordFile OpenExisting(const std::string& path);
+  // Opens a file for reading and writing, creating it when missing; its contents stay. Throws TIOError.
+  static RecordFile OpenOrCreate(const std::string& path);
+  // Adopts an open descriptor.
+  static RecordFile Adopt(int fd);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+
+  std::uint64_t Size() const;
+  // Reads up to `length` bytes; fewer only at the end of the file.
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t length) const;
+  // Writes all bytes or throws; a write that stops short is a full disk.
+  void WriteAt(std::uint64_t offset, const void* buffer, std::size_t length);
+  void Truncate(std::uint64_t length);
+  void Sync();
+  void Close();
+
+ private:
+  explicit RecordFile(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace cimtekercs

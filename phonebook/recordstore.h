@@ -1,0 +1,55 @@
+// The records of one book in list order, in chunks: addresses stay put and big blocks move at once.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "phonebook/adatlap.h"
+
+namespace cimtekercs {
+
+class RecordStore {
+ public:
+  static constexpr std::size_t kChunkRecords = 4096;
+
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+
+  TAdatlap& operator[](std::size_t i) { return chunks_[i / kChunkRecords][i % kChunkRecords]; }
+  const TAdatlap& operator[](std::size_t i) const {
+    return chunks_[i / kChunkRecords][i % kChunkRecords];
+  }
+
+  // Appends an all-zero record, linked behind the last one.
+  TAdatlap& AppendZeroed();
+
+  // Room for up to `wanted` more records at the end, contiguous; returns where and how many fit.
+  // They join the list only through CommitReserved.
+  TAdatlap* Reserve(std::size_t wanted, std::size_t* granted);
+  void CommitReserved(std::size_t count);
+
+  void Clear();
+
+  // Calls f(first, count) for each contiguous run of records, in list order.
+  template <class F>
+  void ForEachRun(F&& f) const {
+    std::size_t left = size_;
+    for (const auto& chunk : chunks_) {
+      if (left == 0) break;
+      const std::size_t n = left < kChunkRecords ? left : kChunkRecords;
+      f(chunk.get(), n);
+      left -= n;
+    }
+  }
+
+ private:
+  // The link words hold the neighbour's 1-based number, 0 where there is none: the file image needs
+  // no rewriting when it is written out.
+  void LinkTail(std::size_t first_new);
+
+  std::vector<std::unique_ptr<TAdatlap[]>> chunks_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace cimtekercs
