@@ -6,6 +6,8 @@ namespace cimtekercs {
 
 TIOError::TIOError(int code) : std::runtime_error(TextFor(code)), code_(code) {}
 
+TIOError::TIOError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+
 std::string TIOError::TextFor(int code) {
   switch (code) {
     case kFileNotFound: return "File not found";
@@ -35,7 +37,8 @@ TIOError TIOError::FromErrno(int err) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return TIOError(kDiskFull);
-    default: return TIOError(err);
+    // A system number may coincide with one of ours (EIO is 5): it keeps the generic text.
+    default: return TIOError(err, "I/O error " + std::to_string(err));
   }
 }
 

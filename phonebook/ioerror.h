@@ -19,6 +19,7 @@ enum IoErrorCode : int {
 class TIOError : public std::runtime_error {
  public:
   explicit TIOError(int code);
+  TIOError(int code, const std::string& text);
   int Code() const { return code_; }
 
   // The text the program shows for an error number ("File not found", "I/O error 13", ...).

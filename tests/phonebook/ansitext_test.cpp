@@ -1,1 +1,53 @@
+#include "phonebook/ansitext.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+namespace cimtekercs {
+namespace {
+
+TEST(Ansitext, EveryByteSurvivesARoundTrip) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::string utf8 = ansitext::ToUtf8(byte);
+    EXPECT_EQ(ansitext::FromUtf8(utf8), byte) << "byte " << b;
+  }
+}
+
+TEST(Ansitext, DecodesTheCodePage) {
+  struct Case {
+    std::string bytes, utf8;
+  };
+  const Case cases[] = {
+      {"Kov\xE1" "cs", "Kovács"},
+      {"\x80", "€"},
+      {"\x8A\x9E", "Šž"},
+      {"\x81\x8D\x8F\x90\x9D", "\u0081\u008D\u008F\u0090\u009D"},
+      {"\xF4\xFB\xD4\xDB", "ôûÔÛ"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ansitext::ToUtf8(c.bytes), c.utf8);
+}
+
+TEST(Ansitext, EncodesHungarianLettersAsTheProgramWritesThem) {
+  struct Case {
+    std::string utf8, bytes;
+  };
+  const Case cases[] = {
+      {"Árvíztűrő tükörfúrógép", "\xC1rv\xEDzt\xFBr\xF4 t\xFCk\xF6rf\xFAr\xF3g\xE9p"},
+      {"ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP", "\xC1RV\xCDZT\xDBR\xD4 T\xDCK\xD6RF\xDAR\xD3G\xC9P"},
+      {"Elôzô", "El\xF4z\xF4"},
+      {"Łódź", "L\xF3" "dz"},
+      {"Čapek", "Capek"},
+      {"Đ", "?"},
+      {"日本", "??"},
+      {"e\u0301", "e"},          // a combining mark leaves its base letter
+      {"\xFF\xC3", "??"},         // broken UTF-8
+      {"\xED\xA0\x80", "?"},      // an encoded surrogate
+  };
+  for (const Case& c : cases) EXPECT_EQ(ansitext::FromUtf8(c.utf8), c.bytes) << c.utf8;
+}
+
+}  // namespace
+}  // namespace cimtekercs
