@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,7 @@ void ScriptedPrompts::ShowError(const std::string& text, const std::string& capt
 }
 
 int RunInChild(const std::function<int()>& body, ChildOptions options) {
+  std::fflush(nullptr);  // the child must not print what the parent had buffered
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -120,6 +122,31 @@ int RunInChild(const std::function<int()>& body, ChildOptions options) {
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+CliResult RunCli(const std::vector<std::string>& args) {
+  ScratchDir scratch;
+  const std::string out_path = scratch.File("out");
+  const std::string err_path = scratch.File("err");
+  std::fflush(nullptr);  // the child must not print what the parent had buffered
+  const pid_t pid = ::fork();
+  if (pid < 0) return {-1, "", ""};
+  if (pid == 0) {
+    if (!std::freopen(out_path.c_str(), "w", stdout) || !std::freopen(err_path.c_str(), "w", stderr)) {
+      ::_exit(124);
+    }
+    std::vector<char*> argv;
+    static std::string program = CIMTEKERCS_CLI;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(125);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out_path), ReadBytes(err_path)};
 }
 
 }  // namespace cimtekercs::testing

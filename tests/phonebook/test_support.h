@@ -58,4 +58,12 @@ struct ChildOptions {
 };
 int RunInChild(const std::function<int()>& body, ChildOptions options = {});
 
+// Runs the built cimtekercs-cli with `args` and collects what it printed.
+struct CliResult {
+  int status;  // exit status; -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+CliResult RunCli(const std::vector<std::string>& args);
+
 }  // namespace cimtekercs::testing
