@@ -1,2 +1,156 @@
+// Opening, saving and autosaving a book of 100,000 records, each beside the raw file I/O it rests on.
 #include <benchmark/benchmark.h>
-BENCHMARK_MAIN();
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "phonebook/adatlaplista.h"
+
+namespace {
+
+using namespace cimtekercs;
+
+constexpr int kRecords = 100000;
+
+// Benchmarks write next to the build, on a real disk (a tmpfs would make fsync free).
+std::string BenchFolder() {
+  static const std::string folder = [] {
+    const char* base = std::getenv("CIMTEKERCS_BENCH_DIR");
+    std::string pattern = std::string(base ? base : ".") + "/cimtekercs-bench-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+struct NoPrompts : TBookPrompts {
+  std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
+  TAnswer AskYesNoCancel(const std::string&, const std::string&) override { return TAnswer::Cancel; }
+  TAnswer AskYesNo(const std::string&, const std::string&) override { return TAnswer::No; }
+  void ShowError(const std::string&, const std::string&) override {}
+};
+
+// A file of kRecords records with names, an address and a few contacts each.
+const std::string& BookPath() {
+  static const std::string path = [] {
+    const std::string p = BenchFolder() + "/book.cir";
+    struct Prompts : NoPrompts {
+      std::string path;
+      std::optional<std::string> AskSaveFileName() override { return path; }
+    } prompts;
+    prompts.path = p;
+    TAdatlapLista book;
+    for (int i = 0; i < kRecords; ++i) {
+      TAdatlap r = TAdatlap::Zeroed();
+      r.vnev.Store("Kov\xE1" "cs" + std::to_string(i));
+      r.knev.Store("\xC9va");
+      r.varos.Store("Budapest");
+      r.utca.Store("F\xF4 utca");
+      StoreSlotList(r.tel, {"06 1 234 " + std::to_string(i), "06 30 555 0000"});
+      StoreSlotList(r.email, {"eva@pelda.hu"});
+      book.BeginRecord();
+      book.CommitRecord(r, prompts);
+    }
+    SaveCommand(book, prompts);
+    return p;
+  }();
+  return path;
+}
+
+std::string ReadWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
+  std::string bytes(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void RawRead(benchmark::State& state) {
+  const std::string& path = BookPath();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWhole(path));
+  state.SetBytesProcessed(state.iterations() * kRecords * 896);
+}
+BENCHMARK(RawRead)->Unit(benchmark::kMillisecond);
+
+void OpenBook(benchmark::State& state) {
+  const std::string& path = BookPath();
+  for (auto _ : state) {
+    TAdatlapLista book;
+    book.OpenBook(path);
+    benchmark::DoNotOptimize(book.Count());
+  }
+  state.SetBytesProcessed(state.iterations() * kRecords * 896);
+}
+BENCHMARK(OpenBook)->Unit(benchmark::kMillisecond);
+
+void RawWriteFsync(benchmark::State& state) {
+  const std::string bytes = ReadWhole(BookPath());
+  const std::string path = BenchFolder() + "/raw.cir";
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(RawWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FullSave(benchmark::State& state) {
+  const std::string path = BenchFolder() + "/saved.cir";
+  std::filesystem::copy_file(BookPath(), path, std::filesystem::copy_options::overwrite_existing);
+  TAdatlapLista book;
+  book.OpenBook(path);
+  NoPrompts prompts;
+  for (auto _ : state) {
+    book.SetModified(true);
+    SaveCommand(book, prompts);
+  }
+  state.SetBytesProcessed(state.iterations() * kRecords * 896);
+}
+BENCHMARK(FullSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void AutosaveAppend(benchmark::State& state) {
+  const std::string path = BenchFolder() + "/appended.cir";
+  std::filesystem::copy_file(BookPath(), path, std::filesystem::copy_options::overwrite_existing);
+  TAdatlapLista book;
+  book.OpenBook(path);
+  book.SetAutoSave(true);
+  NoPrompts prompts;
+  const TAdatlap entered = book.Record(0);
+  for (auto _ : state) {
+    book.BeginRecord();
+    book.CommitRecord(entered, prompts);
+  }
+}
+BENCHMARK(AutosaveAppend)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  cimtekercs::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  reporter.PrintRatio("OpenBook", "RawRead", "goal: at most 1.5");
+  reporter.PrintRatio("FullSave", "RawWriteFsync", "goal: at most 1.5");
+  std::filesystem::remove_all(BenchFolder());
+  benchmark::Shutdown();
+  return 0;
+}

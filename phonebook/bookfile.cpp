@@ -106,6 +106,7 @@ void AppendRecord(RecordFile& file, const TAdatlap& record) {
   const std::uint64_t end = file.Size();
   try {
     file.WriteAt(end, &record, kRecordSize);
+    file.Sync();  // a committed record is the user's work: it must survive a crash
   } catch (...) {
     try {
       file.Truncate(end);
