@@ -1,0 +1,171 @@
+#include "printing/printlayout.h"
+
+namespace cimtekercs::printlayout {
+namespace {
+
+// The line rules count characters, which are bytes here.
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view FirstN(std::string_view text, std::size_t n) {
+  return text.substr(0, n);
+}
+
+// Pads, never cuts.
+void PadTo(std::string& text, std::size_t n) {
+  if (text.size() < n) text.append(n - text.size(), ' ');
+}
+
+std::string Padded(std::string_view text, std::size_t n) {
+  std::string out(text);
+  PadTo(out, n);
+  return out;
+}
+
+constexpr std::size_t kNameColumn = 38;
+constexpr std::size_t kTownColumn = 20;
+constexpr std::size_t kStreetColumn = 20;
+constexpr std::size_t kHouseColumn = 3;
+constexpr std::size_t kLine1Width = 90;
+constexpr std::size_t kTelColumn = 37;
+constexpr std::size_t kEmailColumn = 20;
+constexpr std::size_t kNameCut = 15;
+constexpr std::size_t kPrefixCut = 3;
+constexpr std::size_t kTelCut = 20;
+constexpr std::size_t kWebCut = 27;
+
+// Draws the header and the records from `next` while they start above the bottom limit; returns
+// the index of the first record left for the next page.
+std::size_t PrintPage(PrintCanvas& canvas, const RecordStore* records, std::size_t next) {
+  const int page_width = canvas.PageWidth();
+  const int page_height = canvas.PageHeight();
+
+  canvas.SetFont(CreditFont());
+  canvas.TextOut((page_width - canvas.TextWidth(kCreditLine)) / 2, kTopMargin, kCreditLine);
+  const int credit_height = canvas.TextHeight("W");
+
+  // The standard pen comes back afterwards, so every page starts alike.
+  const int pen = canvas.PenWidth();
+  canvas.SetPenWidth(pen + kPenWidening);
+  canvas.MoveTo(0, kTopMargin + credit_height + kRuleOffset);
+  canvas.LineTo(page_width, kTopMargin + credit_height + kRuleOffset);
+  canvas.SetPenWidth(pen);
+
+  canvas.SetFont(RecordFont());
+  const int heading_y = kTopMargin + credit_height + kHeadingOffset;
+  canvas.TextOut(kLeftMargin, heading_y, HeadingLine());
+  const int line_height = canvas.TextHeight("W");
+  const int rule_y = heading_y + line_height + kFirstRuleOffset;
+  canvas.MoveTo(0, rule_y);
+  canvas.LineTo(page_width, rule_y);
+  canvas.MoveTo(0, rule_y + kRuleGap);
+  canvas.LineTo(page_width, rule_y + kRuleGap);
+
+  const std::size_t count = records ? records->Size() : 0;
+  const int limit = page_height - kTopMargin - kBottomMargin;
+  // Tested before a record only: a record that starts above the limit is printed whole.
+  for (int y = rule_y + kRuleGap + kFirstRecordGap; y < limit && next < count; ++next) {
+    const TAdatlap& record = (*records)[next];
+    canvas.TextOut(kLeftMargin, y, RecordLine1(record));
+    const int second_y = y + line_height + kLineGap;
+    canvas.TextOut(kLeftMargin, second_y, RecordLine2(record));
+    y = second_y + line_height + kRecordGap;
+  }
+  return next;
+}
+
+}  // namespace
+
+std::string HeadingLine() {
+  std::string line = Padded("N\xE9v", kNameColumn);  // Név
+  line += Padded("V\xE1ros", kTownColumn + 1);       // Város
+  line += "Irsz ";
+  line += Padded("Utca", kStreetColumn + 1);
+  line += "H\xE1zsz";  // Házsz
+  return line;
+}
+
+std::string JobTitle(std::string_view file_name) {
+  std::string title(kJobTitlePrefix);
+  title += file_name;
+  return title;
+}
+
+const PrintFont& CreditFont() {
+  static const PrintFont font{"Arial", 14, true, true};
+  return font;
+}
+
+const PrintFont& RecordFont() {
+  static const PrintFont font{"Courier New", 10, true, false};
+  return font;
+}
+
+std::string RecordLine1(const TAdatlap& record) {
+  std::string line;
+  line.reserve(kLine1Width);
+  const std::string_view prefix = Trim(FirstN(record.enev.View(), kPrefixCut));
+  if (!prefix.empty()) {
+    line += prefix;
+    line += ' ';
+  }
+  line += Trim(FirstN(record.vnev.View(), kNameCut));
+  line += ' ';
+  line += Trim(FirstN(record.knev.View(), kNameCut));
+  line += "  ";
+  PadTo(line, kNameColumn);  // at most 37 characters arise, so the column is always 38 wide
+
+  line += Padded(Trim(FirstN(record.varos.View(), kTownColumn)), kTownColumn);
+  line += ' ';
+  line += record.irsz.View();  // as stored: a short code shifts the columns after it
+  line += ' ';
+  line += Padded(Trim(FirstN(record.utca.View(), kStreetColumn)), kStreetColumn);
+  line += ' ';
+  line += Padded(record.hazsz.View(), kHouseColumn);
+  line += "  ";
+  PadTo(line, kLine1Width);
+  return line;
+}
+
+std::string RecordLine2(const TAdatlap& record) {
+  std::string tel = "Tel: ";
+  tel += record.Tel(1);
+  std::string line(Trim(FirstN(tel, kTelCut)));
+  line += ' ';
+  line += Trim(record.Tel(2));
+  PadTo(line, kTelColumn);
+
+  line += " eMail: ";
+  line += Padded(Trim(record.Email(1)), kEmailColumn);
+  line += "  ";
+  line += " WEB: ";
+  line += Trim(FirstN(record.Web(1), kWebCut));
+  return line;
+}
+
+PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records,
+                       std::string_view file_name) {
+  const std::size_t count = records ? records->Size() : 0;
+  PrintSummary summary;
+  canvas.BeginDoc(JobTitle(file_name));
+  std::size_t next = PrintPage(canvas, records, 0);
+  summary.pages = 1;
+  // A page that took no record will never take one: stop rather than start page after page.
+  std::size_t before = 0;
+  while (next < count && next > before) {
+    before = next;
+    canvas.NewPage();
+    next = PrintPage(canvas, records, next);
+    ++summary.pages;
+  }
+  summary.records = next;
+  canvas.EndDoc();
+  return summary;
+}
+
+}  // namespace cimtekercs::printlayout

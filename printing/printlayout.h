@@ -1,0 +1,57 @@
+// The printed phone book: a header on every page and two fixed-pitch lines per person.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "phonebook/adatlap.h"
+#include "phonebook/recordstore.h"
+#include "printing/printcanvas.h"
+
+namespace cimtekercs::printlayout {
+
+// Device units.
+inline constexpr int kLeftMargin = 115;
+inline constexpr int kTopMargin = 115;
+inline constexpr int kBottomMargin = 115;
+inline constexpr int kRuleOffset = 3;        // thick rule below the credit line's text
+inline constexpr int kPenWidening = 6;       // the thick rule's pen over the standard one
+inline constexpr int kHeadingOffset = 10;    // headings below the credit line's text
+inline constexpr int kFirstRuleOffset = 10;  // first heading rule below the headings' text
+inline constexpr int kRuleGap = 10;          // second heading rule below the first
+inline constexpr int kFirstRecordGap = 20;   // first record line below the second rule
+inline constexpr int kLineGap = 4;           // a record's second line below its first
+inline constexpr int kRecordGap = 30;        // next record below a record's second line
+
+// Every text on the page is Windows-1252 bytes.
+// "Címtekercs v0.4 - a Címtekercs fejlesztôi"
+inline constexpr std::string_view kCreditLine =
+    "C\xEDmtekercs v0.4 - a C\xEDmtekercs fejleszt\xF4i";
+// "Név", "Város", "Irsz ", "Utca", "Házsz" over the columns of record line 1: 90 characters.
+std::string HeadingLine();
+
+// UTF-8, as the job title is.
+inline constexpr std::string_view kJobTitlePrefix = "Címtekercs - ";
+std::string JobTitle(std::string_view file_name);
+
+const PrintFont& CreditFont();  // Arial 14, bold italic
+const PrintFont& RecordFont();  // Courier New 10, bold: headings and records
+
+// Name, town, postal code, street and house number, padded to 90 characters. A postal code shorter
+// than 4 moves the street and house number left; the end padding makes up the difference.
+std::string RecordLine1(const TAdatlap& record);
+// Telephones 1 and 2, e-mail 1 and web 1; not padded at its end, at most 100 characters.
+std::string RecordLine2(const TAdatlap& record);
+
+struct PrintSummary {
+  int pages = 0;
+  std::size_t records = 0;  // fewer than the list holds only when a page is too short for one
+};
+
+// One whole job on `canvas`: begin a document titled JobTitle(file_name), print every record of
+// `records` in order under a header on every page (none or null: one page with the header alone),
+// end the document. A page too short for the header and one record ends the job after that page.
+PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records, std::string_view file_name);
+
+}  // namespace cimtekercs::printlayout

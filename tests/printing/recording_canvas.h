@@ -1,0 +1,83 @@
+// A canvas that records what a layout draws, with measurements the test chooses.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printing/printcanvas.h"
+
+namespace cimtekercs::testing {
+
+class RecordingCanvas : public PrintCanvas {
+ public:
+  // A text the canvas draws, with the page it lands on (0-based).
+  struct Text {
+    int page;
+    int x;
+    int y;
+    std::string bytes;
+  };
+
+  int width = 4800;
+  int height = 6600;
+  int credit_height = 60;   // height of "W" in a font named Arial
+  int record_height = 50;   // height of "W" in any other font
+  int credit_width = 2001;  // width of any text in a font named Arial
+  int pen = 1;
+
+  // One line per operation that leaves a mark or changes the job: "begin <title>", "font ...",
+  // "text x y", "line x0 y0 x1 y1 pen w", "page", "end".
+  std::vector<std::string> log;
+  std::vector<Text> texts;
+  int page = 0;
+
+  void BeginDoc(const std::string& title) override { log.push_back("begin " + title); }
+  void EndDoc() override { log.push_back("end"); }
+  void NewPage() override {
+    log.push_back("page");
+    ++page;
+  }
+  int PageWidth() override { return width; }
+  int PageHeight() override { return height; }
+
+  void SetFont(const PrintFont& f) override {
+    font_ = f;
+    log.push_back("font " + f.name + " " + std::to_string(f.points) + (f.bold ? " bold" : "") +
+                  (f.italic ? " italic" : ""));
+  }
+  int TextWidth(std::string_view text) override {
+    return IsCredit() ? credit_width : 25 * static_cast<int>(text.size());
+  }
+  // Only "W" gives the font's height, so measuring any other text shows up in the positions.
+  int TextHeight(std::string_view text) override {
+    const int h = IsCredit() ? credit_height : record_height;
+    return text == "W" ? h : h + 1000;
+  }
+  void TextOut(int x, int y, std::string_view text) override {
+    log.push_back("text " + std::to_string(x) + " " + std::to_string(y));
+    texts.push_back({page, x, y, std::string(text)});
+  }
+
+  int PenWidth() override { return pen; }
+  void SetPenWidth(int w) override { pen = w; }
+  void MoveTo(int x, int y) override {
+    x_ = x;
+    y_ = y;
+  }
+  void LineTo(int x, int y) override {
+    log.push_back("line " + std::to_string(x_) + " " + std::to_string(y_) + " " +
+                  std::to_string(x) + " " + std::to_string(y) + " pen " + std::to_string(pen));
+    x_ = x;
+    y_ = y;
+  }
+
+ private:
+  bool IsCredit() const { return font_.name == "Arial"; }
+
+  PrintFont font_;
+  int x_ = 0;
+  int y_ = 0;
+};
+
+}  // namespace cimtekercs::testing
