@@ -59,16 +59,16 @@ inline constexpr std::size_t kRecordSize = sizeof(TAdatlap);
 // Stores entries into slots 1..min(k, slots) in order; later entries are dropped and the other slots
 // are left untouched.
 template <std::size_t N, std::size_t Slots>
-void StoreSlotList(std::array<ShortString<N>, Slots>& slots, const std::vector<std::string>& entries) {
+void StoreSlotList(std::array<ShortString<N>, Slots>& list, const std::vector<std::string>& entries) {
   const std::size_t m = entries.size() < Slots ? entries.size() : Slots;
-  for (std::size_t i = 0; i < m; ++i) slots[i].Store(entries[i]);
+  for (std::size_t i = 0; i < m; ++i) list[i].Store(entries[i]);
 }
 
 // The display rule: slots from 1 upwards, stopping before the first empty one.
 template <std::size_t N, std::size_t Slots>
-std::vector<std::string> ReadSlotList(const std::array<ShortString<N>, Slots>& slots) {
+std::vector<std::string> ReadSlotList(const std::array<ShortString<N>, Slots>& list) {
   std::vector<std::string> out;
-  for (const auto& slot : slots) {
+  for (const auto& slot : list) {
     if (slot.Empty()) break;
     out.push_back(slot.Text());
   }
