@@ -26,5 +26,7 @@ struct Command {
 
 const Command& DumpCommand();
 const Command& AddCommand();
+const Command& SearchCommand();
+const Command& DetailedCommand();
 
 }  // namespace cimtekercs::cli

@@ -14,6 +14,8 @@ const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
       &cimtekercs::cli::DumpCommand(),
       &cimtekercs::cli::AddCommand(),
+      &cimtekercs::cli::SearchCommand(),
+      &cimtekercs::cli::DetailedCommand(),
   };
   return commands;
 }

@@ -1,0 +1,86 @@
+// cimtekercs-cli search: the quick search of the find dialog, over a book file.
+#include <sstream>
+
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/search_args.h"
+#include "phonebook/ansitext.h"
+#include "search/searchrun.h"
+
+namespace cimtekercs::cli {
+namespace {
+
+TKeresesiMezok ReadFields(const std::string& list) {
+  TKeresesiMezok fields{false, false, false, false, false, false, false};
+  std::istringstream in(list);
+  std::string name;
+  while (std::getline(in, name, ',')) {
+    if (name == "vnev") {
+      fields.vnev = true;
+    } else if (name == "knev") {
+      fields.knev = true;
+    } else if (name == "varos") {
+      fields.varos = true;
+    } else if (name == "utca") {
+      fields.utca = true;
+    } else if (name == "tel") {
+      fields.tel = true;
+    } else if (name == "email") {
+      fields.email = true;
+    } else if (name == "web") {
+      fields.web = true;
+    } else {
+      throw UsageError("--fields: unknown field '" + name + "'");
+    }
+  }
+  if (list.empty() || list.back() == ',') throw UsageError("--fields: empty field name");
+  return fields;
+}
+
+int RunSearch(const std::vector<std::string>& raw) {
+  std::set<std::string> valued = CommonSearchValued();
+  valued.insert("fields");
+  std::set<std::string> flags = CommonSearchFlags();
+  flags.insert("all-hits");
+  const Args args(raw, valued, flags);
+  if (args.Positionals().size() != 2) throw UsageError("search takes a BOOK and a TEXT");
+  const std::string text = ansitext::FromUtf8(args.Positionals()[1]);
+  if (text.empty()) throw UsageError("TEXT is empty");
+
+  TKeresesiFeltetelek options;
+  ReadCommonSearchOptions(args, options);
+  options.Distinct = !args.Flag("all-hits");
+  if (args.Has("fields")) options.Fields = ReadFields(args.Value("fields"));
+
+  TAdatlapLista book;
+  // As grep does, trouble with the input is status 2, which a missing hit (1) never is.
+  if (!OpenSearchedBook(args, args.Positionals()[0], book)) return kExitUsage;
+  return PrintRows(QuickSearch(book, text, options));
+}
+
+std::string Help() {
+  return std::string(
+             "usage: cimtekercs-cli search BOOK TEXT [--case-sensitive] [--no-accents]\n"
+             "                             [--whole-field] [--all-hits] [--fields LIST]\n"
+             "                             [--from first|current|last] [--position N]\n"
+             "\n"
+             "The quick search. TEXT is split into words at its blanks; a field is a hit when\n"
+             "it begins with any of the words (with --whole-field: when it equals TEXT).\n"
+             "\n"
+             "  --fields LIST      the fields compared, comma-separated, from\n"
+             "                     vnev,knev,varos,utca,tel,email,web (default vnev,knev);\n"
+             "                     tel, email and web compare every slot\n"
+             "  --all-hits         a row for every matching field, not only the record's first\n") +
+         kCommonSearchHelp;
+}
+
+}  // namespace
+
+const Command& SearchCommand() {
+  static const std::string help = Help();
+  static const Command command{"search", "quick search: fields that begin with a word of a text",
+                               help.c_str(), RunSearch};
+  return command;
+}
+
+}  // namespace cimtekercs::cli
