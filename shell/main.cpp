@@ -1,11 +1,31 @@
-// Start-up of the desktop program.
+// Start-up: the main window first, then the single-instance windows, hidden.
 #include <QApplication>
-#include <QLabel>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "shell/aboutbox.h"
+#include "shell/mainform.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Címtekercs"));
-  QLabel placeholder(QStringLiteral("Címtekercs"));
-  placeholder.show();
+  QGuiApplication::setDesktopFileName(QStringLiteral("cimtekercs"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/cimtekercs.png")));
+  // The toolkit's own buttons (Yes, No, Cancel, ...) in the desktop's language where it has them.
+  QTranslator toolkit_texts;
+  if (toolkit_texts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&toolkit_texts);
+  }
+
+  cimtekercs::Tmainform mainform;
+  // Closing the main window ends the program, whatever else is open.
+  cimtekercs::TAboutBox1 AboutBox1;
+  AboutBox1.setAttribute(Qt::WA_QuitOnClose, false);
+  mainform.SetAboutBox(&AboutBox1);
+
+  mainform.show();
   return QApplication::exec();
 }

@@ -1,0 +1,143 @@
+// The phone book window: shows and enters the records of one phone book document inside the frame.
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "phonebook/adatlap.h"
+#include "phonebook/adatlaplista.h"
+#include "phonebook/formprompts.h"
+#include "shell/menumerge.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace cimtekercs {
+
+class Tmainform;
+
+class TCimtekercs_form : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 426;
+  static constexpr int kClientHeight = 297;
+  static inline const QString kContactHint =
+      QStringLiteral("A szöveg bevitele után nyomjon enter-t !");
+
+  // A window with a new, empty document, reporting to `frame`.
+  explicit TCimtekercs_form(Tmainform& frame, QWidget* parent = nullptr);
+  ~TCimtekercs_form() override;
+
+  TAdatlapLista& Book() { return book_; }
+  const TAdatlapLista& Book() const { return book_; }
+  TBookPrompts& Prompts() { return prompts_; }
+
+  bool PanelsVisible() const { return panels_visible_; }
+  void SetPanelsVisible(bool visible);
+  // The close handling has let the window go; it is on its way out and counts no more.
+  bool IsClosed() const { return closed_; }
+  // The Edit, View and Window menus that stand in the frame's menu bar while this window is active.
+  std::vector<GroupedMenu<QMenu*>> MergedMenus() const;
+
+  void ShowRecord(const TAdatlap& record);
+  // Fills `record` (made all zero first) from the input fields; only the items of the contact lists
+  // count, not the text in their edit parts.
+  void FieldsToRecord(TAdatlap& record) const;
+  // Shows the document's current record; without one the fields stay as they are.
+  void ShowCurrentRecord();
+  // Makes record n (1-based) current and publishes the status; the caller shows the record.
+  void UgrasAdottSzamura(std::int32_t n);
+
+  // Activation and deactivation both name this window and its first record to the frame.
+  void FormActivate();
+  void FormDeactivate();
+
+  // Command handlers. They let a TIOError through to the command that called them.
+  void Open1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void ujelem1Click();
+  void felvitelClick();
+  void Elz1Click();
+  void Kvetkez1Click();
+  void Legelejre1Click();
+  void Legvgre1Click();
+  void Keress1Click();
+  void Toolbar1Click();
+  void Hideinputpanels1Click();
+  void Bevitelimezkmutatsa1Click();
+  void Tile1Click();
+  void Cascade1Click();
+  void Arrangeicons1Click();
+  void CloseAll1Click();
+  void Next1Click();
+  void Previous1Click();
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+
+  // The e-mail addresses in the list (and the one typed, when it is not among them) and the web
+  // address shown, for the frame's Internet commands.
+  QStringList EmailAddresses() const;
+  QString WebAddress() const;
+
+  // Asks the window (its frame inside the main window) to close; false when it stays open.
+  bool CloseWindow();
+
+ protected:
+  // The close handling: asks about unsaved changes and lets the window go only when it may.
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateMenus();
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                   void (TCimtekercs_form::*handler)());
+  void PublishStatus();
+  void UpdateCaption();
+  // Enter in a name or address field: the next control in tab order that takes the focus.
+  void FocusNextField(QWidget* from);
+  void AddContactEntry(QComboBox* combo);
+
+  Tmainform& frame_;
+  TAdatlapLista book_;
+  TFormPrompts prompts_;
+  bool panels_visible_ = false;
+  bool closed_ = false;
+
+  QFrame* Bevel3 = nullptr;
+  QFrame* Panel1 = nullptr;
+  QFrame* Panel2 = nullptr;
+  QFrame* Panel3 = nullptr;
+  QLineEdit* vnev = nullptr;
+  QLineEdit* knev = nullptr;
+  QLineEdit* enev = nullptr;
+  QComboBox* orszag = nullptr;
+  QLineEdit* varos = nullptr;
+  QLineEdit* irsz = nullptr;
+  QLineEdit* utca = nullptr;
+  QLineEdit* hazsz = nullptr;
+  QComboBox* tel = nullptr;
+  QComboBox* email = nullptr;
+  QComboBox* web = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QPushButton* BitBtn3 = nullptr;
+  std::vector<QWidget*> tab_order_;
+
+  QMenu* Edit1 = nullptr;
+  QMenu* View1 = nullptr;
+  QMenu* Window1 = nullptr;
+};
+
+}  // namespace cimtekercs

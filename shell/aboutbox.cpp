@@ -1,0 +1,102 @@
+#include "shell/aboutbox.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "shell/version.h"
+
+namespace cimtekercs {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+TAboutBox1::TAboutBox1(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("AboutBox1"));
+  setWindowTitle(QStringLiteral("About"));
+  QFont face(QStringLiteral("MS Sans Serif"));
+  face.setPixelSize(11);
+  setFont(face);
+  setFixedSize(kClientWidth, kClientHeight);
+  setModal(false);
+
+  // A lowered bevel outside, a raised one inside.
+  auto* outer = new QFrame(this);
+  outer->setObjectName(QStringLiteral("Panel1"));
+  outer->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  outer->setGeometry(8, 8, 281, 161);
+  auto* panel = new QFrame(outer);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setGeometry(1, 1, 279, 159);
+
+  auto* picture = new QLabel(panel);
+  picture->setObjectName(QStringLiteral("ProgramIcon"));
+  picture->setPixmap(QPixmap(QStringLiteral(":/aboutpicture.png")));
+  picture->setScaledContents(true);
+  picture->setGeometry(7, 7, 97, 89);
+
+  QLabel* product = MakeLabel(panel, "ProductName", QStringLiteral("Címtekercs"), 119, 15);
+  QFont bold = product->font();
+  bold.setBold(true);
+  bold.setPixelSize(16);
+  product->setFont(bold);
+  product->adjustSize();
+  MakeLabel(panel, "Version", QStringLiteral("Version"), 119, 45);
+  MakeLabel(panel, "Copyright", QStringLiteral("© A Címtekercs szerzôi. Minden jog fenntartva."), 7,
+            105);
+  QLabel* comments = MakeLabel(
+      panel, "Comments",
+      QStringLiteral(
+          "A program változatlan formában, díjmentesen szabadon másolható és továbbadható."),
+      7, 125);
+  QFont italic = comments->font();
+  italic.setItalic(true);
+  comments->setFont(italic);
+  comments->setWordWrap(true);
+  comments->setGeometry(7, 125, 265, 30);
+  comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  auto* ok =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("BitBtn1"));
+  ok->setGeometry((kClientWidth - 75) / 2, 178, 75, 25);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &TAboutBox1::BitBtn1Click);
+
+  // FormCreate.
+  findChild<QLabel*>(QStringLiteral("Version"))
+      ->setText(QStringLiteral("Version ") + QString::fromLatin1(VersionText));
+  findChild<QLabel*>(QStringLiteral("Version"))->adjustSize();
+}
+
+void TAboutBox1::BitBtn1Click() {
+  close();
+}
+
+void TAboutBox1::showEvent(QShowEvent* event) {
+  if (!event->spontaneous() && !centred_) {
+    centred_ = true;
+    if (const QScreen* screen =
+            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+      move(screen->availableGeometry().center() - rect().center());
+    }
+  }
+  QDialog::showEvent(event);
+}
+
+}  // namespace cimtekercs

@@ -1,0 +1,143 @@
+#include "shell/dialogs.h"
+
+#include <QFileDialog>
+#include <deque>
+
+namespace cimtekercs {
+
+namespace {
+
+struct Script {
+  bool on = false;
+  std::deque<std::optional<QString>> file_names;
+  std::deque<QMessageBox::StandardButton> answers;
+  std::vector<TDialogs::Asked> log;
+};
+
+Script& TheScript() {
+  static Script script;
+  return script;
+}
+
+std::optional<QString> ScriptedFileName(TDialogs::Kind kind) {
+  Script& s = TheScript();
+  TDialogs::Asked asked;
+  asked.kind = kind;
+  std::optional<QString> name;
+  if (s.file_names.empty()) {
+    asked.answered = false;
+  } else {
+    name = s.file_names.front();
+    s.file_names.pop_front();
+  }
+  s.log.push_back(asked);
+  return name;
+}
+
+std::optional<QString> RunFileDialog(QWidget* parent, bool save) {
+  if (TDialogs::Scripted()) {
+    return ScriptedFileName(save ? TDialogs::Kind::SaveFile : TDialogs::Kind::OpenFile);
+  }
+  QFileDialog dialog(parent);
+  TDialogs::SetUpBookFileDialog(dialog, save);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+QMessageBox::StandardButton CancelAnswer(QMessageBox::StandardButtons buttons) {
+  for (const auto b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
+    if (buttons.testFlag(b)) return b;
+  }
+  return QMessageBox::NoButton;
+}
+
+}  // namespace
+
+QString MessageText(const std::string& text) {
+  QString shown = QString::fromUtf8(text);
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+void TDialogs::SetUpBookFileDialog(QFileDialog& dialog, bool save) {
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(kBookSuffix);
+  dialog.setNameFilter(kBookFilter);
+  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+}
+
+std::optional<QString> TDialogs::AskOpenFileName(QWidget* parent) {
+  return RunFileDialog(parent, false);
+}
+
+std::optional<QString> TDialogs::AskSaveFileName(QWidget* parent) {
+  return RunFileDialog(parent, true);
+}
+
+QMessageBox::StandardButton TDialogs::Message(QWidget* parent, QMessageBox::Icon icon,
+                                              const QString& title, const QString& text,
+                                              QMessageBox::StandardButtons buttons) {
+  if (Scripted()) {
+    Script& s = TheScript();
+    Asked asked;
+    asked.kind = Kind::Message;
+    asked.icon = icon;
+    asked.title = title;
+    asked.text = text;
+    asked.buttons = buttons;
+    QMessageBox::StandardButton answer;
+    if (buttons == QMessageBox::Ok) {
+      answer = QMessageBox::Ok;  // a report needs no answer and takes none from the queue
+    } else if (!s.answers.empty()) {
+      answer = s.answers.front();
+      s.answers.pop_front();
+    } else {
+      answer = CancelAnswer(buttons);
+      asked.answered = false;
+    }
+    s.log.push_back(asked);
+    return answer;
+  }
+  QMessageBox box(icon, title, text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void TDialogs::StartScript() {
+  Script& s = TheScript();
+  s = Script{};
+  s.on = true;
+}
+
+void TDialogs::StopScript() {
+  TheScript() = Script{};
+}
+
+bool TDialogs::Scripted() {
+  return TheScript().on;
+}
+
+void TDialogs::SetNextFileName(std::optional<QString> name) {
+  TheScript().file_names.push_back(std::move(name));
+}
+
+void TDialogs::SetNextAnswer(QMessageBox::StandardButton answer) {
+  TheScript().answers.push_back(answer);
+}
+
+const std::vector<TDialogs::Asked>& TDialogs::Log() {
+  return TheScript().log;
+}
+
+int TDialogs::Unanswered() {
+  int n = 0;
+  for (const auto& a : TheScript().log) n += a.answered ? 0 : 1;
+  return n;
+}
+
+int TDialogs::QueuedLeft() {
+  return static_cast<int>(TheScript().file_names.size() + TheScript().answers.size());
+}
+
+}  // namespace cimtekercs

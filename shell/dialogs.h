@@ -1,0 +1,59 @@
+// The application's modal dialogs: the book file dialogs and message boxes, scriptable for tests.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QFileDialog;
+class QWidget;
+
+namespace cimtekercs {
+
+// A program text (UTF-8, two lines joined by a carriage return) as a message box shows it.
+QString MessageText(const std::string& text);
+
+class TDialogs {
+ public:
+  enum class Kind { OpenFile, SaveFile, Message };
+  // One dialog as it was asked for.
+  struct Asked {
+    Kind kind = Kind::Message;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    bool answered = true;
+  };
+
+  static inline const QString kBookSuffix = QStringLiteral("cir");
+  static inline const QString kBookFilter = QStringLiteral("Címtekercs File (*.cir)");
+
+  // The open and save dialogs of book files. None when the user cancels.
+  static std::optional<QString> AskOpenFileName(QWidget* parent);
+  static std::optional<QString> AskSaveFileName(QWidget* parent);
+  // Default suffix "cir" and the book filter. The save dialog needs an existing folder and replaces
+  // a file without asking; the open dialog takes any typed name (a missing file fails at opening).
+  static void SetUpBookFileDialog(QFileDialog& dialog, bool save);
+
+  // A modal message box; returns the button pressed.
+  static QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,
+                                             const QString& title, const QString& text,
+                                             QMessageBox::StandardButtons buttons);
+
+  // Scripting: while on, no dialog is shown; file dialogs and message boxes take the queued answers
+  // in order and everything asked is logged. A dialog with no queued answer is cancelled (a message
+  // box answers Cancel, or No, or OK, whichever it has) and logged as unanswered.
+  static void StartScript();
+  static void StopScript();
+  static bool Scripted();
+  static void SetNextFileName(std::optional<QString> name);
+  static void SetNextAnswer(QMessageBox::StandardButton answer);
+  static const std::vector<Asked>& Log();
+  static int Unanswered();
+  static int QueuedLeft();
+};
+
+}  // namespace cimtekercs

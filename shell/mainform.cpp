@@ -1,0 +1,562 @@
+#include "shell/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "phonebook/cimtekercs_form.h"
+#include "shell/contactlinks.h"
+#include "shell/dialogs.h"
+#include "shell/errorreport.h"
+#include "shell/menumerge.h"
+#include "shell/toolicons.h"
+#include "shell/version.h"
+
+namespace cimtekercs {
+
+namespace {
+
+constexpr int kPanelWidths[3] = {50, 400, 50};
+
+void Gap(QToolBar* bar) {
+  auto* gap = new QWidget(bar);
+  gap->setFixedWidth(8);
+  bar->addWidget(gap);
+}
+
+void ShowInformation(QWidget* parent, const QString& text) {
+  TDialogs::Message(parent, QMessageBox::Information, QStringLiteral("Információ"), text,
+                    QMessageBox::Ok);
+}
+
+}  // namespace
+
+Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("mainform"));
+  // FormCreate.
+  setWindowTitle(QStringLiteral("Címtekercs v") + QString::fromLatin1(VersionText));
+  resize(773, 472);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  // Only the View menu shows and hides the tool bar.
+  setContextMenuPolicy(Qt::PreventContextMenu);
+
+  mdi_area_ = new QMdiArea(this);
+  mdi_area_->setObjectName(QStringLiteral("MdiArea"));
+  mdi_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdi_area_);
+  connect(mdi_area_, &QMdiArea::subWindowActivated, this, &Tmainform::SubWindowActivated);
+
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  CreateStatusBar();
+  UpdateCommands(0);
+  RebuildMenuBar();
+  qApp->installEventFilter(this);
+}
+
+Tmainform::~Tmainform() {
+  // The phone book windows go first, while this window is whole; they report nothing on the way.
+  disconnect(mdi_area_, nullptr, this, nullptr);
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    disconnect(window, nullptr, this, nullptr);
+    delete window;
+  }
+}
+
+QAction* Tmainform::MakeAction(const char* name, const QString& text,
+                               void (Tmainform::*handler)()) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(QString::fromLatin1(name));
+  connect(action, &QAction::triggered, this, handler);
+  return action;
+}
+
+void Tmainform::CreateActions() {
+  New2 = MakeAction("New2", QStringLiteral("&New..."), &Tmainform::New1Click);
+  New2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  New2->setToolTip(QStringLiteral("Új címtekercs"));
+  New2->setIcon(ToolIcon(ToolPicture::NewBook));
+  Open1 = MakeAction("Open1", QStringLiteral("&Open..."), &Tmainform::Open1Click);
+  Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  Open1->setToolTip(QStringLiteral("Megynyitás"));
+  Open1->setIcon(ToolIcon(ToolPicture::OpenBook));
+  Save1 = MakeAction("Save1", QStringLiteral("&Save"), &Tmainform::Save1Click);
+  Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Save1->setToolTip(QStringLiteral("Mentés"));
+  Save1->setIcon(ToolIcon(ToolPicture::Save));
+  SaveAs1 = MakeAction("SaveAs1", QStringLiteral("Save &As..."), &Tmainform::SaveAs1Click);
+
+  // The check marks belong to the handlers: undo the toolkit's own flip before they run.
+  Autosave1 = new QAction(QStringLiteral("Autosave"), this);
+  Autosave1->setObjectName(QStringLiteral("Autosave1"));
+  Autosave1->setCheckable(true);
+  Autosave1->setStatusTip(QStringLiteral("A felvétel utáni automatikus mentés"));
+  connect(Autosave1, &QAction::triggered, this, [this](bool checked) {
+    Autosave1->setChecked(!checked);
+    Autosave1Click();
+  });
+  Toolbar2 = new QAction(QStringLiteral("Toolbar"), this);
+  Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+  Toolbar2->setCheckable(true);
+  Toolbar2->setChecked(true);
+  connect(Toolbar2, &QAction::triggered, this, [this](bool checked) {
+    Toolbar2->setChecked(!checked);
+    Toolbar2Click();
+  });
+
+  Print1 = MakeAction("Print1", QStringLiteral("Print..."), &Tmainform::PrintButtonClick);
+  Print1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  Print1->setToolTip(QStringLiteral("Nyomtatás"));
+  Print1->setIcon(ToolIcon(ToolPicture::Print));
+  Exit2 = MakeAction("Exit2", QStringLiteral("&Exit"), &Tmainform::Exit1Click);
+  Exit2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Exit2->setToolTip(QStringLiteral("Kilépés"));
+  Exit2->setIcon(ToolIcon(ToolPicture::Exit));
+  About1 = MakeAction("About1", QStringLiteral("&About"), &Tmainform::About1Click);
+  About1->setToolTip(QStringLiteral("About"));
+  About1->setIcon(ToolIcon(ToolPicture::About));
+
+  FindButton = MakeAction("FindButton", QStringLiteral("Keresés"), &Tmainform::FindButtonClick);
+  FindButton->setIcon(ToolIcon(ToolPicture::Find));
+  elejeButton =
+      MakeAction("elejeButton", QStringLiteral("Legelejére"), &Tmainform::elejeButtonClick);
+  elejeButton->setIcon(ToolIcon(ToolPicture::First));
+  VegeButton = MakeAction("VegeButton", QStringLiteral("Legvégére"), &Tmainform::VegeButtonClick);
+  VegeButton->setIcon(ToolIcon(ToolPicture::Last));
+  elozoButton = MakeAction("elozoButton", QStringLiteral("Vissza"), &Tmainform::elozoButtonClick);
+  elozoButton->setIcon(ToolIcon(ToolPicture::Back));
+  UjElemButton =
+      MakeAction("UjElemButton", QStringLiteral("Új elem"), &Tmainform::UjElemButtonClick);
+  UjElemButton->setIcon(ToolIcon(ToolPicture::NewRecord));
+  KovButton = MakeAction("KovButton", QStringLiteral("Elôre"), &Tmainform::KovButtonClick);
+  KovButton->setIcon(ToolIcon(ToolPicture::Forward));
+  felvitel = MakeAction("felvitel", QStringLiteral("&Felvétel"), &Tmainform::felvitelClick);
+  felvitel->setIconText(QStringLiteral("&Felvétel"));
+  felvitel->setToolTip(QString());
+  felvitel->setVisible(false);
+}
+
+void Tmainform::CreateMenus() {
+  File1 = new QMenu(QStringLiteral("&File"), this);
+  File1->setObjectName(QStringLiteral("File1"));
+  File1->addAction(New2);
+  File1->addAction(Open1);
+  File1->addAction(Save1);
+  File1->addAction(SaveAs1);
+  File1->addAction(Autosave1);
+  File1->addAction(Print1);
+  File1->addSeparator()->setObjectName(QStringLiteral("N4"));
+  File1->addAction(Exit2);
+
+  View2 = new QMenu(QStringLiteral("&View"), this);
+  View2->setObjectName(QStringLiteral("View2"));
+  View2->addAction(Toolbar2);
+  View2->addSeparator()->setObjectName(QStringLiteral("N2"));
+
+  Internet1 = new QMenu(QStringLiteral("&Internet"), this);
+  Internet1->setObjectName(QStringLiteral("Internet1"));
+  MakeAction("Emailpreferences1", QStringLiteral("&Email preferences"),
+             &Tmainform::Emailpreferences1Click);
+  Internet1->addAction(findChild<QAction*>(QStringLiteral("Emailpreferences1")));
+  Internet1->addAction(MakeAction("Homepagesettings1", QStringLiteral("&Homepage settings"),
+                                  &Tmainform::Homepagesettings1Click));
+  Internet1->addSeparator()->setObjectName(QStringLiteral("N1"));
+  Internet1->addAction(MakeAction("Internalmailing1", QStringLiteral("Internal &mailing"),
+                                  &Tmainform::Internalmailing1Click));
+  Internet1->addAction(MakeAction("Fastinternalbrowser1", QStringLiteral("Fast internal &browser"),
+                                  &Tmainform::Fastinternalbrowser1Click));
+
+  Help1 = new QMenu(QStringLiteral("&Help"), this);
+  Help1->setObjectName(QStringLiteral("Help1"));
+  auto* help = Help1->addAction(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("Help2"));
+  Help1->addSeparator()->setObjectName(QStringLiteral("N3"));
+  Help1->addAction(About1);
+
+  File1->setProperty("groupIndex", 0);
+  View2->setProperty("groupIndex", 1);
+  Internet1->setProperty("groupIndex", 9);
+  Help1->setProperty("groupIndex", 9);
+}
+
+void Tmainform::CreateToolBar() {
+  tool_bar_ = new QToolBar(this);
+  tool_bar_->setObjectName(QStringLiteral("ToolBar1"));
+  tool_bar_->setMovable(false);
+  tool_bar_->setFloatable(false);
+  tool_bar_->setIconSize(QSize(16, 16));
+  addToolBar(Qt::TopToolBarArea, tool_bar_);
+
+  const auto button = [this](QAction* action, const char* name) {
+    tool_bar_->addAction(action);
+    QWidget* widget = tool_bar_->widgetForAction(action);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setFixedSize(25, 22);
+  };
+  button(New2, "SpeedButton1");
+  button(Open1, "SpeedButton2");
+  button(Save1, "SaveButton");
+  Gap(tool_bar_);
+  button(FindButton, "FindButton");
+  button(Print1, "PrintButton");
+  Gap(tool_bar_);
+  button(About1, "SpeedButton7");
+  button(Exit2, "SpeedButton6");
+  Gap(tool_bar_);
+  button(elejeButton, "elejeButton");
+  button(VegeButton, "VegeButton");
+  Gap(tool_bar_);
+  button(elozoButton, "elozoButton");
+  button(UjElemButton, "UjElemButton");
+  button(KovButton, "KovButton");
+  Gap(tool_bar_);
+  tool_bar_->addAction(felvitel);
+  auto* commit = static_cast<QToolButton*>(tool_bar_->widgetForAction(felvitel));
+  commit->setObjectName(QStringLiteral("felvitelButton"));
+  commit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  commit->setFixedSize(56, 22);
+}
+
+void Tmainform::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar"));
+  bar->setSizeGripEnabled(false);
+  for (int i = 0; i < 3; ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    panel->setFixedWidth(kPanelWidths[i]);
+    bar->addWidget(panel);
+    status_panels_[i] = panel;
+  }
+}
+
+TCimtekercs_form* Tmainform::ActiveBook() const {
+  return active_book_;
+}
+
+const TAdatlap* Tmainform::ActiveFirst() const {
+  return active_first_owner_ ? active_first_owner_->Book().First() : nullptr;
+}
+
+const TAdatlapLista* Tmainform::ActiveFirstBook() const {
+  return active_first_owner_ ? &active_first_owner_->Book() : nullptr;
+}
+
+void Tmainform::SetStatus(const QString& panel0, const QString& panel1, const QString& panel2) {
+  status_panels_[0]->setText(panel0);
+  status_panels_[1]->setText(panel1);
+  status_panels_[2]->setText(panel2);
+}
+
+void Tmainform::SetStatusPanel(int panel, const QString& text) {
+  if (panel >= 0 && panel < 3) status_panels_[panel]->setText(text);
+}
+
+QString Tmainform::StatusPanelText(int panel) const {
+  return panel >= 0 && panel < 3 ? status_panels_[panel]->text() : QString();
+}
+
+void Tmainform::ShowFelvitel(bool show) {
+  felvitel->setVisible(show);
+}
+
+void Tmainform::UpdateCommands(int delta) {
+  const bool any = PhoneBooks().size() + delta != 0;
+  for (QAction* command : {Save1, SaveAs1, Autosave1, Print1, FindButton, elejeButton, VegeButton,
+                           elozoButton, KovButton, UjElemButton}) {
+    command->setEnabled(any);
+  }
+  if (!any) Autosave1->setChecked(false);
+}
+
+QList<TCimtekercs_form*> Tmainform::PhoneBooks() const {
+  QList<TCimtekercs_form*> books;
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    auto* book = qobject_cast<TCimtekercs_form*>(window->widget());
+    if (book && !book->IsClosed()) books.append(book);
+  }
+  return books;
+}
+
+TCimtekercs_form* Tmainform::ActivePhoneBook() const {
+  QMdiSubWindow* window = mdi_area_->currentSubWindow();
+  auto* book = window ? qobject_cast<TCimtekercs_form*>(window->widget()) : nullptr;
+  return book && !book->IsClosed() ? book : nullptr;
+}
+
+void Tmainform::Tile() {
+  mdi_area_->tileSubWindows();
+}
+
+void Tmainform::Cascade() {
+  mdi_area_->cascadeSubWindows();
+}
+
+void Tmainform::ArrangeIcons() {
+  // Minimised windows in a row along the bottom edge, left to right, as many rows as they need.
+  const QRect area = mdi_area_->viewport()->rect();
+  int x = 0;
+  int y = area.bottom() + 1;
+  int row_height = 0;
+  for (QMdiSubWindow* window : mdi_area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (!window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (x > 0 && x + size.width() > area.width()) {
+      x = 0;
+      y -= row_height;
+      row_height = 0;
+    }
+    row_height = std::max(row_height, size.height());
+    window->move(x, y - size.height());
+    x += size.width();
+  }
+}
+
+bool Tmainform::ClosePhoneBooks() {
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    auto* book = qobject_cast<TCimtekercs_form*>(window->widget());
+    if (book && !book->IsClosed() && !window->close()) return false;
+  }
+  return true;
+}
+
+void Tmainform::ShowSingleInstance(QWidget* window) {
+  if (!window) return;
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void Tmainform::BookActivated(TCimtekercs_form* book) {
+  if (!book || book->IsClosed()) return;
+  active_book_ = book;
+  active_first_owner_ = book->Book().First() ? book : nullptr;
+}
+
+void Tmainform::BookCleared(const TCimtekercs_form* book) {
+  if (active_first_owner_ == book) active_first_owner_ = nullptr;
+}
+
+void Tmainform::BookClosed(const TCimtekercs_form* book) {
+  if (active_book_ == book) active_book_ = nullptr;
+  if (active_first_owner_ == book) active_first_owner_ = nullptr;
+  if (last_activated_ == book) last_activated_ = nullptr;
+}
+
+TCimtekercs_form* Tmainform::CreatePhoneBook() {
+  auto* window =
+      new QMdiSubWindow(mdi_area_, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                       Qt::WindowCloseButtonHint);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  auto* book = new TCimtekercs_form(*this);
+  window->setWidget(book);
+  window->setWindowIcon(QApplication::windowIcon());
+  mdi_area_->addSubWindow(window);
+  // A fixed single border: the frame is exactly as large as the client area needs.
+  window->setFixedSize(window->sizeHint());
+  connect(window, &QObject::destroyed, this, &Tmainform::RebuildMenuBar);
+  window->show();
+  return book;
+}
+
+void Tmainform::SubWindowActivated(QMdiSubWindow* window) {
+  // A change to none means the frame itself lost the activation: the window that was active is
+  // deactivated. Either way the phone book windows name themselves.
+  auto* now = window ? qobject_cast<TCimtekercs_form*>(window->widget()) : nullptr;
+  if (last_activated_ && last_activated_ != now) last_activated_->FormDeactivate();
+  if (now) now->FormActivate();
+  last_activated_ = now;
+  RebuildMenuBar();
+}
+
+void Tmainform::RebuildMenuBar() {
+  const std::vector<GroupedMenu<QMenu*>> frame = {
+      {0, File1}, {1, View2}, {9, Internet1}, {9, Help1}};
+  const TCimtekercs_form* book = ActivePhoneBook();
+  const auto menus =
+      MergeMenus(frame, book ? book->MergedMenus() : std::vector<GroupedMenu<QMenu*>>{});
+  QList<QAction*> wanted;
+  for (QMenu* menu : menus) wanted.append(menu->menuAction());
+  if (menuBar()->actions() == wanted) return;
+  menuBar()->clear();
+  for (QMenu* menu : menus) menuBar()->addMenu(menu);
+}
+
+template <class F>
+void Tmainform::Forward(F&& handler) {
+  TCimtekercs_form* book = ActivePhoneBook();
+  if (!book) return;
+  RunCommand(this, [&] { handler(*book); });
+}
+
+void Tmainform::New1Click() {
+  RunCommand(this, [this] {
+    CreatePhoneBook();
+    UpdateCommands(0);
+    Cascade();
+  });
+}
+
+void Tmainform::Open1Click() {
+  RunCommand(this, [this] {
+    QPointer<TCimtekercs_form> book = CreatePhoneBook();
+    QPointer<QWidget> window = book->parentWidget();
+    window->showMinimized();
+    // A cancelled dialog closes the new window; an error ends the command here, leaving it
+    // minimised.
+    book->Open1Click();
+    UpdateCommands(0);
+    if (window && book && !book->IsClosed()) window->showNormal();
+    Cascade();
+  });
+}
+
+void Tmainform::Save1Click() {
+  Forward([](TCimtekercs_form& book) { book.Save1Click(); });
+}
+
+void Tmainform::SaveAs1Click() {
+  Forward([](TCimtekercs_form& book) { book.SaveAs1Click(); });
+}
+
+void Tmainform::Autosave1Click() {
+  TCimtekercs_form* book = ActivePhoneBook();
+  if (!book) return;
+  TAdatlapLista& document = book->Book();
+  document.SetAutoSave(!document.AutoSave());
+  Autosave1->setChecked(document.AutoSave());
+}
+
+void Tmainform::FindButtonClick() {
+  ShowSingleInstance(find_dialog_);
+}
+
+void Tmainform::PrintButtonClick() {
+  ShowSingleInstance(print_dialog_);
+}
+
+void Tmainform::About1Click() {
+  ShowSingleInstance(about_box_);
+}
+
+void Tmainform::Exit1Click() {
+  close();
+}
+
+void Tmainform::Toolbar2Click() {
+  Toolbar2->setChecked(!Toolbar2->isChecked());
+  tool_bar_->setVisible(Toolbar2->isChecked());
+}
+
+void Tmainform::elejeButtonClick() {
+  Forward([](TCimtekercs_form& book) { book.Legelejre1Click(); });
+}
+
+void Tmainform::VegeButtonClick() {
+  Forward([](TCimtekercs_form& book) { book.Legvgre1Click(); });
+}
+
+void Tmainform::elozoButtonClick() {
+  Forward([](TCimtekercs_form& book) { book.Elz1Click(); });
+}
+
+void Tmainform::UjElemButtonClick() {
+  Forward([](TCimtekercs_form& book) { book.ujelem1Click(); });
+}
+
+void Tmainform::KovButtonClick() {
+  Forward([](TCimtekercs_form& book) { book.Kvetkez1Click(); });
+}
+
+void Tmainform::felvitelClick() {
+  Forward([](TCimtekercs_form& book) {
+    book.felvitelClick();
+    book.Legelejre1Click();
+  });
+}
+
+// The Internet commands hand the work to the user's own mail program and web browser.
+void Tmainform::Emailpreferences1Click() {
+  ShowInformation(
+      this, QStringLiteral("A leveleket a számítógépen beállított alapértelmezett levelezôprogram "
+                           "küldi.\nAzt az asztali környezet beállításaiban lehet kiválasztani."));
+}
+
+void Tmainform::Homepagesettings1Click() {
+  ShowInformation(
+      this, QStringLiteral("A webcímeket a számítógépen beállított alapértelmezett böngészô nyitja "
+                           "meg.\nA kezdôlapot a böngészô beállításaiban lehet megadni."));
+}
+
+void Tmainform::Internalmailing1Click() {
+  // A new message to the e-mail addresses of the record shown, or an empty one.
+  const TCimtekercs_form* book = ActivePhoneBook();
+  const QStringList addresses = book ? book->EmailAddresses() : QStringList();
+  if (addresses.isEmpty()) {
+    OpenContact(this, QUrl(QStringLiteral("mailto:")), ContactKind::Mail, QString());
+  } else {
+    OpenContact(this, MailUrl(addresses), ContactKind::Mail, addresses.join(QStringLiteral(", ")));
+  }
+}
+
+void Tmainform::Fastinternalbrowser1Click() {
+  const TCimtekercs_form* book = ActivePhoneBook();
+  const QString address = book ? book->WebAddress().trimmed() : QString();
+  if (address.isEmpty()) {
+    ShowInformation(this, QStringLiteral("Nincs megnyitható webcím: a WEB mezôbe írjon egy címet, "
+                                         "vagy lapozzon egy webcímet tartalmazó adatlapra."));
+    return;
+  }
+  OpenContact(this, WebUrl(address), ContactKind::Web, address);
+}
+
+void Tmainform::closeEvent(QCloseEvent* event) {
+  if (!ClosePhoneBooks()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+bool Tmainform::FelvitelKey(const QKeyEvent* key) const {
+  return key->key() == Qt::Key_F && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
+bool Tmainform::event(QEvent* event) {
+  // No menu hints in the status bar: its panels belong to the phone books.
+  if (event->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(event);
+}
+
+bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
+  // While the commit button shows, its access key Alt+F wins over the File menu's, wherever the
+  // focus is inside this window (an edit would otherwise take the key as a letter).
+  if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      felvitel->isVisible() && felvitel->isEnabled()) {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this && FelvitelKey(static_cast<QKeyEvent*>(event))) {
+      event->accept();
+      if (event->type() == QEvent::KeyPress) felvitel->trigger();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace cimtekercs

@@ -1,0 +1,158 @@
+// The main window: the frame around the phone book windows, with tool bar, menus and status bar.
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include "phonebook/adatlap.h"
+#include "phonebook/adatlaplista.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace cimtekercs {
+
+class TCimtekercs_form;
+
+class Tmainform : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit Tmainform(QWidget* parent = nullptr);
+  ~Tmainform() override;
+
+  // The phone book window that was active last (it names itself on every activation and
+  // deactivation); none at start and once that window has closed.
+  TCimtekercs_form* ActiveBook() const;
+  // The first record of ActiveBook's document as it was at that window's last activation or
+  // deactivation; none when its list was empty then, and none again once that document is cleared.
+  const TAdatlap* ActiveFirst() const;
+  // The document ActiveFirst belongs to, to walk the list from it; none when ActiveFirst is none.
+  const TAdatlapLista* ActiveFirstBook() const;
+
+  // Status bar panels 0, 1 and 2, all three at once.
+  void SetStatus(const QString& panel0, const QString& panel1, const QString& panel2);
+  // One panel alone, the others keep their texts.
+  void SetStatusPanel(int panel, const QString& text);
+  QString StatusPanelText(int panel) const;
+  // Shows or hides the commit button "&Felvétel".
+  void ShowFelvitel(bool show);
+  // Enables the commands that need a phone book when the phone book windows plus `delta` are not 0.
+  void UpdateCommands(int delta);
+
+  QMdiArea* MdiArea() const { return mdi_area_; }
+  QToolBar* ToolBar() const { return tool_bar_; }
+  // The open phone book windows, not counting one whose close handling has let it go.
+  QList<TCimtekercs_form*> PhoneBooks() const;
+  // The phone book window last brought to the front inside the frame, which the forwarded commands
+  // act on; none when there is none.
+  TCimtekercs_form* ActivePhoneBook() const;
+  void Tile();
+  void Cascade();
+  void ArrangeIcons();
+  // Runs every phone book window's close handling; false when one of them stays open.
+  bool ClosePhoneBooks();
+
+  // The single-instance windows, created at start-up and plugged in here. A command whose window is
+  // not plugged in does nothing.
+  void SetAboutBox(QWidget* about_box) { about_box_ = about_box; }
+  void SetFindDialog(QWidget* find_dialog) { find_dialog_ = find_dialog; }
+  void SetPrintDialog(QWidget* print_dialog) { print_dialog_ = print_dialog; }
+  void SetResultsWindow(QWidget* results_window) { results_window_ = results_window; }
+  QWidget* AboutBox() const { return about_box_; }
+  QWidget* FindDialog() const { return find_dialog_; }
+  QWidget* PrintDialog() const { return print_dialog_; }
+  QWidget* ResultsWindow() const { return results_window_; }
+  // Makes a single-instance window visible and brings it to the front.
+  static void ShowSingleInstance(QWidget* window);
+
+  // Reports of the phone book windows.
+  void BookActivated(TCimtekercs_form* book);
+  void BookCleared(const TCimtekercs_form* book);
+  void BookClosed(const TCimtekercs_form* book);
+
+ public slots:
+  void New1Click();
+  void Open1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void Autosave1Click();
+  void FindButtonClick();
+  void PrintButtonClick();
+  void About1Click();
+  void Exit1Click();
+  void Toolbar2Click();
+  void elejeButtonClick();
+  void VegeButtonClick();
+  void elozoButtonClick();
+  void UjElemButtonClick();
+  void KovButtonClick();
+  void felvitelClick();
+  void Emailpreferences1Click();
+  void Homepagesettings1Click();
+  void Internalmailing1Click();
+  void Fastinternalbrowser1Click();
+
+ protected:
+  // Closing the frame first closes every phone book window, each asking about unsaved changes.
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  QAction* MakeAction(const char* name, const QString& text, void (Tmainform::*handler)());
+  TCimtekercs_form* CreatePhoneBook();
+  void SubWindowActivated(QMdiSubWindow* window);
+  void RebuildMenuBar();
+  // Runs `handler` on the active phone book window, if there is one.
+  template <class F>
+  void Forward(F&& handler);
+  bool FelvitelKey(const QKeyEvent* key) const;
+
+  QMdiArea* mdi_area_ = nullptr;
+  QToolBar* tool_bar_ = nullptr;
+  QLabel* status_panels_[3] = {};
+  QMenu* File1 = nullptr;
+  QMenu* View2 = nullptr;
+  QMenu* Internet1 = nullptr;
+  QMenu* Help1 = nullptr;
+
+  QAction* New2 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* Save1 = nullptr;  // also the tool bar's SaveButton
+  QAction* SaveAs1 = nullptr;
+  QAction* Autosave1 = nullptr;
+  QAction* Print1 = nullptr;  // also the tool bar's PrintButton
+  QAction* Exit2 = nullptr;   // also the tool bar's SpeedButton6
+  QAction* Toolbar2 = nullptr;
+  QAction* About1 = nullptr;  // also the tool bar's SpeedButton7
+  QAction* FindButton = nullptr;
+  QAction* elejeButton = nullptr;
+  QAction* VegeButton = nullptr;
+  QAction* elozoButton = nullptr;
+  QAction* UjElemButton = nullptr;
+  QAction* KovButton = nullptr;
+  QAction* felvitel = nullptr;
+
+  QPointer<TCimtekercs_form> active_book_;
+  // ActiveFirst is the first record of this window's document; null stands for none.
+  QPointer<TCimtekercs_form> active_first_owner_;
+  QPointer<TCimtekercs_form> last_activated_;
+
+  QPointer<QWidget> about_box_;
+  QPointer<QWidget> find_dialog_;
+  QPointer<QWidget> print_dialog_;
+  QPointer<QWidget> results_window_;
+};
+
+}  // namespace cimtekercs
