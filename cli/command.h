@@ -26,6 +26,8 @@ struct Command {
 
 const Command& DumpCommand();
 const Command& AddCommand();
+// Only in builds with the toolkit (PDF output).
+const Command& PrintCommand();
 const Command& SearchCommand();
 const Command& DetailedCommand();
 

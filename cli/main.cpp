@@ -14,6 +14,9 @@ const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
       &cimtekercs::cli::DumpCommand(),
       &cimtekercs::cli::AddCommand(),
+#ifdef CIMTEKERCS_CLI_PRINT
+      &cimtekercs::cli::PrintCommand(),
+#endif
       &cimtekercs::cli::SearchCommand(),
       &cimtekercs::cli::DetailedCommand(),
   };

@@ -1,6 +1,7 @@
 // A canvas that records what a layout draws, with measurements the test chooses.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ class RecordingCanvas : public PrintCanvas {
     std::string bytes;
   };
 
+  static constexpr int kMaxPages = 1000;
   int width = 4800;
   int height = 6600;
   int credit_height = 60;   // height of "W" in a font named Arial
@@ -35,6 +37,8 @@ class RecordingCanvas : public PrintCanvas {
   void BeginDoc(const std::string& title) override { log.push_back("begin " + title); }
   void EndDoc() override { log.push_back("end"); }
   void NewPage() override {
+    // A layout that never ends its job fails here instead of hanging the test.
+    if (page >= kMaxPages) throw std::runtime_error("more than 1000 pages");
     log.push_back("page");
     ++page;
   }

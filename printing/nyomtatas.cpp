@@ -1,0 +1,160 @@
+#include "printing/nyomtatas.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "printing/printlayout.h"
+#include "printing/qtprintcanvas.h"
+
+namespace cimtekercs {
+namespace {
+
+constexpr int kPrinterResolution = 600;
+
+// Icon themes are not everywhere; a small drawn printer stands in.
+QIcon PrinterIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(QColor(60, 60, 60));
+  p.setBrush(Qt::white);
+  p.drawRect(4, 1, 7, 5);  // paper going in
+  p.setBrush(QColor(170, 170, 170));
+  p.drawRect(1, 6, 13, 6);  // body
+  p.setBrush(Qt::white);
+  p.drawRect(4, 10, 7, 5);  // paper coming out
+  p.setPen(QColor(0, 160, 0));
+  p.drawPoint(12, 8);
+  p.end();
+  return QIcon::fromTheme(QStringLiteral("document-print"), QIcon(pixmap));
+}
+
+}  // namespace
+
+Tnyomtatas::Tnyomtatas(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("nyomtatas"));
+  setWindowTitle(QStringLiteral("Nyomtatás"));
+  setModal(false);
+
+  RadioGroup1 = new QGroupBox(QStringLiteral("Nyomtatási tartomány"), this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  radio_all_ = new QRadioButton(QStringLiteral("Összes személy adata"), RadioGroup1);
+  radio_all_->setObjectName(QStringLiteral("RadioGroup1Item0"));
+  radio_selected_ = new QRadioButton(QStringLiteral("Csak a késôbb kiválasztottaké"), RadioGroup1);
+  radio_selected_->setObjectName(QStringLiteral("RadioGroup1Item1"));
+  auto* items = new QButtonGroup(RadioGroup1);
+  items->addButton(radio_all_, 0);
+  items->addButton(radio_selected_, 1);
+  radio_all_->setChecked(true);
+  auto* group_layout = new QVBoxLayout(RadioGroup1);
+  group_layout->addWidget(radio_all_);
+  group_layout->addWidget(radio_selected_);
+
+  BitBtn1 = new QPushButton(PrinterIcon(), QStringLiteral("Print"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                            QStringLiteral("Cancel"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  for (QPushButton* button : {BitBtn1, BitBtn2}) button->setMinimumWidth(82);
+  connect(BitBtn1, &QPushButton::clicked, this, &Tnyomtatas::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &Tnyomtatas::BitBtn2Click);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(RadioGroup1);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Tnyomtatas::~Tnyomtatas() = default;
+
+QPrinter& Tnyomtatas::Printer() {
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setResolution(kPrinterResolution);
+  }
+  return *printer_;
+}
+
+int Tnyomtatas::RadioGroup1ItemIndex() const {
+  return radio_selected_->isChecked() ? 1 : 0;
+}
+
+void Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source) {
+  QtPrintCanvas canvas(printer, [&printer](const QString& title) { printer.setDocName(title); });
+  printlayout::PrintBook(canvas, source.records, source.fileName);
+}
+
+void Tnyomtatas::BitBtn1Click() {
+  QPrinter* printer = chooser_ ? chooser_() : RunPrintDialog();
+  if (printer == nullptr) return;
+  // Asked only now: while the printer dialog was open the book could have changed or closed.
+  const PrintJobSource source = source_ ? source_() : PrintJobSource{};
+  try {
+    PrintOn(*printer, source);
+  } catch (const std::exception& error) {
+    if (reporter_) {
+      reporter_(error.what());
+    } else {
+      QMessageBox::critical(this, QStringLiteral("Címtekercs"),
+                            QString::fromUtf8(error.what()) + QLatin1Char('.'));
+    }
+  }
+}
+
+void Tnyomtatas::BitBtn2Click() {
+  hide();
+}
+
+QPrinter* Tnyomtatas::RunPrintDialog() {
+  QPrintDialog dialog(&Printer(), this);
+  return dialog.exec() == QDialog::Accepted ? &Printer() : nullptr;
+}
+
+void Tnyomtatas::FormActivate() {
+  radio_all_->setChecked(true);
+}
+
+bool Tnyomtatas::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QDialog::event(event);
+}
+
+void Tnyomtatas::showEvent(QShowEvent* event) {
+  // Centred on the screen the first time; afterwards it comes back where the user left it.
+  if (!placed_) {
+    placed_ = true;
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (screen != nullptr) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  QDialog::showEvent(event);
+}
+
+// Esc and the close box press Cancel.
+void Tnyomtatas::reject() {
+  BitBtn2->click();
+}
+
+}  // namespace cimtekercs

@@ -1,0 +1,96 @@
+// The print dialog: prints the active phone book on a printer the user picks.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QGroupBox;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+
+namespace cimtekercs {
+
+class RecordStore;
+
+// What Print prints, asked for when the user has confirmed the printer dialog.
+struct PrintJobSource {
+  // The active book's records (from its first), or null: nothing to print, the empty list. The
+  // pointer is used only during the call to BitBtn1Click, so it may point into a book whose window
+  // closes later; a closed book must give null.
+  const RecordStore* records = nullptr;
+  // The file name of the active book's document; empty for a book without a file.
+  std::string fileName;
+};
+
+// Tnyomtatas ("Nyomtatás"): one instance, created hidden at start-up, shown modeless by the main
+// window's Print command. It knows nothing of the main window; the main window wires it:
+//
+//   nyomtatas->SetSource([this] { return PrintJobSource{...ActiveBook/ActiveFirst...}; });
+//   nyomtatas->SetPrinterChooser([this]() -> QPrinter* { ...PrintDialog1...; });  // optional
+//   nyomtatas->show(); nyomtatas->raise(); nyomtatas->activateWindow();
+//
+// Print (BitBtn1Click) runs the printer chooser; when it gives a printer, the source is asked for
+// the records and the book is printed on that printer in one job titled "Címtekercs - " and the
+// file name. The dialog stays open. Cancel (BitBtn2Click, also Esc and the close box) hides it.
+class Tnyomtatas : public QDialog {
+  Q_OBJECT
+
+ public:
+  using SourceFunction = std::function<PrintJobSource()>;
+  // The printer to print on, set up by the user, or null when the user cancelled. The printer
+  // must stay alive until the print is over.
+  using PrinterChooser = std::function<QPrinter*()>;
+  // Shows the text of a failure (without its full stop) to the user.
+  using ErrorReporter = std::function<void(const std::string& text)>;
+
+  explicit Tnyomtatas(QWidget* parent = nullptr);
+  ~Tnyomtatas() override;
+
+  // Without a source, Print prints the empty list.
+  void SetSource(SourceFunction source) { source_ = std::move(source); }
+  // The default runs a QPrintDialog over Printer(): real printers and print to a PDF file.
+  void SetPrinterChooser(PrinterChooser chooser) { chooser_ = std::move(chooser); }
+  // The default shows a message box titled "Címtekercs" with an error icon.
+  void SetErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
+
+  // The printer of the default chooser: 600 dpi, kept between prints so the user's choices stay.
+  // Made on first use.
+  QPrinter& Printer();
+
+  // 0 for "Összes személy adata", 1 for "Csak a késôbb kiválasztottaké". Printing does not read it.
+  int RadioGroup1ItemIndex() const;
+
+  // Prints `source` on `printer` in one job; the work behind BitBtn1Click once a printer is chosen.
+  // Throws std::runtime_error when the printer cannot start the job.
+  static void PrintOn(QPrinter& printer, const PrintJobSource& source);
+
+ public slots:
+  void BitBtn1Click();
+  void BitBtn2Click();
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+
+ private:
+  void FormActivate();
+  QPrinter* RunPrintDialog();
+
+  QGroupBox* RadioGroup1;
+  QRadioButton* radio_all_;
+  QRadioButton* radio_selected_;
+  QPushButton* BitBtn1;
+  QPushButton* BitBtn2;
+
+  SourceFunction source_;
+  PrinterChooser chooser_;
+  ErrorReporter reporter_;
+  std::unique_ptr<QPrinter> printer_;
+  bool placed_ = false;
+};
+
+}  // namespace cimtekercs

@@ -1,0 +1,123 @@
+#include "printing/qtprintcanvas.h"
+
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QPen>
+#include <stdexcept>
+
+#include "phonebook/ansitext.h"
+
+namespace cimtekercs {
+namespace {
+
+// Books are written on Windows-era fonts; Linux desktops carry metric-compatible faces under
+// other names. Fontconfig usually maps them already; the substitutes cover machines where it
+// does not, and the style hints catch whatever is left.
+void InstallSubstitutes() {
+  static const bool installed = [] {
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "Helvetica", "DejaVu Sans"});
+    QFont::insertSubstitutions("Courier New", {"Liberation Mono", "Cousine", "Nimbus Mono PS",
+                                               "DejaVu Sans Mono", "Noto Sans Mono"});
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
+QString PrintText(std::string_view bytes) {
+  const std::string utf8 = ansitext::ToUtf8(bytes);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QFont QtPrintCanvas::ResolveFont(const PrintFont& spec) {
+  InstallSubstitutes();
+  QFont font(QString::fromStdString(spec.name));
+  font.setPointSize(spec.points);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  const bool fixed = spec.name.find("Courier") != std::string::npos;
+  font.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif, QFont::PreferMatch);
+  font.setFixedPitch(fixed);
+  // Text is measured by the character; layouts must not drift with kerning.
+  font.setKerning(false);
+  return font;
+}
+
+QtPrintCanvas::QtPrintCanvas(QPagedPaintDevice& device,
+                             std::function<void(const QString&)> name_job)
+    : device_(device), name_job_(std::move(name_job)) {
+  SetFont(PrintFont{"Arial", 10, false, false});
+}
+
+QtPrintCanvas::QtPrintCanvas(QPdfWriter& writer)
+    : QtPrintCanvas(writer, [&writer](const QString& title) { writer.setTitle(title); }) {}
+
+QtPrintCanvas::~QtPrintCanvas() {
+  if (painter_.isActive()) painter_.end();
+}
+
+void QtPrintCanvas::BeginDoc(const std::string& title) {
+  if (name_job_) name_job_(QString::fromStdString(title));
+  if (!painter_.begin(&device_)) throw std::runtime_error("The print job could not be started");
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setFont(font_);
+  ApplyPen();
+}
+
+void QtPrintCanvas::EndDoc() {
+  if (painter_.isActive()) painter_.end();
+}
+
+void QtPrintCanvas::NewPage() {
+  if (!device_.newPage()) throw std::runtime_error("The printer could not start a new page");
+}
+
+int QtPrintCanvas::PageWidth() {
+  return device_.width();
+}
+
+int QtPrintCanvas::PageHeight() {
+  return device_.height();
+}
+
+void QtPrintCanvas::SetFont(const PrintFont& font) {
+  font_ = ResolveFont(font);
+  // Measuring through the device keeps points at its resolution, with or without a painter.
+  metrics_.emplace(font_, &device_);
+  if (painter_.isActive()) painter_.setFont(font_);
+}
+
+int QtPrintCanvas::TextWidth(std::string_view text) {
+  return metrics_->horizontalAdvance(PrintText(text));
+}
+
+int QtPrintCanvas::TextHeight(std::string_view) {
+  // A text's cell is as tall as its font, whatever the letters.
+  return metrics_->height();
+}
+
+void QtPrintCanvas::TextOut(int x, int y, std::string_view text) {
+  painter_.drawText(QPoint(x, y + metrics_->ascent()), PrintText(text));
+}
+
+void QtPrintCanvas::SetPenWidth(int width) {
+  pen_width_ = width;
+  if (painter_.isActive()) ApplyPen();
+}
+
+void QtPrintCanvas::LineTo(int x, int y) {
+  painter_.drawLine(current_, QPoint(x, y));
+  current_ = QPoint(x, y);
+}
+
+void QtPrintCanvas::ApplyPen() {
+  QPen pen(Qt::black);
+  pen.setWidth(pen_width_);
+  pen.setStyle(Qt::SolidLine);
+  pen.setCapStyle(Qt::FlatCap);
+  painter_.setPen(pen);
+}
+
+}  // namespace cimtekercs

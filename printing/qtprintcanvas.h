@@ -1,0 +1,61 @@
+// The print canvas over QPainter, on a printer or a PDF writer.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "printing/printcanvas.h"
+
+class QPagedPaintDevice;
+class QPdfWriter;
+
+namespace cimtekercs {
+
+// The page is the device's printable area in its own pixels, and font points are taken at the
+// device's resolution: a printer set to 600 dpi gives a page of about 4,800 by 6,700 units.
+class QtPrintCanvas : public PrintCanvas {
+ public:
+  // `device` must outlive the canvas. `name_job` gives the job its title when it begins
+  // (QPrinter::setDocName, QPdfWriter::setTitle); the device's class decides how.
+  QtPrintCanvas(QPagedPaintDevice& device, std::function<void(const QString&)> name_job);
+  explicit QtPrintCanvas(QPdfWriter& writer);
+  ~QtPrintCanvas() override;
+
+  void BeginDoc(const std::string& title) override;
+  void EndDoc() override;
+  void NewPage() override;
+  int PageWidth() override;
+  int PageHeight() override;
+  void SetFont(const PrintFont& font) override;
+  int TextWidth(std::string_view text) override;
+  int TextHeight(std::string_view text) override;
+  void TextOut(int x, int y, std::string_view text) override;
+  int PenWidth() override { return pen_width_; }
+  void SetPenWidth(int width) override;
+  void MoveTo(int x, int y) override { current_ = QPoint(x, y); }
+  void LineTo(int x, int y) override;
+
+  // The face a font of the layout gets on this machine: metric-compatible stand-ins for the
+  // Windows faces it names (Liberation Sans for Arial, a fixed-pitch face for Courier New).
+  static QFont ResolveFont(const PrintFont& font);
+
+ private:
+  void ApplyPen();
+
+  QPagedPaintDevice& device_;
+  std::function<void(const QString&)> name_job_;
+  QPainter painter_;
+  QFont font_;
+  std::optional<QFontMetrics> metrics_;  // of font_ on the device
+  int pen_width_ = 1;
+  QPoint current_;
+};
+
+// Windows-1252 bytes as the toolkit's text.
+QString PrintText(std::string_view bytes);
+
+}  // namespace cimtekercs

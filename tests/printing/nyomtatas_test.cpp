@@ -1,0 +1,168 @@
+#include "printing/nyomtatas.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "phonebook/recordstore.h"
+#include "tests/phonebook/test_support.h"
+#include "tests/printing/pdf_check.h"
+
+namespace cimtekercs {
+namespace {
+
+template <class T>
+T* Child(QWidget& parent, const char* name) {
+  T* child = parent.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+// A printer that writes a PDF file, as the print dialog's "Print to File" does.
+std::unique_ptr<QPrinter> PdfPrinter(const std::string& path) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(QString::fromStdString(path));
+  printer->setResolution(600);
+  return printer;
+}
+
+TEST(Tnyomtatas, LooksAsDesigned) {
+  Tnyomtatas dialog;
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Nyomtatás"));
+  EXPECT_FALSE(dialog.isModal());
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_EQ(Child<QGroupBox>(dialog, "RadioGroup1")->title(),
+            QStringLiteral("Nyomtatási tartomány"));
+  auto* all = Child<QRadioButton>(dialog, "RadioGroup1Item0");
+  auto* selected = Child<QRadioButton>(dialog, "RadioGroup1Item1");
+  EXPECT_EQ(all->text(), QStringLiteral("Összes személy adata"));
+  EXPECT_EQ(selected->text(), QStringLiteral("Csak a késôbb kiválasztottaké"));
+  EXPECT_TRUE(all->isChecked());
+  auto* print = Child<QPushButton>(dialog, "BitBtn1");
+  auto* cancel = Child<QPushButton>(dialog, "BitBtn2");
+  EXPECT_EQ(print->text(), QStringLiteral("Print"));
+  EXPECT_FALSE(print->icon().isNull());
+  EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+}
+
+TEST(Tnyomtatas, EveryActivationSelectsTheFirstItem) {
+  Tnyomtatas dialog;
+  QWidget other;
+  auto* selected = Child<QRadioButton>(dialog, "RadioGroup1Item1");
+  dialog.show();
+  other.show();
+  for (int round = 0; round < 2; ++round) {
+    other.activateWindow();
+    QTRY_VERIFY(other.isActiveWindow());
+    QTest::mouseClick(selected, Qt::LeftButton);
+    ASSERT_EQ(dialog.RadioGroup1ItemIndex(), 1);
+    dialog.activateWindow();
+    QTRY_VERIFY(dialog.isActiveWindow());
+    EXPECT_EQ(dialog.RadioGroup1ItemIndex(), 0);
+  }
+}
+
+TEST(Tnyomtatas, CancelAndEscapeHide) {
+  Tnyomtatas dialog;
+  dialog.show();
+  QTest::mouseClick(Child<QPushButton>(dialog, "BitBtn2"), Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  dialog.show();
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  dialog.show();
+  dialog.close();
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(Tnyomtatas, CancelledPrinterDialogPrintsNothing) {
+  Tnyomtatas dialog;
+  int chosen = 0, asked = 0, errors = 0;
+  dialog.SetPrinterChooser([&]() -> QPrinter* {
+    ++chosen;
+    return nullptr;
+  });
+  dialog.SetSource([&] {
+    ++asked;
+    return PrintJobSource{};
+  });
+  dialog.SetErrorReporter([&](const std::string&) { ++errors; });
+  dialog.show();
+  QTest::mouseClick(Child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(Tnyomtatas, PrintsTheSourceOnTheChosenPrinter) {
+  testing::ScratchDir dir;
+  const std::string path = dir.File("job.pdf");
+  auto printer = PdfPrinter(path);
+  RecordStore records;
+  records.AppendZeroed().vnev.Store("Kiss");
+  records.AppendZeroed().vnev.Store("Nagy");
+
+  std::vector<std::string> calls;
+  Tnyomtatas dialog;
+  dialog.SetPrinterChooser([&] {
+    calls.push_back("printer dialog");
+    return printer.get();
+  });
+  dialog.SetSource([&] {
+    calls.push_back("source");
+    return PrintJobSource{&records, "/home/anna/ismerosok.cir"};
+  });
+  dialog.SetErrorReporter([&](const std::string& text) { calls.push_back("error " + text); });
+  dialog.show();
+  QTest::mouseClick(Child<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+
+  EXPECT_EQ(calls, (std::vector<std::string>{"printer dialog", "source"}));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(printer->docName(), QStringLiteral("Címtekercs - /home/anna/ismerosok.cir"));
+  EXPECT_EQ(testing::PdfPageCount(path), 1);
+  const std::string text = testing::PdfText(path);
+  EXPECT_EQ(testing::Occurrences(text, "Címtekercs v0.4"), 1);
+  EXPECT_EQ(testing::Occurrences(text, "Kiss"), 1);
+  EXPECT_EQ(testing::Occurrences(text, "Nagy"), 1);
+  EXPECT_EQ(testing::Occurrences(text, "Tel:"), 2);
+}
+
+TEST(Tnyomtatas, ClosedBookPrintsTheEmptyList) {
+  testing::ScratchDir dir;
+  const std::string path = dir.File("empty.pdf");
+  auto printer = PdfPrinter(path);
+  Tnyomtatas dialog;
+  dialog.SetPrinterChooser([&] { return printer.get(); });
+  dialog.SetSource([] { return PrintJobSource{nullptr, ""}; });
+  dialog.BitBtn1Click();
+  EXPECT_EQ(printer->docName(), QStringLiteral("Címtekercs - "));
+  EXPECT_EQ(testing::PdfPageCount(path), 1);
+  const std::string text = testing::PdfText(path);
+  EXPECT_EQ(testing::Occurrences(text, "Házsz"), 1);
+  EXPECT_EQ(testing::Occurrences(text, "Tel:"), 0);
+}
+
+TEST(Tnyomtatas, PrinterThatCannotStartReportsAndGoesOn) {
+  auto printer = PdfPrinter("/nonexistent-folder/job.pdf");
+  std::vector<std::string> errors;
+  Tnyomtatas dialog;
+  dialog.SetPrinterChooser([&] { return printer.get(); });
+  dialog.SetErrorReporter([&](const std::string& text) { errors.push_back(text); });
+  dialog.show();
+  dialog.BitBtn1Click();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_FALSE(errors[0].empty());
+  EXPECT_TRUE(dialog.isVisible());
+}
+
+}  // namespace
+}  // namespace cimtekercs

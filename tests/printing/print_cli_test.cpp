@@ -1,0 +1,72 @@
+// cimtekercs-cli print, run as a separate program.
+#include <gtest/gtest.h>
+
+#include "phonebook/ansitext.h"
+#include "tests/phonebook/test_support.h"
+#include "tests/printing/pdf_check.h"
+
+namespace cimtekercs {
+namespace {
+
+using testing::RunCli;
+
+TEST(PrintCli, PrintsTheBookToAPdf) {
+  testing::ScratchDir dir;
+  const std::string book = dir.File("ismerosok.cir");
+  std::vector<TAdatlap> people;
+  for (int i = 0; i < 75; ++i) {
+    people.push_back(testing::Person("Kiss" + std::to_string(i), ansitext::FromUtf8("Ödön")));
+  }
+  testing::WriteBytes(book, testing::BookBytes(people));
+  const std::string pdf = dir.File("out.pdf");
+
+  const auto result = RunCli({"print", book, "--pdf", pdf});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const int pages = testing::PdfPageCount(pdf);
+  EXPECT_GE(pages, 2);  // far fewer than 75 people fit on an A4 page
+  EXPECT_EQ(result.out, "75 records on " + std::to_string(pages) + " pages\n");
+  EXPECT_EQ(testing::PdfTitle(pdf), "Címtekercs - " + book);
+  const std::string text = testing::PdfText(pdf);
+  EXPECT_EQ(testing::Occurrences(text, "Címtekercs v0.4"), pages);
+  EXPECT_EQ(testing::Occurrences(text, "Kiss0 Ödön"), 1);
+  EXPECT_EQ(testing::Occurrences(text, "Kiss74 Ödön"), 1);
+}
+
+TEST(PrintCli, ErrorsAndUsage) {
+  testing::ScratchDir dir;
+  const std::string book = dir.File("b.cir");
+  testing::WriteBytes(book, testing::BookBytes({testing::Person("Kiss")}));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err_start;
+  };
+  const Case cases[] = {
+      {{"print", dir.File("missing.cir"), "--pdf", dir.File("o.pdf")}, 1, "File not found.\n"},
+      {{"print", book, "--pdf", dir.File("no/such/folder.pdf")}, 1, "File not found.\n"},
+      {{"print", book, "--pdf", "/dev/full"}, 1, "Disk full.\n"},
+      {{"print", book}, 2, "cimtekercs-cli print: print needs --pdf OUT.pdf\n"},
+      {{"print", "--pdf", dir.File("o.pdf")}, 2, "cimtekercs-cli print: print takes exactly one"},
+      {{"print", book, book, "--pdf", dir.File("o.pdf")}, 2, "cimtekercs-cli print: print takes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto result = RunCli(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err.substr(0, c.err_start.size()), c.err_start);
+  }
+  // A truncated book is not printed.
+  testing::WriteBytes(book, testing::BookBytes({testing::Person("Kiss")}).substr(0, 500));
+  const auto truncated = RunCli({"print", book, "--pdf", dir.File("t.pdf")});
+  EXPECT_EQ(truncated.status, 1);
+  EXPECT_EQ(truncated.err, "Read beyond end of file.\n");
+  for (const auto& name : testing::FolderEntries(dir.Path())) EXPECT_NE(name, "t.pdf");
+
+  const auto help = RunCli({"print", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: cimtekercs-cli print BOOK --pdf OUT.pdf\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace cimtekercs

@@ -1,0 +1,206 @@
+#include "printing/qtprintcanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <cmath>
+#include <memory>
+
+#include "phonebook/ansitext.h"
+#include "printing/printlayout.h"
+#include "tests/phonebook/test_support.h"
+#include "tests/printing/pdf_check.h"
+
+namespace cimtekercs {
+namespace {
+
+using testing::PdfWord;
+
+std::unique_ptr<QPdfWriter> A4Writer(const std::string& path, int dpi) {
+  auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(path));
+  writer->setResolution(dpi);
+  writer->setPageSize(QPageSize(QPageSize::A4));
+  writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  return writer;
+}
+
+TEST(QtPrintCanvas, PageAndFontsAreInDevicePixels) {
+  struct Case {
+    int dpi, width, height;
+  };
+  // A4 is 595 by 842 points.
+  for (const Case c : {Case{600, 4958, 7017}, Case{300, 2479, 3508}}) {
+    SCOPED_TRACE(c.dpi);
+    testing::ScratchDir dir;
+    auto writer = A4Writer(dir.File("x.pdf"), c.dpi);
+    QtPrintCanvas canvas(*writer);
+    EXPECT_EQ(canvas.PageWidth(), c.width);
+    EXPECT_EQ(canvas.PageHeight(), c.height);
+    // 10 points are 10/72 inch; a line of text is a little taller than that.
+    canvas.SetFont(printlayout::RecordFont());
+    const double em = 10.0 * c.dpi / 72;
+    EXPECT_GE(canvas.TextHeight("W"), std::floor(em));
+    EXPECT_LE(canvas.TextHeight("W"), std::ceil(1.3 * em));
+    canvas.SetFont(printlayout::CreditFont());
+    EXPECT_GE(canvas.TextHeight("W"), std::floor(1.4 * em));
+  }
+}
+
+TEST(QtPrintCanvas, WindowsFacesGetMetricCompatibleStandIns) {
+  const QFont courier = QtPrintCanvas::ResolveFont(printlayout::RecordFont());
+  const QFontInfo courier_info(courier);
+  EXPECT_TRUE(courier_info.fixedPitch()) << courier_info.family().toStdString();
+  EXPECT_TRUE(courier_info.bold());
+  EXPECT_FALSE(courier_info.italic());
+
+  const QFontInfo arial_info(QtPrintCanvas::ResolveFont(printlayout::CreditFont()));
+  EXPECT_FALSE(arial_info.fixedPitch()) << arial_info.family().toStdString();
+  EXPECT_TRUE(arial_info.bold());
+  EXPECT_TRUE(arial_info.italic());
+  // fonts-liberation is one of the build's packages.
+  EXPECT_EQ(arial_info.family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(courier_info.family(), QStringLiteral("Liberation Mono"));
+
+  // The record lines are laid out by characters: every character must be equally wide.
+  testing::ScratchDir dir;
+  auto writer = A4Writer(dir.File("x.pdf"), 600);
+  QtPrintCanvas canvas(*writer);
+  canvas.SetFont(printlayout::RecordFont());
+  const int w = canvas.TextWidth("WWWWWWWW");
+  EXPECT_GT(w, 0);
+  EXPECT_EQ(canvas.TextWidth("iiiiiiii"), w);
+  EXPECT_EQ(canvas.TextWidth(ansitext::FromUtf8("Házsz ôû")), w);
+}
+
+TEST(QtPrintCanvas, TextsAreWindows1252) {
+  EXPECT_EQ(PrintText("K\xF6r\xFAt \x80 \xF4\xFB"), QStringLiteral("Körút € ôû"));
+}
+
+// The page places of the layout, in the PDF's points.
+struct Places {
+  double credit_height, line_height, width, height;
+
+  static double Pt(double units) { return units * 72.0 / 600.0; }
+  double HeadingY() const { return Pt(115 + credit_height + 10); }
+  double RecordY(int k) const {
+    return Pt(115 + credit_height + line_height + 50 + k * (2 * line_height + 34));
+  }
+  double SecondLineY(int k) const { return RecordY(k) + Pt(line_height + 4); }
+  int PerPage() const {
+    int k = 0;
+    while (115 + credit_height + line_height + 50 + k * (2 * line_height + 34) < height - 230) ++k;
+    return k;
+  }
+};
+
+Places Measure(QtPrintCanvas& canvas) {
+  canvas.SetFont(printlayout::CreditFont());
+  const int credit_height = canvas.TextHeight("W");
+  canvas.SetFont(printlayout::RecordFont());
+  return {double(credit_height), double(canvas.TextHeight("W")), double(canvas.PageWidth()),
+          double(canvas.PageHeight())};
+}
+
+const PdfWord* Find(const std::vector<PdfWord>& words, const std::string& text) {
+  for (const auto& word : words) {
+    if (word.text == text) return &word;
+  }
+  return nullptr;
+}
+
+constexpr double kTolerance = 0.5;  // points: 4 device units at 600 dpi
+
+TEST(QtPrintCanvasPdf, BookPrintsAtTheLayoutsPlacesUnderAHeaderOnEveryPage) {
+  testing::ScratchDir dir;
+  const std::string path = dir.File("book.pdf");
+  RecordStore records;
+  constexpr int kRecords = 70;
+  for (int i = 0; i < kRecords; ++i) {
+    TAdatlap& r = records.AppendZeroed();
+    r.vnev.Store("Nagy" + std::to_string(100 + i));
+    r.knev.Store(ansitext::FromUtf8("Éva"));
+    r.varos.Store(ansitext::FromUtf8("Gyôr"));
+    r.irsz.Store("9021");
+    r.tel[0].Store("96/" + std::to_string(500 + i));
+  }
+
+  Places places{};
+  printlayout::PrintSummary summary;
+  {
+    auto writer = A4Writer(path, 600);
+    QtPrintCanvas canvas(*writer);
+    places = Measure(canvas);
+    summary = printlayout::PrintBook(canvas, &records, "/home/anna/ismerosok.cir");
+  }
+  const int per_page = places.PerPage();
+  ASSERT_GT(per_page, 10);
+  const int pages = (kRecords + per_page - 1) / per_page;
+  EXPECT_EQ(summary.pages, pages);
+  EXPECT_EQ(summary.records, std::size_t{kRecords});
+  EXPECT_EQ(testing::PdfPageCount(path), pages);
+  EXPECT_EQ(testing::PdfTitle(path), "Címtekercs - /home/anna/ismerosok.cir");
+
+  const std::string text = testing::PdfText(path);
+  EXPECT_EQ(testing::Occurrences(text, "Címtekercs v0.4 - a Címtekercs fejlesztôi"), pages);
+  EXPECT_EQ(testing::Occurrences(text, "Gyôr"), kRecords);
+
+  const auto words = testing::PdfWords(path);
+  ASSERT_EQ(words.size(), std::size_t(pages));
+  int record = 0;
+  for (int page = 0; page < pages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    const auto& on_page = words[std::size_t(page)];
+    ASSERT_FALSE(on_page.empty());
+    // The credit line's words, centred as a whole, their cells' tops at 115.
+    const PdfWord& first = on_page.front();
+    const PdfWord* last = Find(on_page, "fejlesztôi");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(first.text, "Címtekercs");
+    EXPECT_NEAR(first.y_min, Places::Pt(115), kTolerance);
+    EXPECT_NEAR((first.x_min + last->x_max) / 2, Places::Pt(places.width) / 2, 1.0);
+
+    const PdfWord* heading = Find(on_page, "Név");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_NEAR(heading->x_min, Places::Pt(115), kTolerance);
+    EXPECT_NEAR(heading->y_min, places.HeadingY(), kTolerance);
+
+    for (int k = 0; k < per_page && record < kRecords; ++k, ++record) {
+      SCOPED_TRACE("record " + std::to_string(record));
+      const PdfWord* name = Find(on_page, "Nagy" + std::to_string(100 + record));
+      const PdfWord* tel = Find(on_page, "96/" + std::to_string(500 + record));
+      ASSERT_NE(name, nullptr);
+      ASSERT_NE(tel, nullptr);
+      EXPECT_NEAR(name->x_min, Places::Pt(115), kTolerance);
+      EXPECT_NEAR(name->y_min, places.RecordY(k), kTolerance);
+      EXPECT_NEAR(tel->y_min, places.SecondLineY(k), kTolerance);
+    }
+  }
+  EXPECT_EQ(record, kRecords);
+}
+
+TEST(QtPrintCanvasPdf, EmptyListIsOnePageOfHeader) {
+  testing::ScratchDir dir;
+  const std::string path = dir.File("empty.pdf");
+  {
+    auto writer = A4Writer(path, 600);
+    QtPrintCanvas canvas(*writer);
+    printlayout::PrintBook(canvas, nullptr, "");
+  }
+  EXPECT_EQ(testing::PdfPageCount(path), 1);
+  const auto words = testing::PdfWords(path);
+  ASSERT_EQ(words.size(), 1u);
+  std::string all;
+  for (const auto& word : words[0]) all += word.text + " ";
+  EXPECT_EQ(all, "Címtekercs v0.4 - a Címtekercs fejlesztôi Név Város Irsz Utca Házsz ");
+}
+
+TEST(QtPrintCanvasPdf, DeviceThatCannotStartAJobThrows) {
+  QPdfWriter writer(QStringLiteral("/nonexistent-folder/x.pdf"));
+  QtPrintCanvas canvas(writer);
+  EXPECT_THROW(printlayout::PrintBook(canvas, nullptr, ""), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace cimtekercs
