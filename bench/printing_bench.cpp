@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <string>
 
+#include "phonebook/ansitext.h"
 #include "phonebook/recordstore.h"
 #include "printing/printlayout.h"
 #include "printing/qtprintcanvas.h"
@@ -23,14 +24,13 @@ const RecordStore& Book(std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
       TAdatlap& r = store.AppendZeroed();
       const std::string n = std::to_string(i);
+      const auto text = [](const std::string& utf8) { return ansitext::FromUtf8(utf8); };
       r.enev.Store("dr.");
-      r.vnev.Store("Szentgy\xF6rgyi" + n);
-      r.knev.Store("Ott\xF3");
-      r.varos.Store(
-          "H\xF3"
-          "dmez\xF4v\xE1s\xE1rhely");
+      r.vnev.Store(text("Szentgyörgyi") + n);
+      r.knev.Store(text("Ottó"));
+      r.varos.Store(text("Hódmezôvásárhely"));
       r.irsz.Store("6800");
-      r.utca.Store("Andr\xE1ssy \xFAt " + n);
+      r.utca.Store(text("Andrássy út ") + n);
       r.hazsz.Store("12");
       r.tel[0].Store("06 62 555 " + n);
       r.tel[1].Store("+36 30 123 4567");
