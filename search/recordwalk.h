@@ -11,6 +11,10 @@
 
 namespace cimtekercs {
 
+// A search spends its time waiting for each record's first cache line (where the names lie), not
+// comparing: asking for the line this many records ahead keeps several of those waits in flight.
+inline constexpr std::size_t kWalkPrefetchAhead = 24;
+
 // Calls visit(record, number) for every record of the walk; `number` is the record's 1-based place
 // in the list. FromCurrent starts at the record numbered book.Position(), and visits nothing when
 // Position lies beyond the end; a Position below 1 (a fresh document, or paging back past the first
@@ -29,6 +33,7 @@ void WalkRecords(const TAdatlapLista& book, TStart start, Visit&& visit) {
     std::size_t number = size;
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
       for (std::size_t i = run->second; i-- > 0;) {
+        if (i >= kWalkPrefetchAhead) __builtin_prefetch(&run->first[i - kWalkPrefetchAhead]);
         visit(run->first[i], static_cast<std::int32_t>(number--));
       }
     }
@@ -48,6 +53,7 @@ void WalkRecords(const TAdatlapLista& book, TStart start, Visit&& visit) {
       continue;
     }
     for (std::size_t i = skip; i < count; ++i) {
+      if (i + kWalkPrefetchAhead < count) __builtin_prefetch(&first[i + kWalkPrefetchAhead]);
       visit(first[i], static_cast<std::int32_t>(number + i));
     }
     number += count;

@@ -20,11 +20,18 @@ namespace cimtekercs {
 // at most one per record while Distinct is on. An empty text finds nothing.
 std::vector<TTalalat> QuickSearch(const TAdatlapLista& book, std::string_view text,
                                   const TKeresesiFeltetelek& options);
+// The same into a table kept from run to run, as the results window keeps its rows: `rows` is
+// cleared first and its storage reused, which spares a large run most of its allocation.
+void QuickSearch(const TAdatlapLista& book, std::string_view text,
+                 const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows);
 
 // One row, labelled with the letters of the given entries ("VKt"), for every record of the walk in
 // which every non-empty entry matches its field (any slot, for tel, email and web). The row's
 // value is the record's vnev, a blank and its knev. Distinct and Fields do not apply.
 std::vector<TTalalat> DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,
                                      const TKeresesiFeltetelek& options);
+// The same into a table kept from run to run (cleared first).
+void DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,
+                    const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows);
 
 }  // namespace cimtekercs

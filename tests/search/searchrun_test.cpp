@@ -263,6 +263,26 @@ TEST(SearchRun, LeavesTheDocumentAsItWas) {
   }
 }
 
+TEST(SearchRun, RefillsTheTableItIsGiven) {
+  const Book book({Person("Nagy", "Anna"), Person("Kiss")});
+  std::vector<TTalalat> table = {{7, "stale", "row"}};
+  QuickSearch(book.book, "kiss", {}, table);
+  EXPECT_EQ(table, (std::vector<TTalalat>{{2, "Vezetéknév", "Kiss"}}));
+
+  TReszletesMinta minta;
+  minta.knev.Store("anna");
+  DetailedSearch(book.book, minta, {}, table);
+  EXPECT_EQ(table, (std::vector<TTalalat>{{1, "K", "Nagy Anna"}}));
+
+  // A run without a hit leaves only the header: no row.
+  QuickSearch(book.book, "zz", {}, table);
+  EXPECT_TRUE(table.empty());
+  minta.knev.Store("zz");
+  table = {{7, "stale", "row"}};
+  DetailedSearch(book.book, minta, {}, table);
+  EXPECT_TRUE(table.empty());
+}
+
 TEST(DetailedSearch, EveryGivenEntryMustMatch) {
   TAdatlap bela = WithTel(Person(Ansi("Kovács"), Ansi("Béla")), {"", "1 222", "06 30 333"});
   TAdatlap anna = WithTel(Person(Ansi("Kovácsné"), "Anna"), {"1 111"});
