@@ -128,6 +128,14 @@ bool IsEnterKey(const QEvent* event) {
          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+// An Alt+letter that no access key took: the field does not take it as typing.
+bool IsAltLetter(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+         !key->text().isEmpty();
+}
+
 }  // namespace
 
 TCimtekercs_form::TCimtekercs_form(Tmainform& frame, QWidget* parent)
@@ -524,6 +532,7 @@ bool TCimtekercs_form::eventFilter(QObject* watched, QEvent* event) {
     control = edit->parentWidget();
   }
   const bool contact = control == tel || control == email || control == web;
+  if (IsAltLetter(event)) return true;
   if (IsEnterKey(event)) {
     if (contact) {
       AddContactEntry(static_cast<QComboBox*>(control));

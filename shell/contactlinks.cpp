@@ -13,7 +13,7 @@ std::optional<QUrl> TelUrl(const QString& text) {
   QString dialled;
   bool has_digit = false;
   for (const QChar c : number) {
-    if (c.isSpace()) continue;
+    if (c.isSpace() || c == QLatin1Char('/')) continue;  // "06-30/123 4567" is written so here
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
       has_digit = true;
     } else if (!QStringLiteral("+-.()*#").contains(c)) {

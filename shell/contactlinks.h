@@ -11,8 +11,8 @@ class QWidget;
 
 namespace cimtekercs {
 
-// "tel:" and the number without blanks; none when the text holds no digit or other characters than
-// a dialler takes (digits, + - . ( ) * # and blanks).
+// "tel:" and the number without blanks and slashes; none when the text holds no digit or other
+// characters than a dialler takes (digits, + - . ( ) * #, blanks and slashes).
 std::optional<QUrl> TelUrl(const QString& text);
 // "mailto:" and the addresses, comma separated; none when there is none or one holds a blank.
 std::optional<QUrl> MailUrl(const QStringList& addresses);

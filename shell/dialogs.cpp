@@ -12,6 +12,7 @@ struct Script {
   std::deque<std::optional<QString>> file_names;
   std::deque<QMessageBox::StandardButton> answers;
   std::vector<TDialogs::Asked> log;
+  std::function<void(const TDialogs::Asked&)> watcher;
 };
 
 Script& TheScript() {
@@ -30,6 +31,7 @@ std::optional<QString> ScriptedFileName(TDialogs::Kind kind) {
     name = s.file_names.front();
     s.file_names.pop_front();
   }
+  if (s.watcher) s.watcher(asked);
   s.log.push_back(asked);
   return name;
 }
@@ -96,6 +98,7 @@ QMessageBox::StandardButton TDialogs::Message(QWidget* parent, QMessageBox::Icon
       answer = CancelAnswer(buttons);
       asked.answered = false;
     }
+    if (s.watcher) s.watcher(asked);
     s.log.push_back(asked);
     return answer;
   }
@@ -124,6 +127,10 @@ void TDialogs::SetNextFileName(std::optional<QString> name) {
 
 void TDialogs::SetNextAnswer(QMessageBox::StandardButton answer) {
   TheScript().answers.push_back(answer);
+}
+
+void TDialogs::SetWatcher(std::function<void(const Asked&)> watcher) {
+  TheScript().watcher = std::move(watcher);
 }
 
 const std::vector<TDialogs::Asked>& TDialogs::Log() {

@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ class TDialogs {
   static bool Scripted();
   static void SetNextFileName(std::optional<QString> name);
   static void SetNextAnswer(QMessageBox::StandardButton answer);
+  // Runs when a scripted dialog is asked, before it is answered: a test looks at the windows then.
+  static void SetWatcher(std::function<void(const Asked&)> watcher);
   static const std::vector<Asked>& Log();
   static int Unanswered();
   static int QueuedLeft();

@@ -70,11 +70,14 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
 
 Tmainform::~Tmainform() {
   // The phone book windows go first, while this window is whole; they report nothing on the way.
+  // Closed windows whose deletion is still pending are no longer in the area's list: look for
+  // every frame window among the children.
   disconnect(mdi_area_, nullptr, this, nullptr);
-  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+  for (QMdiSubWindow* window : mdi_area_->findChildren<QMdiSubWindow*>()) {
     disconnect(window, nullptr, this, nullptr);
-    delete window;
   }
+  qDeleteAll(mdi_area_->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly));
+  qDeleteAll(mdi_area_->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly));
 }
 
 QAction* Tmainform::MakeAction(const char* name, const QString& text,
@@ -146,7 +149,6 @@ void Tmainform::CreateActions() {
   KovButton->setIcon(ToolIcon(ToolPicture::Forward));
   felvitel = MakeAction("felvitel", QStringLiteral("&Felvétel"), &Tmainform::felvitelClick);
   felvitel->setIconText(QStringLiteral("&Felvétel"));
-  felvitel->setToolTip(QString());
   felvitel->setVisible(false);
 }
 
@@ -545,6 +547,9 @@ bool Tmainform::event(QEvent* event) {
 }
 
 bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
+  // The commit button has no hint; a tool button would show its text instead.
+  if (event->type() == QEvent::ToolTip && watched == tool_bar_->widgetForAction(felvitel))
+    return true;
   // While the commit button shows, its access key Alt+F wins over the File menu's, wherever the
   // focus is inside this window (an edit would otherwise take the key as a letter).
   if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
