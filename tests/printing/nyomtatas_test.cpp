@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "phonebook/recordstore.h"
@@ -162,6 +166,44 @@ TEST(Tnyomtatas, PrinterThatCannotStartReportsAndGoesOn) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_FALSE(errors[0].empty());
   EXPECT_TRUE(dialog.isVisible());
+}
+
+// Answers the printer dialog as soon as it runs, so the test never waits for a user.
+void AnswerPrintDialog(bool accept, bool* seen) {
+  QTimer::singleShot(0, [accept, seen] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* print_dialog = qobject_cast<QPrintDialog*>(window);
+      if (print_dialog == nullptr || !print_dialog->isVisible()) continue;
+      *seen = true;
+      accept ? print_dialog->accept() : print_dialog->reject();
+    }
+  });
+}
+
+TEST(Tnyomtatas, DefaultChooserRunsThePrintDialogOnA600DpiPrinter) {
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "accepted" : "cancelled");
+    testing::ScratchDir dir;
+    const std::string path = dir.File("default.pdf");
+    Tnyomtatas dialog;
+    EXPECT_EQ(dialog.Printer().resolution(), 600);
+    dialog.Printer().setOutputFileName(QString::fromStdString(path));  // "Print to File (PDF)"
+    int asked = 0;
+    dialog.SetSource([&] {
+      ++asked;
+      return PrintJobSource{};
+    });
+    dialog.show();
+    bool seen = false;
+    AnswerPrintDialog(accept, &seen);
+    dialog.BitBtn1Click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(asked, accept ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(path), accept);
+    if (accept) {
+      EXPECT_EQ(testing::PdfPageCount(path), 1);
+    }
+  }
 }
 
 }  // namespace
