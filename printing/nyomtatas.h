@@ -26,11 +26,17 @@ struct PrintJobSource {
 };
 
 // Tnyomtatas ("Nyomtatás"): one instance, created hidden at start-up, shown modeless by the main
-// window's Print command. It knows nothing of the main window; the main window wires it:
+// window's Print command. It knows nothing of the main window; the main window wires it, e.g.:
 //
-//   nyomtatas->SetSource([this] { return PrintJobSource{...ActiveBook/ActiveFirst...}; });
-//   nyomtatas->SetPrinterChooser([this]() -> QPrinter* { ...PrintDialog1...; });  // optional
-//   nyomtatas->show(); nyomtatas->raise(); nyomtatas->activateWindow();
+//   nyomtatas.SetSource([&mainform] {
+//     PrintJobSource job;
+//     if (const TAdatlapLista* first = mainform.ActiveFirstBook()) job.records = &first->Records();
+//     if (const TCimtekercs_form* book = mainform.ActiveBook())
+//       job.fileName = book->Book().FileName();
+//     return job;
+//   });
+//   nyomtatas.SetPrinterChooser(...);  // optional: the main window's own QPrintDialog
+//   mainform.SetPrintDialog(&nyomtatas);
 //
 // Print (BitBtn1Click) runs the printer chooser; when it gives a printer, the source is asked for
 // the records and the book is printed on that printer in one job titled "Címtekercs - " and the
