@@ -20,8 +20,8 @@ namespace cimtekercs {
 // at most one per record while Distinct is on. An empty text finds nothing.
 std::vector<TTalalat> QuickSearch(const TAdatlapLista& book, std::string_view text,
                                   const TKeresesiFeltetelek& options);
-// The same into a table kept from run to run, as the results window keeps its rows: `rows` is
-// cleared first and its storage reused, which spares a large run most of its allocation.
+// The same into `rows`, cleared first. The results window should keep one table and refill it
+// this way: a new table of tens of thousands of rows costs more in fresh memory than the walk.
 void QuickSearch(const TAdatlapLista& book, std::string_view text,
                  const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows);
 
