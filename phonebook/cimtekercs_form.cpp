@@ -20,6 +20,7 @@
 #include "shell/dialogs.h"
 #include "shell/errorreport.h"
 #include "shell/mainform.h"
+#include "shell/programfont.h"
 #include "shell/toolicons.h"
 
 namespace cimtekercs {
@@ -141,14 +142,7 @@ bool IsAltLetter(const QEvent* event) {
 TCimtekercs_form::TCimtekercs_form(Tmainform& frame, QWidget* parent)
     : QWidget(parent), frame_(frame), prompts_(this) {
   setObjectName(QStringLiteral("Cimtekercs_form"));
-  // The window's face is an 8-point sans serif; the metric twin of the classic face where it is
-  // missing. Positions are pixels, so the size is given in pixels too.
-  QFont::insertSubstitutions(
-      QStringLiteral("MS Sans Serif"),
-      {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-  QFont face(QStringLiteral("MS Sans Serif"));
-  face.setPixelSize(11);
-  setFont(face);
+  setFont(ProgramFont());
   setFixedSize(kClientWidth, kClientHeight);
   CreateControls();
   CreateMenus();

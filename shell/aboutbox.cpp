@@ -7,8 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 
+#include "shell/programfont.h"
+#include "shell/toolicons.h"
 #include "shell/version.h"
 
 namespace cimtekercs {
@@ -29,9 +30,7 @@ TAboutBox1::TAboutBox1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("AboutBox1"));
   setWindowTitle(QStringLiteral("About"));
-  QFont face(QStringLiteral("MS Sans Serif"));
-  face.setPixelSize(11);
-  setFont(face);
+  setFont(ProgramFont());
   setFixedSize(kClientWidth, kClientHeight);
   setModal(false);
 
@@ -72,7 +71,7 @@ TAboutBox1::TAboutBox1(QWidget* parent)
   comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* ok =
-      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+      new QPushButton(ToolIcon(ToolPicture::Check), QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("BitBtn1"));
   ok->setGeometry((kClientWidth - 75) / 2, 178, 75, 25);
   ok->setDefault(true);

@@ -5,7 +5,10 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "phonebook/cimtekercs_form.h"
+#include "printing/nyomtatas.h"
 #include "shell/aboutbox.h"
+#include "shell/dialogs.h"
 #include "shell/mainform.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +28,24 @@ int main(int argc, char** argv) {
   cimtekercs::TAboutBox1 AboutBox1;
   AboutBox1.setAttribute(Qt::WA_QuitOnClose, false);
   mainform.SetAboutBox(&AboutBox1);
+  // The print dialog stays in front of the main window; it prints what the main window names.
+  cimtekercs::Tnyomtatas nyomtatas(&mainform);
+  nyomtatas.setAttribute(Qt::WA_QuitOnClose, false);
+  nyomtatas.SetSource([&mainform] {
+    cimtekercs::PrintJobSource job;
+    if (const cimtekercs::TAdatlapLista* first = mainform.ActiveFirstBook()) {
+      job.records = &first->Records();
+    }
+    if (const cimtekercs::TCimtekercs_form* book = mainform.ActiveBook()) {
+      job.fileName = book->Book().FileName();
+    }
+    return job;
+  });
+  nyomtatas.SetErrorReporter([&nyomtatas](const std::string& text) {
+    cimtekercs::TDialogs::Message(&nyomtatas, QMessageBox::Critical, QStringLiteral("Címtekercs"),
+                                  QString::fromStdString(text) + QLatin1Char('.'), QMessageBox::Ok);
+  });
+  mainform.SetPrintDialog(&nyomtatas);
 
   mainform.show();
   return QApplication::exec();

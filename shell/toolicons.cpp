@@ -163,6 +163,16 @@ void Draw(QPainter& p, ToolPicture picture) {
       p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
       p.drawLine(QPointF(8, 1.5), QPointF(8, 14.5));
       break;
+    case ToolPicture::Check: {
+      QPainterPath tick;
+      tick.moveTo(2.5, 8.5);
+      tick.lineTo(6.5, 12.5);
+      tick.lineTo(13.5, 3.5);
+      p.setPen(QPen(kGreen, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(tick);
+      break;
+    }
   }
 }
 

@@ -20,7 +20,8 @@ enum class ToolPicture {
   Forward,
   Call,
   Mail,
-  Browse  // the phone book window's contact buttons
+  Browse,  // the phone book window's contact buttons
+  Check    // the about box's OK
 };
 
 // Normal and disabled images at 16 and 32 pixels (the disabled one is the toolkit's greyed copy).
