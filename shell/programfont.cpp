@@ -7,8 +7,8 @@ namespace cimtekercs {
 QFont ProgramFont() {
   static const bool substituted = [] {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("DejaVu Sans")});
+                               QStringList{QStringLiteral("Liberation Sans"),
+                                           QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
     return true;
   }();
   (void)substituted;
