@@ -7,6 +7,8 @@
 
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
+#include "search/cimtekercs_kereses_eredmeny.h"
+#include "search/finddialog.h"
 #include "shell/aboutbox.h"
 #include "shell/dialogs.h"
 #include "shell/mainform.h"
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
   cimtekercs::TAboutBox1 AboutBox1;
   AboutBox1.setAttribute(Qt::WA_QuitOnClose, false);
   mainform.SetAboutBox(&AboutBox1);
+  // The find dialog stays in front of the main window; the results window stands beside it.
+  cimtekercs::Tfinddialog finddialog(mainform, &mainform);
+  mainform.SetFindDialog(&finddialog);
+
   // The print dialog stays in front of the main window; it prints what the main window names.
   cimtekercs::Tnyomtatas nyomtatas(&mainform);
   nyomtatas.setAttribute(Qt::WA_QuitOnClose, false);
@@ -46,6 +52,10 @@ int main(int argc, char** argv) {
                                   QString::fromStdString(text) + QLatin1Char('.'), QMessageBox::Ok);
   });
   mainform.SetPrintDialog(&nyomtatas);
+
+  cimtekercs::Tcimtekercs_kereses_eredmeny cimtekercs_kereses_eredmeny(mainform, finddialog);
+  finddialog.SetResultsWindow(&cimtekercs_kereses_eredmeny);
+  mainform.SetResultsWindow(&cimtekercs_kereses_eredmeny);
 
   mainform.show();
   return QApplication::exec();

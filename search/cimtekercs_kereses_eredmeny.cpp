@@ -1,0 +1,270 @@
+#include "search/cimtekercs_kereses_eredmeny.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTableView>
+
+#include "phonebook/cimtekercs_form.h"
+#include "search/finddialog.h"
+#include "search/resultheadline.h"
+#include "search/talalatmodel.h"
+#include "shell/dialogs.h"
+#include "shell/mainform.h"
+#include "shell/toolicons.h"
+
+namespace cimtekercs {
+
+namespace {
+
+constexpr const char* kModuleErrorText = "Hiba a keresési modulban!";
+constexpr const char* kModuleErrorTitle = "Hiba";
+
+// The results grid: a row, once selected, stays selected until another row is (a Ctrl+click does
+// not clear it), so there is always a row to step from.
+class TKerlista : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override {
+    const auto command = QTableView::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+      return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return command;
+  }
+};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  // The search text is shown as typed, markup and all.
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  // A long unbroken search text must not widen the window.
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QIcon& picture,
+                        const QString& caption) {
+  auto* button = new QPushButton(picture, caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(Tmainform& mainform,
+                                                           Tfinddialog& finddialog, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      mainform_(mainform),
+      finddialog_(finddialog) {
+  setObjectName(QStringLiteral("cimtekercs_kereses_eredmeny"));
+  setWindowTitle(QStringLiteral("A keresés eredménye"));
+  setAttribute(Qt::WA_QuitOnClose, false);
+  QFont face(QStringLiteral("MS Sans Serif"));
+  face.setPixelSize(11);
+  setFont(face);
+
+  Label1 = MakeLabel(this, "Label1", QStringLiteral("A keresés eredménye:"));
+  Label2 = MakeLabel(this, "Label2", QStringLiteral("Keresési mezôk:"));
+  Label2->setWordWrap(false);
+  Label2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  Label_kermezok = MakeLabel(this, "Label_kermezok", QStringLiteral("???"));
+
+  model_ = new TTalalatModel(this);
+  kerlista = new TKerlista(this);
+  kerlista->setObjectName(QStringLiteral("kerlista"));
+  kerlista->setModel(model_);
+  kerlista->setSelectionBehavior(QAbstractItemView::SelectRows);
+  kerlista->setSelectionMode(QAbstractItemView::SingleSelection);
+  kerlista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  kerlista->setShowGrid(true);
+  kerlista->setWordWrap(false);
+  kerlista->setCornerButtonEnabled(false);
+  kerlista->setTabKeyNavigation(false);
+  kerlista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  kerlista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  kerlista->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  QHeaderView* rows = kerlista->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setMinimumSectionSize(kRowHeight);
+  rows->setDefaultSectionSize(kRowHeight);
+  // The header row ("Index", "Keresési mezô", "A mezô értéke") stays at the top and is never
+  // selected; it is as high as the other rows and looks like them.
+  QHeaderView* header = kerlista->horizontalHeader();
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->setHighlightSections(false);
+  header->setSectionsClickable(false);
+  header->setSectionsMovable(false);
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(8);
+  header->setFixedHeight(kRowHeight + 2);
+  for (int column = 0; column < 3; ++column) {
+    header->resizeSection(column, kColumnWidths[column]);
+  }
+  connect(kerlista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (!moving_) kerlistaSelectCell(current.isValid() ? current.row() + 1 : 0);
+          });
+
+  mutatchbox = new QCheckBox(QStringLiteral("Az adatlap mutatása"), this);
+  mutatchbox->setObjectName(QStringLiteral("mutatchbox"));
+  mutatchbox->setChecked(true);
+
+  elozobtn = MakeButton(this, "elozobtn", ToolIcon(ToolPicture::Back), QStringLiteral("&Elôzô"));
+  kovbtn = MakeButton(this, "kovbtn", ToolIcon(ToolPicture::Forward), QStringLiteral("&Következô"));
+  BitBtn3 = MakeButton(this, "BitBtn3", style()->standardIcon(QStyle::SP_DialogCloseButton),
+                       QStringLiteral("&Bezár"));
+  connect(elozobtn, &QPushButton::clicked, this, &Tcimtekercs_kereses_eredmeny::elozobtnClick);
+  connect(kovbtn, &QPushButton::clicked, this, &Tcimtekercs_kereses_eredmeny::kovbtnClick);
+  connect(BitBtn3, &QPushButton::clicked, this, &Tcimtekercs_kereses_eredmeny::BitBtn3Click);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, BitBtn3, &QPushButton::click);
+
+  auto* fields = new QHBoxLayout;
+  fields->setSpacing(4);
+  fields->addWidget(Label2, 0, Qt::AlignTop);
+  fields->addWidget(Label_kermezok, 1, Qt::AlignTop);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(6);
+  buttons->addWidget(elozobtn);
+  buttons->addWidget(kovbtn);
+  buttons->addStretch(1);
+  buttons->addWidget(BitBtn3);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setSpacing(6);
+  layout->addWidget(Label1);
+  layout->addLayout(fields);
+  layout->addWidget(kerlista, 1);
+  layout->addWidget(mutatchbox);
+  layout->addLayout(buttons);
+  setTabOrder(kerlista, mutatchbox);
+  setTabOrder(mutatchbox, elozobtn);
+  setTabOrder(elozobtn, kovbtn);
+  setTabOrder(kovbtn, BitBtn3);
+
+  resize(kWidth, kHeight);
+  // FormCreate: the header row is the model's header; the table starts with no hit.
+  Refill([](std::vector<TTalalat>& rows) { rows.clear(); });
+}
+
+Tcimtekercs_kereses_eredmeny::~Tcimtekercs_kereses_eredmeny() = default;
+
+const std::vector<TTalalat>& Tcimtekercs_kereses_eredmeny::Hits() const {
+  return model_->Rows();
+}
+
+int Tcimtekercs_kereses_eredmeny::RowCount() const {
+  return model_->rowCount() + 1;
+}
+
+int Tcimtekercs_kereses_eredmeny::SelectedRow() const {
+  const QModelIndex current = kerlista->currentIndex();
+  return current.isValid() ? current.row() + 1 : 0;
+}
+
+void Tcimtekercs_kereses_eredmeny::Refill(const Filler& fill) {
+  const QScopedValueRollback<bool> programmatic(moving_, true);
+  model_->Refill(fill);
+  if (model_->rowCount() > 0) {
+    SelectRow(1);
+    kerlista->scrollToTop();
+  } else {
+    kerlista->selectionModel()->clear();
+  }
+}
+
+void Tcimtekercs_kereses_eredmeny::ShowResults() {
+  if (isMinimized()) {
+    showNormal();
+  }
+  Tmainform::ShowSingleInstance(this);
+}
+
+void Tcimtekercs_kereses_eredmeny::SelectRow(int row) {
+  const QScopedValueRollback<bool> programmatic(moving_, true);
+  const QModelIndex index = model_->index(row - 1, 0);
+  if (!index.isValid()) return;
+  kerlista->selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  kerlista->scrollTo(index);
+}
+
+void Tcimtekercs_kereses_eredmeny::kerlistaSelectCell(int row) {
+  // Row 0 is the header row's "Index": it names no record.
+  if (row > 0 && mutatchbox->isChecked()) ShowSelectedHit(row);
+}
+
+void Tcimtekercs_kereses_eredmeny::ShowSelectedHit(int row) {
+  if (row < 1 || row >= RowCount()) return;
+  // ActiveBook now, not the window that was searched; none once that window has closed.
+  TCimtekercs_form* book = mainform_.ActiveBook();
+  if (!book || book->IsClosed()) return;
+  book->UgrasAdottSzamura(Hits()[static_cast<std::size_t>(row - 1)].Index);
+  book->ShowCurrentRecord();
+}
+
+void Tcimtekercs_kereses_eredmeny::elozobtnClick() {
+  if (SelectedRow() > 1) SelectRow(SelectedRow() - 1);
+  if (mutatchbox->isChecked()) ShowSelectedHit(SelectedRow());
+}
+
+void Tcimtekercs_kereses_eredmeny::kovbtnClick() {
+  if (SelectedRow() < RowCount() - 1) SelectRow(SelectedRow() + 1);
+  if (mutatchbox->isChecked()) ShowSelectedHit(SelectedRow());
+}
+
+void Tcimtekercs_kereses_eredmeny::BitBtn3Click() {
+  Tmainform::ShowSingleInstance(&finddialog_);
+  close();
+}
+
+void Tcimtekercs_kereses_eredmeny::FormShow() {
+  TResultHeadline texts;
+  switch (finddialog_.ActivePage()) {
+    case Tfinddialog::kQuickPage:
+      texts = QuickResultHeadline(finddialog_.QuickText().toStdString(), finddialog_.Fields());
+      break;
+    case Tfinddialog::kDetailedPage:
+      texts = DetailedResultHeadline(Hits());
+      break;
+    default:
+      TDialogs::Message(this, QMessageBox::Critical, QString::fromUtf8(kModuleErrorTitle),
+                        QString::fromUtf8(kModuleErrorText), QMessageBox::Ok);
+      return;
+  }
+  Label1->setText(QString::fromStdString(texts.headline));
+  Label2->setText(QString::fromStdString(texts.fieldsCaption));
+  Label_kermezok->setText(QString::fromStdString(texts.fields));
+}
+
+void Tcimtekercs_kereses_eredmeny::FormActivate() {
+  finddialog_.hide();
+}
+
+void Tcimtekercs_kereses_eredmeny::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FormShow();
+  QWidget::showEvent(event);
+}
+
+bool Tcimtekercs_kereses_eredmeny::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QWidget::event(event);
+}
+
+}  // namespace cimtekercs

@@ -1,0 +1,82 @@
+// The results window: lists the hits of the latest search and pages the phone book window to them.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "search/talalat.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace cimtekercs {
+
+class TTalalatModel;
+class Tfinddialog;
+class Tmainform;
+
+// One instance beside the main window, created hidden at start-up and shown by every run with
+// hits. Rows are numbered as the user sees them: 0 is the header row ("Index", ...), hits start at
+// 1. The grid always has one selected row: row 1 after a run with hits, row 0 when there are none.
+class Tcimtekercs_kereses_eredmeny : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 332;
+  static constexpr int kHeight = 378;
+  static constexpr int kRowHeight = 14;
+  static constexpr int kColumnWidths[3] = {60, 111, 132};
+
+  // Pages `mainform`'s ActiveBook; reads `finddialog` when shown, hides it when activated.
+  Tcimtekercs_kereses_eredmeny(Tmainform& mainform, Tfinddialog& finddialog,
+                               QWidget* parent = nullptr);
+  ~Tcimtekercs_kereses_eredmeny() override;
+
+  // A run writes its rows over those of the run before (`fill` clears and refills the kept table);
+  // then row 1, or row 0 without hits, is selected. Nothing is paged and the headline stays.
+  using Filler = std::function<void(std::vector<TTalalat>& rows)>;
+  void Refill(const Filler& fill);
+  // Shows the window (restored, in front, active): the end of a run with hits.
+  void ShowResults();
+
+  int SelectedRow() const;
+  // The header row and the hits.
+  int RowCount() const;
+  const std::vector<TTalalat>& Hits() const;
+
+ public slots:
+  void kerlistaSelectCell(int row);
+  void ShowSelectedHit(int row);
+  void elozobtnClick();
+  void kovbtnClick();
+  void BitBtn3Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void FormShow();
+  void FormActivate();
+  // Moves the selection without passing through kerlistaSelectCell.
+  void SelectRow(int row);
+
+  Tmainform& mainform_;
+  Tfinddialog& finddialog_;
+  TTalalatModel* model_ = nullptr;
+  bool moving_ = false;  // the program, not the user, moves the selection
+
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label_kermezok = nullptr;
+  QTableView* kerlista = nullptr;
+  QCheckBox* mutatchbox = nullptr;
+  QPushButton* elozobtn = nullptr;
+  QPushButton* kovbtn = nullptr;
+  QPushButton* BitBtn3 = nullptr;
+};
+
+}  // namespace cimtekercs

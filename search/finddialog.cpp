@@ -1,0 +1,487 @@
+#include "search/finddialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <string>
+
+#include "phonebook/ansitext.h"
+#include "phonebook/cimtekercs_form.h"
+#include "search/cimtekercs_kereses_eredmeny.h"
+#include "search/searchrun.h"
+#include "shell/dialogs.h"
+#include "shell/mainform.h"
+#include "shell/toolicons.h"
+
+namespace cimtekercs {
+
+namespace {
+
+constexpr int kEditHeight = 21;
+constexpr int kRowStep = 24;    // one row of label and edit
+constexpr int kCheckStep = 18;  // one check box or radio button
+constexpr int kButtonWidth = 96;
+constexpr int kButtonHeight = 25;
+
+// The note under the detailed entries: its caption at design time, and the one it takes once the
+// page control has had the focus (two lines joined by a carriage return).
+constexpr const char* kLabel7Design = "(Az üresen hagyott mezôk nem kerülnek összehasonlításra.)";
+constexpr const char* kLabel7Text =
+    "(Az üresen hagyott mezôk nem kerülnek összehasonlításra, és az elôzô oldalon\r"
+    "megadott keresési feltételek itt is érvényesek.)";
+
+std::string Typed(const QLineEdit* edit) {
+  return ansitext::FromUtf8(edit->text().toStdString());
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y,
+                  QWidget* buddy = nullptr, bool bold = false) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  if (buddy) label->setBuddy(buddy);
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+// An edit whose label stands left of it on the same row; returns the edit.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setGeometry(x, y, width, kEditHeight);
+  return edit;
+}
+
+// A label, then its edit right after the label's text.
+QLineEdit* LabelledEdit(QWidget* parent, const char* label_name, const QString& caption,
+                        const char* edit_name, int x, int y, int width, bool bold = false) {
+  QLineEdit* edit = MakeEdit(parent, edit_name, x, y, width);
+  QLabel* label = MakeLabel(parent, label_name, caption, x, y + 4, edit, bold);
+  edit->move(x + label->width() + 4, y);
+  return edit;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, bool checked, int x,
+                     int y) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setChecked(checked);
+  box->move(x, y);
+  box->adjustSize();
+  return box;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, int x, int y) {
+  auto* button = new QRadioButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->move(x, y);
+  button->adjustSize();
+  return button;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  panel->setGeometry(x, y, w, h);
+  return panel;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QIcon& picture,
+                        const QString& caption, int x, int y) {
+  auto* button = new QPushButton(picture, caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(x, y, kButtonWidth, kButtonHeight);
+  return button;
+}
+
+}  // namespace
+
+Tfinddialog::Tfinddialog(Tmainform& mainform, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowContextHelpButtonHint),
+      mainform_(mainform) {
+  setObjectName(QStringLiteral("finddialog"));
+  setWindowTitle(QStringLiteral("Keresés"));
+  setModal(false);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+  QFont face(QStringLiteral("MS Sans Serif"));
+  face.setPixelSize(11);
+  setFont(face);
+  setFixedSize(kClientWidth, kClientHeight);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight);
+  // A click on a tab gives the page control the focus, which hands it on to the page.
+  PageControl1->tabBar()->setFocusPolicy(Qt::StrongFocus);
+  TabSheet1 = new QWidget;
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  TabSheet2 = new QWidget;
+  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+  TabSheet3 = new QWidget;
+  TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+  PageControl1->addTab(TabSheet1, QStringLiteral("Gyors keresés"));
+  PageControl1->addTab(TabSheet2, QStringLiteral("Részletes keresés"));
+  PageControl1->addTab(TabSheet3, QStringLiteral("Csere"));
+  PageControl1->setTabEnabled(kReplacePage, false);
+  PageControl1->setCurrentIndex(kQuickPage);
+
+  CreateQuickPage();
+  CreateDetailedPage();
+  SetTabOrder();
+  kigyujt1btn->setDefault(true);
+
+  connect(PageControl1, &QTabWidget::currentChanged, this, &Tfinddialog::PageControl1Change);
+  connect(qApp, &QApplication::focusChanged, this, &Tfinddialog::FocusChanged);
+}
+
+Tfinddialog::~Tfinddialog() {
+  // The focus leaves the controls while they go; nothing here may answer that any more.
+  disconnect(qApp, nullptr, this, nullptr);
+}
+
+void Tfinddialog::CreateQuickPage() {
+  QWidget* page = TabSheet1;
+  szoveg = MakeEdit(page, "szoveg", 0, 8, 0);
+  QLabel* label1 = MakeLabel(page, "Label1", QStringLiteral("Keresendô &szöveg:"), 8, 12, szoveg);
+  szoveg->setGeometry(label1->x() + label1->width() + 6, 8, 413 - label1->width() - 6, kEditHeight);
+  connect(szoveg, &QLineEdit::textChanged, this, &Tfinddialog::szovegChange);
+
+  MakeLabel(page, "Label8", QStringLiteral("Keresési feltételek:"), 8, 38);
+  QFrame* options = MakePanel(page, "OptionsPanel", 8, 54, 262, 6 + 5 * kCheckStep + 4);
+  int y = 4;
+  kisbnagybcbox = MakeCheck(options, "kisbnagybcbox",
+                            QStringLiteral("Kis- és &nagy betû megkülönböztetése"), false, 8, y);
+  ekezetekcbox =
+      MakeCheck(options, "ekezetekcbox", QStringLiteral("Éke&zetes karakterek helyettesítése"),
+                true, 8, y += kCheckStep);
+  wholecbox =
+      MakeCheck(options, "wholecbox", QStringLiteral("&Csak ha a megadott szöveg a teljes szó"),
+                false, 8, y += kCheckStep);
+  distinctcbox =
+      MakeCheck(options, "distinctcbox", QStringLiteral("&Azonos személy találatainak kiszûrése"),
+                true, 8, y += kCheckStep);
+  behelycbox =
+      MakeCheck(options, "behelycbox", QStringLiteral("&Behelyettesítéssel (? és * használható)"),
+                false, 8, y += kCheckStep);
+  behelycbox->setEnabled(false);
+
+  const int start_y = options->y() + options->height() + 8;
+  MakeLabel(page, "Label6", QStringLiteral("Keresés:"), 8, start_y);
+  QFrame* start = MakePanel(page, "StartPanel", 8, start_y + 16, 262, 28);
+  elorol1rb = MakeRadio(start, "elorol1rb", QStringLiteral("Elôrôl"), 8, 5);
+  innen1rb = MakeRadio(start, "innen1rb", QStringLiteral("Innentôl"), 92, 5);
+  hatulrol1rb = MakeRadio(start, "hatulrol1rb", QStringLiteral("Hátulról"), 176, 5);
+  elorol1rb->setChecked(true);
+
+  MakeLabel(page, "Label2", QStringLiteral("Miben keresse:"), 282, 38);
+  QFrame* fields = MakePanel(page, "FieldsPanel", 282, 54, 139, 6 + 7 * kCheckStep + 4);
+  y = 4;
+  vnevcbox = MakeCheck(fields, "vnevcbox", QStringLiteral("&Vezetéknév"), true, 8, y);
+  knevcbox = MakeCheck(fields, "knevcbox", QStringLiteral("&Keresztnév"), true, 8, y += kCheckStep);
+  varoscbox = MakeCheck(fields, "varoscbox", QStringLiteral("&Város"), false, 8, y += kCheckStep);
+  utcacbox = MakeCheck(fields, "utcacbox", QStringLiteral("&Utca"), false, 8, y += kCheckStep);
+  telcbox = MakeCheck(fields, "telcbox", QStringLiteral("&Telefon"), false, 8, y += kCheckStep);
+  emailcbox = MakeCheck(fields, "emailcbox", QStringLiteral("&email"), false, 8, y += kCheckStep);
+  webcbox = MakeCheck(fields, "webcbox", QStringLiteral("&WEB"), false, 8, y += kCheckStep);
+
+  const int buttons_y = 236;
+  kigyujt1btn = MakeButton(page, "kigyujt1btn", ToolIcon(ToolPicture::Find),
+                           QStringLiteral("K&igyûjtés"), 421 - 2 * kButtonWidth - 6, buttons_y);
+  kigyujt1btn->setEnabled(false);
+  BitBtn4 = MakeButton(page, "BitBtn4", style()->standardIcon(QStyle::SP_DialogCancelButton),
+                       QStringLiteral("Bezárás"), 421 - kButtonWidth, buttons_y);
+  connect(kigyujt1btn, &QPushButton::clicked, this, &Tfinddialog::kigyujt1btnClick);
+  connect(BitBtn4, &QPushButton::clicked, this, &Tfinddialog::BitBtn4Click);
+}
+
+void Tfinddialog::CreateDetailedPage() {
+  QWidget* page = TabSheet2;
+  constexpr int kPanelWidth = 413;
+  constexpr int kPanelHeight = 8 + 2 * kRowStep + 2;
+  constexpr int kFieldsX = 44;  // right of the panels' headings
+
+  QFrame* panel1 = MakePanel(page, "Panel1", 8, 6, kPanelWidth, kPanelHeight);
+  MakeLabel(panel1, "mainname", QStringLiteral("Név:"), 6, 10, nullptr, true);
+  vnev = LabelledEdit(panel1, "l_vnev", QStringLiteral("Vezeték&név:"), "vnev", kFieldsX, 5, 110);
+  knev = LabelledEdit(panel1, "l_kenv", QStringLiteral("&Keresztnév:"), "knev", 228, 5, 110);
+  knev->resize(kPanelWidth - 8 - knev->x(), kEditHeight);
+  enev = LabelledEdit(panel1, "l_elonev", QStringLiteral("Egyéb elôtétek:"), "enev", kFieldsX,
+                      5 + kRowStep, 90);
+
+  QFrame* panel2 = MakePanel(page, "Panel2", 8, 6 + kPanelHeight + 4, kPanelWidth, kPanelHeight);
+  MakeLabel(panel2, "mainaddress", QStringLiteral("Cím:"), 6, 10, nullptr, true);
+  orszag = new QComboBox(panel2);
+  orszag->setObjectName(QStringLiteral("orszag"));
+  orszag->setEditable(true);
+  orszag->setInsertPolicy(QComboBox::NoInsert);
+  orszag->setCompleter(nullptr);
+  orszag->addItems({QStringLiteral("Magyar"), QStringLiteral("Egyéb")});
+  orszag->setEditText(QStringLiteral("Magyar"));
+  orszag->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+  QLabel* l_orszag = MakeLabel(panel2, "l_orszag", QStringLiteral("Ország:"), kFieldsX, 9);
+  orszag->setGeometry(l_orszag->x() + l_orszag->width() + 4, 5, 72, kEditHeight);
+  varos = LabelledEdit(panel2, "l_varos", QStringLiteral("Váro&s:"), "varos", 164, 5, 108);
+  irsz = LabelledEdit(panel2, "l_irsz", QStringLiteral("&Irányítószám:"), "irsz", 0, 5, 40);
+  irsz->move(kPanelWidth - 8 - irsz->width(), irsz->y());
+  panel2->findChild<QLabel*>(QStringLiteral("l_irsz"))
+      ->move(irsz->x() - 4 - panel2->findChild<QLabel*>(QStringLiteral("l_irsz"))->width(), 9);
+  varos->resize(panel2->findChild<QLabel*>(QStringLiteral("l_irsz"))->x() - 8 - varos->x(),
+                kEditHeight);
+  utca = LabelledEdit(panel2, "l_utca", QStringLiteral("&Utca / tér:"), "utca", kFieldsX,
+                      5 + kRowStep, 200);
+  hazsz =
+      LabelledEdit(panel2, "l_hazsz", QStringLiteral("&Házszám:"), "hazsz", 0, 5 + kRowStep, 40);
+  hazsz->move(kPanelWidth - 8 - hazsz->width(), hazsz->y());
+  QLabel* l_hazsz = panel2->findChild<QLabel*>(QStringLiteral("l_hazsz"));
+  l_hazsz->move(hazsz->x() - 4 - l_hazsz->width(), l_hazsz->y());
+  utca->resize(l_hazsz->x() - 8 - utca->x(), kEditHeight);
+
+  QFrame* panel3 =
+      MakePanel(page, "Panel3", 8, 6 + 2 * (kPanelHeight + 4), kPanelWidth, kPanelHeight);
+  tel = LabelledEdit(panel3, "Label3", QStringLiteral("&Telefon:"), "tel", 6, 5, 110, true);
+  email = LabelledEdit(panel3, "Label4", QStringLiteral("&eMail:"), "email", 200, 5, 110, true);
+  email->resize(kPanelWidth - 8 - email->x(), kEditHeight);
+  web = LabelledEdit(panel3, "Label5", QStringLiteral("&WEB:"), "web", 6, 5 + kRowStep, 110, true);
+  web->resize(kPanelWidth - 8 - web->x(), kEditHeight);
+  // The three edits line up behind the widest of their labels.
+  tel->move(web->x() > tel->x() ? web->x() : tel->x(), tel->y());
+  web->setGeometry(tel->x(), web->y(), kPanelWidth - 8 - tel->x(), kEditHeight);
+
+  Label7 = new QLabel(MessageText(kLabel7Design), page);
+  Label7->setObjectName(QStringLiteral("Label7"));
+  QFont small = Label7->font();
+  small.setPixelSize(8);
+  Label7->setFont(small);
+  Label7->setGeometry(10, panel3->y() + panel3->height() + 3, kPanelWidth, 24);
+  Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  const int buttons_y = 236;
+  kigyujt2btn = MakeButton(page, "kigyujt2btn", ToolIcon(ToolPicture::Find),
+                           QStringLiteral("K&igyûjtés"), 421 - 2 * kButtonWidth - 6, buttons_y);
+  kigyujt2btn->setEnabled(false);
+  BitBtn8 = MakeButton(page, "BitBtn8", style()->standardIcon(QStyle::SP_DialogCancelButton),
+                       QStringLiteral("Bezárás"), 421 - kButtonWidth, buttons_y);
+  connect(kigyujt2btn, &QPushButton::clicked, this, &Tfinddialog::kigyujt2btnClick);
+  connect(BitBtn8, &QPushButton::clicked, this, &Tfinddialog::BitBtn4Click);
+
+  for (QLineEdit* edit : {vnev, knev, enev, varos, irsz, utca, hazsz, tel, email, web}) {
+    connect(edit, &QLineEdit::textChanged, this, &Tfinddialog::vnevChange);
+  }
+}
+
+void Tfinddialog::SetTabOrder() {
+  const std::initializer_list<QWidget*> quick = {
+      szoveg,    kisbnagybcbox, ekezetekcbox, wholecbox, distinctcbox, behelycbox,
+      elorol1rb, innen1rb,      hatulrol1rb,  vnevcbox,  knevcbox,     varoscbox,
+      utcacbox,  telcbox,       emailcbox,    webcbox,   kigyujt1btn,  BitBtn4};
+  const std::initializer_list<QWidget*> detailed = {
+      vnev, knev, enev, orszag, varos, irsz, utca, hazsz, tel, email, web, kigyujt2btn, BitBtn8};
+  QWidget* previous = PageControl1;
+  for (QWidget* w : quick) {
+    setTabOrder(previous, w);
+    previous = w;
+  }
+  for (QWidget* w : detailed) {
+    setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+int Tfinddialog::ActivePage() const {
+  return PageControl1->currentIndex();
+}
+
+QString Tfinddialog::QuickText() const {
+  return szoveg->text();
+}
+
+TKeresesiMezok Tfinddialog::Fields() const {
+  TKeresesiMezok fields;
+  fields.vnev = vnevcbox->isChecked();
+  fields.knev = knevcbox->isChecked();
+  fields.varos = varoscbox->isChecked();
+  fields.utca = utcacbox->isChecked();
+  fields.tel = telcbox->isChecked();
+  fields.email = emailcbox->isChecked();
+  fields.web = webcbox->isChecked();
+  return fields;
+}
+
+TKeresesiFeltetelek Tfinddialog::Options() const {
+  TKeresesiFeltetelek options;
+  options.CaseSensitive = kisbnagybcbox->isChecked();
+  options.ReplaceAccents = ekezetekcbox->isChecked();
+  options.WholeField = wholecbox->isChecked();
+  options.Distinct = distinctcbox->isChecked();
+  options.Start = innen1rb->isChecked()      ? TStart::FromCurrent
+                  : hatulrol1rb->isChecked() ? TStart::FromLast
+                                             : TStart::FromFirst;
+  options.Fields = Fields();
+  return options;
+}
+
+TReszletesMinta Tfinddialog::Minta() const {
+  TReszletesMinta minta;
+  minta.vnev.Store(Typed(vnev));
+  minta.knev.Store(Typed(knev));
+  minta.enev.Store(Typed(enev));
+  minta.varos.Store(Typed(varos));
+  minta.irsz.Store(Typed(irsz));
+  minta.utca.Store(Typed(utca));
+  minta.hazsz.Store(Typed(hazsz));
+  minta.tel.Store(Typed(tel));
+  minta.email.Store(Typed(email));
+  minta.web.Store(Typed(web));
+  return minta;
+}
+
+void Tfinddialog::szovegChange() {
+  kigyujt1btn->setEnabled(!szoveg->text().isEmpty());
+}
+
+void Tfinddialog::vnevChange() {
+  qsizetype length = 0;
+  for (const QLineEdit* edit : {vnev, knev, enev, varos, irsz, utca, hazsz, tel, email, web}) {
+    length += edit->text().size();
+  }
+  kigyujt2btn->setEnabled(length > 0);
+}
+
+const TAdatlapLista* Tfinddialog::SearchedBook() const {
+  const TCimtekercs_form* book = mainform_.ActiveBook();
+  return book && !book->IsClosed() ? &book->Book() : nullptr;
+}
+
+void Tfinddialog::kigyujt1btnClick() {
+  const TKeresesiFeltetelek options = Options();
+  const std::string text = Typed(szoveg);
+  Run([&](const TAdatlapLista& book, std::vector<TTalalat>& rows) {
+    QuickSearch(book, text, options, rows);
+  });
+}
+
+void Tfinddialog::kigyujt2btnClick() {
+  const TKeresesiFeltetelek options = Options();
+  const TReszletesMinta minta = Minta();
+  // Without an entry every record would match; the button is disabled then.
+  if (minta.Empty()) return;
+  Run([&](const TAdatlapLista& book, std::vector<TTalalat>& rows) {
+    DetailedSearch(book, minta, options, rows);
+  });
+}
+
+void Tfinddialog::Run(const Search& search) {
+  // The document as it is at the click; with no phone book window open there is nothing to
+  // search, and the run finds nothing.
+  const TAdatlapLista* book = SearchedBook();
+  bool found = false;
+  const auto fill = [&](std::vector<TTalalat>& rows) {
+    if (book) {
+      search(*book, rows);
+    } else {
+      rows.clear();
+    }
+    found = !rows.empty();
+  };
+  if (results_) {
+    results_->Refill(fill);
+  } else {
+    std::vector<TTalalat> rows;
+    fill(rows);
+  }
+  if (found) {
+    if (results_) results_->ShowResults();
+    return;
+  }
+  TDialogs::Message(this, QMessageBox::Information, QString::fromUtf8(kNotFoundTitle),
+                    QString::fromUtf8(kNotFoundText), QMessageBox::Ok);
+}
+
+void Tfinddialog::BitBtn4Click() {
+  close();
+}
+
+void Tfinddialog::TabSheet1Enter() {
+  szoveg->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfinddialog::PageControl1Change(int index) {
+  // Enter runs the search of the page in view.
+  kigyujt1btn->setDefault(index == kQuickPage);
+  kigyujt2btn->setDefault(index == kDetailedPage);
+  FocusPage(index);
+}
+
+void Tfinddialog::PageControl1Enter() {
+  FocusPage(PageControl1->currentIndex());
+  Label7->setText(MessageText(kLabel7Text));
+}
+
+void Tfinddialog::FocusPage(int index) {
+  if (index == kQuickPage) {
+    szoveg->setFocus(Qt::OtherFocusReason);
+  } else if (index == kDetailedPage) {
+    vnev->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void Tfinddialog::FocusChanged(QWidget* old, QWidget* now) {
+  if (!now || now->window() != this) return;
+  if (now == PageControl1->tabBar() || now == PageControl1) {
+    PageControl1Enter();
+    return;
+  }
+  // Entering the quick page from elsewhere in this dialog; coming back from another window leaves
+  // the focus where the user left it.
+  if (TabSheet1->isAncestorOf(now) && old && old->window() == this &&
+      !TabSheet1->isAncestorOf(old)) {
+    TabSheet1Enter();
+  }
+}
+
+void Tfinddialog::showEvent(QShowEvent* event) {
+  // Centred on the screen the first time; afterwards it comes back where the user left it.
+  if (!event->spontaneous() && !placed_) {
+    placed_ = true;
+    if (const QScreen* screen =
+            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+      move(screen->availableGeometry().center() - rect().center());
+    }
+  }
+  QDialog::showEvent(event);
+}
+
+void Tfinddialog::keyPressEvent(QKeyEvent* event) {
+  // Esc presses the cancel button of the page in view; the third page has none.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+      PageControl1->currentIndex() == kReplacePage) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace cimtekercs

@@ -1,0 +1,34 @@
+#include "search/resultheadline.h"
+
+#include <utility>
+
+namespace cimtekercs {
+
+TResultHeadline QuickResultHeadline(std::string_view typed, const TKeresesiMezok& fields) {
+  TResultHeadline texts;
+  texts.headline = "A \"";
+  texts.headline += typed;
+  texts.headline += "\" szóminta elôfordulása az alábbi keresési mezôkben:";
+  texts.fieldsCaption = "Keresési mezôk:";
+  // Whole fields are named here ("Telefon"), not the slots of the rows ("Telefon/3").
+  const std::pair<bool, const char*> names[] = {
+      {fields.vnev, "Vezetéknév"}, {fields.knev, "Keresztnév"}, {fields.varos, "Város"},
+      {fields.utca, "Utca"},       {fields.tel, "Telefon"},     {fields.email, "email"},
+      {fields.web, "WEB"}};
+  for (const auto& [searched, name] : names) {
+    if (!searched) continue;
+    if (!texts.fields.empty()) texts.fields += ", ";
+    texts.fields += name;
+  }
+  return texts;
+}
+
+TResultHeadline DetailedResultHeadline(const std::vector<TTalalat>& rows) {
+  TResultHeadline texts;
+  texts.headline = "A részletes keresés eredménye:";
+  texts.fieldsCaption = "Keresési mezôk (rövidítve, kezdôbetûvel):";
+  if (!rows.empty()) texts.fields = rows.front().FieldLabel;
+  return texts;
+}
+
+}  // namespace cimtekercs
