@@ -302,7 +302,25 @@ TCimtekercs_form* Tmainform::ActivePhoneBook() const {
 }
 
 void Tmainform::Tile() {
-  mdi_area_->tileSubWindows();
+  // The phone book windows cannot be resized, so tiling lays them out side by side at their own
+  // size, row after row, top to bottom (one above the other when two do not fit side by side).
+  const int width = mdi_area_->viewport()->width();
+  int x = 0;
+  int y = 0;
+  int row_height = 0;
+  for (QMdiSubWindow* window : mdi_area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (window->isMinimized() || window->isHidden()) continue;
+    const QSize size = window->size();
+    if (x > 0 && x + size.width() > width) {
+      x = 0;
+      y += row_height;
+      row_height = 0;
+    }
+    window->move(x, y);
+    x += size.width();
+    row_height = std::max(row_height, size.height());
+  }
+  ArrangeIcons();
 }
 
 void Tmainform::Cascade() {
@@ -361,14 +379,20 @@ void Tmainform::BookClosed(const TCimtekercs_form* book) {
 }
 
 TCimtekercs_form* Tmainform::CreatePhoneBook() {
-  auto* window =
-      new QMdiSubWindow(mdi_area_, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                       Qt::WindowCloseButtonHint);
+  auto* window = new QMdiSubWindow(
+      mdi_area_, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                     Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   window->setAttribute(Qt::WA_DeleteOnClose);
   auto* book = new TCimtekercs_form(*this);
   window->setWidget(book);
   window->setWindowIcon(QApplication::windowIcon());
+  // The system menu offers what the window has: no "stay on top" (the only item with a tick).
+  if (QMenu* system_menu = window->systemMenu()) {
+    for (QAction* item : system_menu->actions()) {
+      if (item->isCheckable()) system_menu->removeAction(item);
+    }
+  }
   mdi_area_->addSubWindow(window);
   // A fixed single border: the frame is exactly as large as the client area needs.
   window->setFixedSize(window->sizeHint());

@@ -373,10 +373,13 @@ TEST_F(PhoneBookWindowTest, WindowMenuArrangesTheFrame) {
       << "the icon sits along the bottom edge";
   frame->showNormal();
   Trigger(other, "Tile1");
+  EXPECT_FALSE(book->parentWidget()->geometry().intersects(frame->geometry()))
+      << "tiled side by side";
   Trigger(other, "Cascade1");
   const QRect a = book->parentWidget()->geometry();
   const QRect b = frame->geometry();
-  EXPECT_NE(a.topLeft(), b.topLeft());
+  EXPECT_LT(a.x(), b.x()) << "cascaded: a step right";
+  EXPECT_LT(a.y(), b.y()) << "cascaded: a step down";
   EXPECT_EQ(a.size(), b.size()) << "fixed size either way";
   Trigger(other, "Previous1");
   EXPECT_EQ(main->ActivePhoneBook(), book);
