@@ -34,6 +34,9 @@ constexpr int kRowStep = 24;    // one row of label and edit
 constexpr int kCheckStep = 18;  // one check box or radio button
 constexpr int kButtonWidth = 96;
 constexpr int kButtonHeight = 25;
+// Inside a page: where the controls end on the right, and the row of the two buttons.
+constexpr int kPageRight = 421;
+constexpr int kButtonsY = 236;
 
 // The note under the detailed entries: its caption at design time, and the one it takes once the
 // page control has had the focus (two lines joined by a carriage return).
@@ -76,6 +79,26 @@ QLineEdit* LabelledEdit(QWidget* parent, const char* label_name, const QString& 
   QLabel* label = MakeLabel(parent, label_name, caption, x, y + 4, edit, bold);
   edit->move(x + label->width() + 4, y);
   return edit;
+}
+
+// A label and its edit, the edit ending at `right`.
+QLineEdit* RightEdit(QWidget* parent, const char* label_name, const QString& caption,
+                     const char* edit_name, int right, int y, int width) {
+  QLineEdit* edit = MakeEdit(parent, edit_name, right - width, y, width);
+  QLabel* label = MakeLabel(parent, label_name, caption, 0, y + 4, edit);
+  label->move(edit->x() - 4 - label->width(), y + 4);
+  return edit;
+}
+
+void StretchTo(QLineEdit* edit, int right) {
+  edit->resize(right - edit->x(), kEditHeight);
+}
+
+QLabel* LabelOf(const QLineEdit* edit) {
+  for (QLabel* label : edit->parentWidget()->findChildren<QLabel*>()) {
+    if (label->buddy() == edit) return label;
+  }
+  return nullptr;
 }
 
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, bool checked, int x,
@@ -164,9 +187,10 @@ Tfinddialog::~Tfinddialog() {
 
 void Tfinddialog::CreateQuickPage() {
   QWidget* page = TabSheet1;
-  szoveg = MakeEdit(page, "szoveg", 0, 8, 0);
+  szoveg = MakeEdit(page, "szoveg", 0, 8, 100);
   QLabel* label1 = MakeLabel(page, "Label1", QStringLiteral("Keresendô &szöveg:"), 8, 12, szoveg);
-  szoveg->setGeometry(label1->x() + label1->width() + 6, 8, 413 - label1->width() - 6, kEditHeight);
+  szoveg->move(label1->x() + label1->width() + 6, 8);
+  StretchTo(szoveg, kPageRight);
   connect(szoveg, &QLineEdit::textChanged, this, &Tfinddialog::szovegChange);
 
   MakeLabel(page, "Label8", QStringLiteral("Keresési feltételek:"), 8, 38);
@@ -197,7 +221,8 @@ void Tfinddialog::CreateQuickPage() {
   elorol1rb->setChecked(true);
 
   MakeLabel(page, "Label2", QStringLiteral("Miben keresse:"), 282, 38);
-  QFrame* fields = MakePanel(page, "FieldsPanel", 282, 54, 139, 6 + 7 * kCheckStep + 4);
+  // As tall as the two panels beside it.
+  QFrame* fields = MakePanel(page, "FieldsPanel", 282, 54, 139, start->y() + start->height() - 54);
   y = 4;
   vnevcbox = MakeCheck(fields, "vnevcbox", QStringLiteral("&Vezetéknév"), true, 8, y);
   knevcbox = MakeCheck(fields, "knevcbox", QStringLiteral("&Keresztnév"), true, 8, y += kCheckStep);
@@ -207,32 +232,34 @@ void Tfinddialog::CreateQuickPage() {
   emailcbox = MakeCheck(fields, "emailcbox", QStringLiteral("&email"), false, 8, y += kCheckStep);
   webcbox = MakeCheck(fields, "webcbox", QStringLiteral("&WEB"), false, 8, y += kCheckStep);
 
-  const int buttons_y = 236;
-  kigyujt1btn = MakeButton(page, "kigyujt1btn", ToolIcon(ToolPicture::Find),
-                           QStringLiteral("K&igyûjtés"), 421 - 2 * kButtonWidth - 6, buttons_y);
+  kigyujt1btn =
+      MakeButton(page, "kigyujt1btn", ToolIcon(ToolPicture::Find), QStringLiteral("K&igyûjtés"),
+                 kPageRight - 2 * kButtonWidth - 6, kButtonsY);
   kigyujt1btn->setEnabled(false);
   BitBtn4 = MakeButton(page, "BitBtn4", style()->standardIcon(QStyle::SP_DialogCancelButton),
-                       QStringLiteral("Bezárás"), 421 - kButtonWidth, buttons_y);
+                       QStringLiteral("Bezárás"), kPageRight - kButtonWidth, kButtonsY);
   connect(kigyujt1btn, &QPushButton::clicked, this, &Tfinddialog::kigyujt1btnClick);
   connect(BitBtn4, &QPushButton::clicked, this, &Tfinddialog::BitBtn4Click);
 }
 
 void Tfinddialog::CreateDetailedPage() {
   QWidget* page = TabSheet2;
-  constexpr int kPanelWidth = 413;
+  constexpr int kPanelWidth = kPageRight - 8;
   constexpr int kPanelHeight = 8 + 2 * kRowStep + 2;
-  constexpr int kFieldsX = 44;  // right of the panels' headings
+  constexpr int kFieldsX = 44;             // right of the panels' headings
+  constexpr int kRight = kPanelWidth - 8;  // where the rows of a panel end
 
   QFrame* panel1 = MakePanel(page, "Panel1", 8, 6, kPanelWidth, kPanelHeight);
   MakeLabel(panel1, "mainname", QStringLiteral("Név:"), 6, 10, nullptr, true);
   vnev = LabelledEdit(panel1, "l_vnev", QStringLiteral("Vezeték&név:"), "vnev", kFieldsX, 5, 110);
-  knev = LabelledEdit(panel1, "l_kenv", QStringLiteral("&Keresztnév:"), "knev", 228, 5, 110);
-  knev->resize(kPanelWidth - 8 - knev->x(), kEditHeight);
+  knev = LabelledEdit(panel1, "l_kenv", QStringLiteral("&Keresztnév:"), "knev", 228, 5, 0);
+  StretchTo(knev, kRight);
   enev = LabelledEdit(panel1, "l_elonev", QStringLiteral("Egyéb elôtétek:"), "enev", kFieldsX,
                       5 + kRowStep, 90);
 
   QFrame* panel2 = MakePanel(page, "Panel2", 8, 6 + kPanelHeight + 4, kPanelWidth, kPanelHeight);
   MakeLabel(panel2, "mainaddress", QStringLiteral("Cím:"), 6, 10, nullptr, true);
+  QLabel* l_orszag = MakeLabel(panel2, "l_orszag", QStringLiteral("Ország:"), kFieldsX, 9);
   orszag = new QComboBox(panel2);
   orszag->setObjectName(QStringLiteral("orszag"));
   orszag->setEditable(true);
@@ -241,34 +268,25 @@ void Tfinddialog::CreateDetailedPage() {
   orszag->addItems({QStringLiteral("Magyar"), QStringLiteral("Egyéb")});
   orszag->setEditText(QStringLiteral("Magyar"));
   orszag->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
-  QLabel* l_orszag = MakeLabel(panel2, "l_orszag", QStringLiteral("Ország:"), kFieldsX, 9);
   orszag->setGeometry(l_orszag->x() + l_orszag->width() + 4, 5, 72, kEditHeight);
-  varos = LabelledEdit(panel2, "l_varos", QStringLiteral("Váro&s:"), "varos", 164, 5, 108);
-  irsz = LabelledEdit(panel2, "l_irsz", QStringLiteral("&Irányítószám:"), "irsz", 0, 5, 40);
-  irsz->move(kPanelWidth - 8 - irsz->width(), irsz->y());
-  panel2->findChild<QLabel*>(QStringLiteral("l_irsz"))
-      ->move(irsz->x() - 4 - panel2->findChild<QLabel*>(QStringLiteral("l_irsz"))->width(), 9);
-  varos->resize(panel2->findChild<QLabel*>(QStringLiteral("l_irsz"))->x() - 8 - varos->x(),
-                kEditHeight);
-  utca = LabelledEdit(panel2, "l_utca", QStringLiteral("&Utca / tér:"), "utca", kFieldsX,
-                      5 + kRowStep, 200);
+  irsz = RightEdit(panel2, "l_irsz", QStringLiteral("&Irányítószám:"), "irsz", kRight, 5, 40);
+  varos = LabelledEdit(panel2, "l_varos", QStringLiteral("Váro&s:"), "varos", 164, 5, 0);
+  StretchTo(varos, LabelOf(irsz)->x() - 8);
   hazsz =
-      LabelledEdit(panel2, "l_hazsz", QStringLiteral("&Házszám:"), "hazsz", 0, 5 + kRowStep, 40);
-  hazsz->move(kPanelWidth - 8 - hazsz->width(), hazsz->y());
-  QLabel* l_hazsz = panel2->findChild<QLabel*>(QStringLiteral("l_hazsz"));
-  l_hazsz->move(hazsz->x() - 4 - l_hazsz->width(), l_hazsz->y());
-  utca->resize(l_hazsz->x() - 8 - utca->x(), kEditHeight);
+      RightEdit(panel2, "l_hazsz", QStringLiteral("&Házszám:"), "hazsz", kRight, 5 + kRowStep, 40);
+  utca = LabelledEdit(panel2, "l_utca", QStringLiteral("&Utca / tér:"), "utca", kFieldsX,
+                      5 + kRowStep, 0);
+  StretchTo(utca, LabelOf(hazsz)->x() - 8);
 
   QFrame* panel3 =
       MakePanel(page, "Panel3", 8, 6 + 2 * (kPanelHeight + 4), kPanelWidth, kPanelHeight);
   tel = LabelledEdit(panel3, "Label3", QStringLiteral("&Telefon:"), "tel", 6, 5, 110, true);
-  email = LabelledEdit(panel3, "Label4", QStringLiteral("&eMail:"), "email", 200, 5, 110, true);
-  email->resize(kPanelWidth - 8 - email->x(), kEditHeight);
-  web = LabelledEdit(panel3, "Label5", QStringLiteral("&WEB:"), "web", 6, 5 + kRowStep, 110, true);
-  web->resize(kPanelWidth - 8 - web->x(), kEditHeight);
-  // The three edits line up behind the widest of their labels.
-  tel->move(web->x() > tel->x() ? web->x() : tel->x(), tel->y());
-  web->setGeometry(tel->x(), web->y(), kPanelWidth - 8 - tel->x(), kEditHeight);
+  email = LabelledEdit(panel3, "Label4", QStringLiteral("&eMail:"), "email", 200, 5, 0, true);
+  StretchTo(email, kRight);
+  web = LabelledEdit(panel3, "Label5", QStringLiteral("&WEB:"), "web", 6, 5 + kRowStep, 0, true);
+  // The web address lines up with the telephone number.
+  web->move(tel->x(), web->y());
+  StretchTo(web, kRight);
 
   Label7 = new QLabel(MessageText(kLabel7Design), page);
   Label7->setObjectName(QStringLiteral("Label7"));
@@ -278,12 +296,12 @@ void Tfinddialog::CreateDetailedPage() {
   Label7->setGeometry(10, panel3->y() + panel3->height() + 3, kPanelWidth, 24);
   Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  const int buttons_y = 236;
-  kigyujt2btn = MakeButton(page, "kigyujt2btn", ToolIcon(ToolPicture::Find),
-                           QStringLiteral("K&igyûjtés"), 421 - 2 * kButtonWidth - 6, buttons_y);
+  kigyujt2btn =
+      MakeButton(page, "kigyujt2btn", ToolIcon(ToolPicture::Find), QStringLiteral("K&igyûjtés"),
+                 kPageRight - 2 * kButtonWidth - 6, kButtonsY);
   kigyujt2btn->setEnabled(false);
   BitBtn8 = MakeButton(page, "BitBtn8", style()->standardIcon(QStyle::SP_DialogCancelButton),
-                       QStringLiteral("Bezárás"), 421 - kButtonWidth, buttons_y);
+                       QStringLiteral("Bezárás"), kPageRight - kButtonWidth, kButtonsY);
   connect(kigyujt2btn, &QPushButton::clicked, this, &Tfinddialog::kigyujt2btnClick);
   connect(BitBtn8, &QPushButton::clicked, this, &Tfinddialog::BitBtn4Click);
 
