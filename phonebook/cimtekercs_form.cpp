@@ -279,6 +279,11 @@ std::vector<GroupedMenu<QMenu*>> TCimtekercs_form::MergedMenus() const {
 }
 
 void TCimtekercs_form::SetPanelsVisible(bool visible) {
+  // Hidden panels let go of the focus at once, rather than pass it on through the fields that are
+  // about to hide as well (a contact box taking it would show its hint).
+  if (!visible) {
+    if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+  }
   panels_visible_ = visible;
   Panel1->setVisible(visible);
   Panel2->setVisible(visible);

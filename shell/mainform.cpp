@@ -168,6 +168,7 @@ void Tmainform::CreateMenus() {
   View2->setObjectName(QStringLiteral("View2"));
   View2->addAction(Toolbar2);
   View2->addSeparator()->setObjectName(QStringLiteral("N2"));
+  View2->setSeparatorsCollapsible(false);  // the menu ends with its separator
 
   Internet1 = new QMenu(QStringLiteral("&Internet"), this);
   Internet1->setObjectName(QStringLiteral("Internet1"));
