@@ -72,6 +72,7 @@ Tmainform::~Tmainform() {
   // The phone book windows go first, while this window is whole; they report nothing on the way.
   // Closed windows whose deletion is still pending are no longer in the area's list: look for
   // every frame window among the children.
+  qApp->removeEventFilter(this);
   disconnect(mdi_area_, nullptr, this, nullptr);
   for (QMdiSubWindow* window : mdi_area_->findChildren<QMdiSubWindow*>()) {
     disconnect(window, nullptr, this, nullptr);
