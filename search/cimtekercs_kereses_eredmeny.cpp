@@ -17,6 +17,7 @@
 #include "search/talalatmodel.h"
 #include "shell/dialogs.h"
 #include "shell/mainform.h"
+#include "shell/programfont.h"
 #include "shell/toolicons.h"
 
 namespace cimtekercs {
@@ -74,9 +75,7 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(Tmainform& mainform,
   setObjectName(QStringLiteral("cimtekercs_kereses_eredmeny"));
   setWindowTitle(QStringLiteral("A keresés eredménye"));
   setAttribute(Qt::WA_QuitOnClose, false);
-  QFont face(QStringLiteral("MS Sans Serif"));
-  face.setPixelSize(11);
-  setFont(face);
+  setFont(ProgramFont());
 
   Label1 = MakeLabel(this, "Label1", QStringLiteral("A keresés eredménye:"));
   Label2 = MakeLabel(this, "Label2", QStringLiteral("Keresési mezôk:"));
@@ -112,7 +111,7 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(Tmainform& mainform,
   header->setSectionsMovable(false);
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(8);
-  header->setFixedHeight(kRowHeight + 2);
+  header->setFixedHeight(kRowHeight);
   for (int column = 0; column < 3; ++column) {
     header->resizeSection(column, kColumnWidths[column]);
   }

@@ -1,7 +1,6 @@
 #include "search/finddialog.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -23,6 +22,7 @@
 #include "search/searchrun.h"
 #include "shell/dialogs.h"
 #include "shell/mainform.h"
+#include "shell/programfont.h"
 #include "shell/toolicons.h"
 
 namespace cimtekercs {
@@ -146,12 +146,7 @@ Tfinddialog::Tfinddialog(Tmainform& mainform, QWidget* parent)
   setWindowTitle(QStringLiteral("Keresés"));
   setModal(false);
   setAttribute(Qt::WA_QuitOnClose, false);
-  QFont::insertSubstitutions(
-      QStringLiteral("MS Sans Serif"),
-      {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-  QFont face(QStringLiteral("MS Sans Serif"));
-  face.setPixelSize(11);
-  setFont(face);
+  setFont(ProgramFont());
   setFixedSize(kClientWidth, kClientHeight);
 
   PageControl1 = new QTabWidget(this);

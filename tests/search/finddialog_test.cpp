@@ -306,6 +306,27 @@ TEST_F(FindDialogTest, ARunReadsTheActiveBookAsItIsAtTheClick) {
   EXPECT_EQ(results->Hits().front().FieldValue, ansitext::FromUtf8("Kovács"));
 }
 
+TEST_F(FindDialogTest, EnterRunsTheSearchOfThePageInView) {
+  OpenBook(FivePeople());
+  ShowFind();
+  // Nothing to search for yet: Enter does nothing.
+  QTest::keyClick(F<QLineEdit>("szoveg"), Qt::Key_Return);
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_FALSE(results->isVisible());
+
+  QTest::keyClicks(F<QLineEdit>("szoveg"), QStringLiteral("kov"));
+  QTest::keyClick(F<QLineEdit>("szoveg"), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(results.get()));
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1, 3, 5}));
+
+  ShowFind();
+  F<QTabWidget>("PageControl1")->setCurrentIndex(Tfinddialog::kDetailedPage);
+  QTest::keyClicks(F<QLineEdit>("varos"), QStringLiteral("szeged"));
+  QTest::keyClick(F<QLineEdit>("varos"), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return HitNumbers() == std::vector<std::int32_t>{2}; }));
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
 TEST_F(FindDialogTest, WithoutAPhoneBookARunFindsNothingAndSaysSo) {
   const QString not_found =
       QStringLiteral("Információ|Nem találtam a keresési feltételeknek megfelelô adatlapot !");
