@@ -1,10 +1,10 @@
 // cimtekercs-cli dump: every record of a book as one JSON line.
-#include <cstdio>
 #include <iostream>
 
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/json.h"
+#include "cli/lineoutput.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ioerror.h"
 
@@ -12,17 +12,8 @@ namespace cimtekercs::cli {
 namespace {
 
 void PrintRecords(const TAdatlapLista& book) {
-  std::string out;
-  for (std::size_t i = 0; i < book.ListSize(); ++i) {
-    out += RecordJson(book.Record(i));
-    out += '\n';
-    if (out.size() > (1u << 20)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  LineOutput out;
+  for (std::size_t i = 0; i < book.ListSize(); ++i) out.Line(RecordJson(book.Record(i)));
 }
 
 int RunDump(const std::vector<std::string>& raw) {

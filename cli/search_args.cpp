@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/lineoutput.h"
 #include "phonebook/ioerror.h"
 
 namespace cimtekercs::cli {
@@ -57,20 +58,16 @@ int PrintRows(const std::vector<TTalalat>& rows) {
     std::cerr << kNotFoundText << '\n';
     return kExitFailure;
   }
-  std::string out;
+  LineOutput out;
+  std::string line;
   for (const TTalalat& row : rows) {
+    line.clear();
     for (int column = 0; column < kTalalatColumns; ++column) {
-      if (column > 0) out += '\t';
-      out += TalalatCell(row, column);
+      if (column > 0) line += '\t';
+      line += TalalatCell(row, column);
     }
-    out += '\n';
-    if (out.size() > (1u << 20)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
+    out.Line(line);
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
   return kExitOk;
 }
 
