@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
@@ -14,6 +15,12 @@
 #include "shell/mainform.h"
 
 int main(int argc, char** argv) {
+  // Without a display the toolkit would stop with a message of its own; say it plainly instead.
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    std::fputs("Címtekercs needs a graphical desktop: no display was found.\n", stderr);
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Címtekercs"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cimtekercs"));
