@@ -14,8 +14,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        seconds_[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
+      const std::string& name = run.run_name.function_name;
+      // With repetitions the mean (reported after the runs) stands for the benchmark.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+        seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
       }
     }
     ConsoleReporter::ReportRuns(runs);
