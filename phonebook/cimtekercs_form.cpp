@@ -15,10 +15,10 @@
 #include <QToolBar>
 #include <string>
 
-#include "phonebook/ansitext.h"
 #include "shell/contactlinks.h"
 #include "shell/dialogs.h"
 #include "shell/errorreport.h"
+#include "shell/formcontrols.h"
 #include "shell/mainform.h"
 #include "shell/programfont.h"
 #include "shell/toolicons.h"
@@ -26,58 +26,6 @@
 namespace cimtekercs {
 
 namespace {
-
-constexpr int kFieldHeight = 21;
-
-QString Shown(std::string_view bytes) {
-  return QString::fromUtf8(ansitext::ToUtf8(bytes));
-}
-std::string Stored(const QString& text) {
-  return ansitext::FromUtf8(text.toUtf8().toStdString());
-}
-
-// A label's caption with its access key underlined, for labels that move no focus.
-QString UnderlinedCaption(const QString& caption) {
-  QString html;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
-      html +=
-          QStringLiteral("<u>") + QString(caption[++i]).toHtmlEscaped() + QStringLiteral("</u>");
-    } else {
-      html += QString(caption[i]).toHtmlEscaped();
-    }
-  }
-  return html;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                  QWidget* buddy = nullptr, bool bold = false) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setProperty("caption", caption);
-  if (buddy) {
-    label->setText(caption);
-    label->setBuddy(buddy);
-  } else {
-    label->setTextFormat(Qt::RichText);
-    label->setText(UnderlinedCaption(caption));
-  }
-  if (bold) {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-  }
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(x, y, width, kFieldHeight);
-  return edit;
-}
 
 QComboBox* MakeCombo(QWidget* parent, const char* name, int x, int y, int width) {
   auto* combo = new QComboBox(parent);
@@ -87,7 +35,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int x, int y, int width)
   // inline completion would change what the user typed.
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
-  combo->setGeometry(x, y, width, kFieldHeight);
+  combo->setGeometry(x, y, width, kEditHeight);
   return combo;
 }
 
@@ -104,21 +52,21 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
                         ToolPicture picture, int x, int y) {
   auto* button = new QPushButton(ToolIcon(picture), caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(x, y, 90, kFieldHeight);
+  button->setGeometry(x, y, 90, kEditHeight);
   button->setEnabled(false);
   return button;
 }
 
 std::vector<std::string> Items(const QComboBox* combo) {
   std::vector<std::string> items;
-  for (int i = 0; i < combo->count(); ++i) items.push_back(Stored(combo->itemText(i)));
+  for (int i = 0; i < combo->count(); ++i) items.push_back(StoredText(combo->itemText(i)));
   return items;
 }
 
 template <std::size_t N, std::size_t Slots>
 void ShowSlots(QComboBox* combo, const std::array<ShortString<N>, Slots>& list) {
   combo->clear();
-  for (const std::string& entry : ReadSlotList(list)) combo->addItem(Shown(entry));
+  for (const std::string& entry : ReadSlotList(list)) combo->addItem(ShownText(entry));
   combo->setEditText(combo->count() > 0 ? combo->itemText(0) : QString());
 }
 
@@ -291,15 +239,15 @@ void TCimtekercs_form::SetPanelsVisible(bool visible) {
 }
 
 void TCimtekercs_form::ShowRecord(const TAdatlap& record) {
-  vnev->setText(Shown(record.vnev.View()));
-  knev->setText(Shown(record.knev.View()));
-  enev->setText(Shown(record.enev.View()));
+  vnev->setText(ShownText(record.vnev.View()));
+  knev->setText(ShownText(record.knev.View()));
+  enev->setText(ShownText(record.enev.View()));
   // An empty country leaves the box showing the last one.
-  if (!record.orszag.Empty()) orszag->setEditText(Shown(record.orszag.View()));
-  varos->setText(Shown(record.varos.View()));
-  irsz->setText(Shown(record.irsz.View()));
-  utca->setText(Shown(record.utca.View()));
-  hazsz->setText(Shown(record.hazsz.View()));
+  if (!record.orszag.Empty()) orszag->setEditText(ShownText(record.orszag.View()));
+  varos->setText(ShownText(record.varos.View()));
+  irsz->setText(ShownText(record.irsz.View()));
+  utca->setText(ShownText(record.utca.View()));
+  hazsz->setText(ShownText(record.hazsz.View()));
   ShowSlots(tel, record.tel);
   ShowSlots(email, record.email);
   ShowSlots(web, record.web);
@@ -307,14 +255,14 @@ void TCimtekercs_form::ShowRecord(const TAdatlap& record) {
 
 void TCimtekercs_form::FieldsToRecord(TAdatlap& record) const {
   record = TAdatlap::Zeroed();
-  record.vnev.Store(Stored(vnev->text()));
-  record.knev.Store(Stored(knev->text()));
-  record.enev.Store(Stored(enev->text()));
-  record.orszag.Store(Stored(orszag->currentText()));
-  record.varos.Store(Stored(varos->text()));
-  record.irsz.Store(Stored(irsz->text()));
-  record.utca.Store(Stored(utca->text()));
-  record.hazsz.Store(Stored(hazsz->text()));
+  record.vnev.Store(StoredText(vnev->text()));
+  record.knev.Store(StoredText(knev->text()));
+  record.enev.Store(StoredText(enev->text()));
+  record.orszag.Store(StoredText(orszag->currentText()));
+  record.varos.Store(StoredText(varos->text()));
+  record.irsz.Store(StoredText(irsz->text()));
+  record.utca.Store(StoredText(utca->text()));
+  record.hazsz.Store(StoredText(hazsz->text()));
   StoreSlotList(record.tel, Items(tel));
   StoreSlotList(record.email, Items(email));
   StoreSlotList(record.web, Items(web));

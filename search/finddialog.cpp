@@ -16,11 +16,11 @@
 #include <QTabWidget>
 #include <string>
 
-#include "phonebook/ansitext.h"
 #include "phonebook/cimtekercs_form.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/searchrun.h"
 #include "shell/dialogs.h"
+#include "shell/formcontrols.h"
 #include "shell/mainform.h"
 #include "shell/programfont.h"
 #include "shell/toolicons.h"
@@ -29,7 +29,6 @@ namespace cimtekercs {
 
 namespace {
 
-constexpr int kEditHeight = 21;
 constexpr int kRowStep = 24;    // one row of label and edit
 constexpr int kCheckStep = 18;  // one check box or radio button
 constexpr int kButtonWidth = 96;
@@ -44,33 +43,6 @@ constexpr const char* kLabel7Design = "(Az üresen hagyott mezôk nem kerülnek 
 constexpr const char* kLabel7Text =
     "(Az üresen hagyott mezôk nem kerülnek összehasonlításra, és az elôzô oldalon\r"
     "megadott keresési feltételek itt is érvényesek.)";
-
-std::string Typed(const QLineEdit* edit) {
-  return ansitext::FromUtf8(edit->text().toStdString());
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                  QWidget* buddy = nullptr, bool bold = false) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  if (buddy) label->setBuddy(buddy);
-  if (bold) {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-  }
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-// An edit whose label stands left of it on the same row; returns the edit.
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(x, y, width, kEditHeight);
-  return edit;
-}
 
 // A label, then its edit right after the label's text.
 QLineEdit* LabelledEdit(QWidget* parent, const char* label_name, const QString& caption,
@@ -358,16 +330,16 @@ TKeresesiFeltetelek Tfinddialog::Options() const {
 
 TReszletesMinta Tfinddialog::Minta() const {
   TReszletesMinta minta;
-  minta.vnev.Store(Typed(vnev));
-  minta.knev.Store(Typed(knev));
-  minta.enev.Store(Typed(enev));
-  minta.varos.Store(Typed(varos));
-  minta.irsz.Store(Typed(irsz));
-  minta.utca.Store(Typed(utca));
-  minta.hazsz.Store(Typed(hazsz));
-  minta.tel.Store(Typed(tel));
-  minta.email.Store(Typed(email));
-  minta.web.Store(Typed(web));
+  minta.vnev.Store(StoredText(vnev->text()));
+  minta.knev.Store(StoredText(knev->text()));
+  minta.enev.Store(StoredText(enev->text()));
+  minta.varos.Store(StoredText(varos->text()));
+  minta.irsz.Store(StoredText(irsz->text()));
+  minta.utca.Store(StoredText(utca->text()));
+  minta.hazsz.Store(StoredText(hazsz->text()));
+  minta.tel.Store(StoredText(tel->text()));
+  minta.email.Store(StoredText(email->text()));
+  minta.web.Store(StoredText(web->text()));
   return minta;
 }
 
@@ -390,7 +362,7 @@ const TAdatlapLista* Tfinddialog::SearchedBook() const {
 
 void Tfinddialog::kigyujt1btnClick() {
   const TKeresesiFeltetelek options = Options();
-  const std::string text = Typed(szoveg);
+  const std::string text = StoredText(szoveg->text());
   Run([&](const TAdatlapLista& book, std::vector<TTalalat>& rows) {
     QuickSearch(book, text, options, rows);
   });
