@@ -196,10 +196,15 @@ void TCimtekercs_form::CreateMenus() {
 
   View1 = new QMenu(QStringLiteral("&View"), this);
   View1->setObjectName(QStringLiteral("View1"));
-  QAction* toolbar =
-      AddItem(View1, "Toolbar1", QStringLiteral("&Toolbar"), &TCimtekercs_form::Toolbar1Click);
+  // The tick belongs to the handler: undo the toolkit's own flip before it runs.
+  QAction* toolbar = View1->addAction(QStringLiteral("&Toolbar"));
+  toolbar->setObjectName(QStringLiteral("Toolbar1"));
   toolbar->setCheckable(true);
   toolbar->setChecked(true);
+  connect(toolbar, &QAction::triggered, this, [this, toolbar](bool checked) {
+    toolbar->setChecked(!checked);
+    Toolbar1Click();
+  });
   View1->addSeparator()->setObjectName(QStringLiteral("N5"));
   AddItem(View1, "Hideinputpanels1", QStringLiteral("Beviteli mezôk rejtése"),
           &TCimtekercs_form::Hideinputpanels1Click)
@@ -373,8 +378,9 @@ void TCimtekercs_form::Keress1Click() {
 }
 
 void TCimtekercs_form::Toolbar1Click() {
-  // The item's own tick (flipped by the trigger) decides; the frame's item keeps its tick.
-  const auto* item = findChild<QAction*>(QStringLiteral("Toolbar1"));
+  // This window's own tick decides; the frame's item and the other windows keep theirs.
+  auto* item = findChild<QAction*>(QStringLiteral("Toolbar1"));
+  item->setChecked(!item->isChecked());
   frame_.ToolBar()->setVisible(item->isChecked());
 }
 

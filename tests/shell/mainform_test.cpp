@@ -510,6 +510,14 @@ TEST_F(MainformTest, ToolBarTogglesKeepTheirOwnTicks) {
   EXPECT_FALSE(main->ToolBar()->isVisible());
   Trigger(a, "Toolbar1");
   EXPECT_TRUE(main->ToolBar()->isVisible()) << "the window toggled last decides";
+
+  // The handler flips the tick itself, not only a click on the item.
+  a->Toolbar1Click();
+  EXPECT_FALSE(a->findChild<QAction*>(QStringLiteral("Toolbar1"))->isChecked());
+  EXPECT_FALSE(main->ToolBar()->isVisible());
+  main->Toolbar2Click();
+  EXPECT_FALSE(Action("Toolbar2")->isChecked());
+  EXPECT_FALSE(main->ToolBar()->isVisible());
 }
 
 TEST_F(MainformTest, AboutBoxIsOneWindowShownAgainAsItWas) {
