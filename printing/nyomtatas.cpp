@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
@@ -139,9 +140,9 @@ bool Tnyomtatas::event(QEvent* event) {
 }
 
 void Tnyomtatas::showEvent(QShowEvent* event) {
-  // Centred on the screen the first time; afterwards it comes back where the user left it.
-  if (!placed_) {
-    placed_ = true;
+  // Every time it comes up from hidden it stands in the middle of the screen, wherever the user
+  // had moved it.
+  if (!event->spontaneous()) {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
     if (screen != nullptr) {
       QRect frame = frameGeometry();

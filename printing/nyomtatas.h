@@ -96,7 +96,6 @@ class Tnyomtatas : public QDialog {
   PrinterChooser chooser_;
   ErrorReporter reporter_;
   std::unique_ptr<QPrinter> printer_;
-  bool placed_ = false;
 };
 
 }  // namespace cimtekercs

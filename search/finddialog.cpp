@@ -448,12 +448,14 @@ void Tfinddialog::FocusChanged(QWidget* old, QWidget* now) {
 }
 
 void Tfinddialog::showEvent(QShowEvent* event) {
-  // Centred on the screen the first time; afterwards it comes back where the user left it.
-  if (!event->spontaneous() && !placed_) {
-    placed_ = true;
+  // Every time it comes up from hidden it stands in the middle of the screen, as it did the first
+  // time, wherever the user had moved it.
+  if (!event->spontaneous()) {
     if (const QScreen* screen =
             this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-      move(screen->availableGeometry().center() - rect().center());
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
     }
   }
   QDialog::showEvent(event);

@@ -85,7 +85,6 @@ class Tfinddialog : public QDialog {
 
   Tmainform& mainform_;
   QPointer<Tcimtekercs_kereses_eredmeny> results_;
-  bool placed_ = false;
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +86,27 @@ TEST(Tnyomtatas, CancelAndEscapeHide) {
   dialog.show();
   dialog.close();
   EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(Tnyomtatas, ComesUpInTheMiddleOfTheScreenEveryTime) {
+  Tnyomtatas dialog;
+  const auto off_centre = [&] {
+    return (dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center())
+        .manhattanLength();
+  };
+  dialog.show();
+  EXPECT_LE(off_centre(), 16);
+  const QPoint aside = dialog.screen()->availableGeometry().topLeft() + QPoint(10, 10);
+  dialog.move(aside);
+  ASSERT_GT(off_centre(), 16);
+  // Brought up while visible, it stays where the user put it.
+  dialog.show();
+  dialog.raise();
+  EXPECT_EQ(dialog.pos(), aside);
+  Child<QPushButton>(dialog, "BitBtn2")->click();
+  ASSERT_FALSE(dialog.isVisible());
+  dialog.show();
+  EXPECT_LE(off_centre(), 16);
 }
 
 TEST(Tnyomtatas, CancelledPrinterDialogPrintsNothing) {

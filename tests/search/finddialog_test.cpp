@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <functional>
 
 #include "phonebook/ansitext.h"
 #include "tests/search/search_windows_fixture.h"
@@ -69,6 +70,31 @@ TEST_F(FindDialogTest, OpensAsAFixedDialogWithTheDefaultOptions) {
   const QRect screen = find->screen()->availableGeometry();
   EXPECT_LE((find->frameGeometry().center() - screen.center()).manhattanLength(), 16);
   EXPECT_EQ(QApplication::focusWidget(), F<QLineEdit>("szoveg"));
+}
+
+TEST_F(FindDialogTest, ComesUpInTheMiddleOfTheScreenEveryTime) {
+  ShowFind();
+  const QRect screen = find->screen()->availableGeometry();
+  const auto off_centre = [&] {
+    return (find->frameGeometry().center() - screen.center()).manhattanLength();
+  };
+  const QPoint aside = screen.topLeft() + QPoint(10, 10);
+  const std::function<void()> hides[] = {
+      [&] { F<QPushButton>("BitBtn4")->click(); },
+      [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+      [&] { find->close(); },
+  };
+  for (const auto& hide : hides) {
+    find->move(aside);
+    ASSERT_GT(off_centre(), 16);
+    // Brought up while visible, it stays where the user put it.
+    ShowFind();
+    EXPECT_EQ(find->pos(), aside);
+    hide();
+    ASSERT_FALSE(find->isVisible());
+    ShowFind();
+    EXPECT_LE(off_centre(), 16);
+  }
 }
 
 TEST_F(FindDialogTest, EveryControlFitsInsideTheWindow) {
