@@ -31,13 +31,13 @@ QString PrintText(std::string_view bytes) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QFont QtPrintCanvas::ResolveFont(const PrintFont& spec) {
+QFont QtPrintCanvas::ResolveFont(const PrintFont& wanted) {
   InstallSubstitutes();
-  QFont font(QString::fromStdString(spec.name));
-  font.setPointSize(spec.points);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  const bool fixed = spec.name.find("Courier") != std::string::npos;
+  QFont font(QString::fromStdString(wanted.name));
+  font.setPointSize(wanted.points);
+  font.setBold(wanted.bold);
+  font.setItalic(wanted.italic);
+  const bool fixed = wanted.name.find("Courier") != std::string::npos;
   font.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif, QFont::PreferMatch);
   font.setFixedPitch(fixed);
   // Text is measured by the character; layouts must not drift with kerning.
