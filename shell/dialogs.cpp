@@ -1,6 +1,8 @@
 #include "shell/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <deque>
 
 namespace cimtekercs {
@@ -36,14 +38,33 @@ std::optional<QString> ScriptedFileName(TDialogs::Kind kind) {
   return name;
 }
 
+// A book is saved only into a folder that exists: a name in a missing one is refused with a
+// message and the dialog asks again.
+bool FolderExists(QWidget* parent, const QString& name) {
+  const QDir folder = QFileInfo(name).absoluteDir();
+  if (folder.exists()) return true;
+  TDialogs::Message(parent, QMessageBox::Critical, QStringLiteral("Hiba"),
+                    QStringLiteral("A mappa nem létezik !\n") +
+                        QDir::toNativeSeparators(folder.absolutePath()) +
+                        QStringLiteral("\nKérem válasszon létezô mappát !"),
+                    QMessageBox::Ok);
+  return false;
+}
+
 std::optional<QString> RunFileDialog(QWidget* parent, bool save) {
   if (TDialogs::Scripted()) {
-    return ScriptedFileName(save ? TDialogs::Kind::SaveFile : TDialogs::Kind::OpenFile);
+    const auto kind = save ? TDialogs::Kind::SaveFile : TDialogs::Kind::OpenFile;
+    auto name = ScriptedFileName(kind);
+    while (save && name && !FolderExists(parent, *name)) name = ScriptedFileName(kind);
+    return name;
   }
   QFileDialog dialog(parent);
   TDialogs::SetUpBookFileDialog(dialog, save);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst();
+  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    const QString name = dialog.selectedFiles().constFirst();
+    if (!save || FolderExists(parent, name)) return name;
+  }
+  return std::nullopt;
 }
 
 QMessageBox::StandardButton CancelAnswer(QMessageBox::StandardButtons buttons) {

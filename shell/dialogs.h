@@ -35,8 +35,9 @@ class TDialogs {
   // The open and save dialogs of book files. None when the user cancels.
   static std::optional<QString> AskOpenFileName(QWidget* parent);
   static std::optional<QString> AskSaveFileName(QWidget* parent);
-  // Default suffix "cir" and the book filter. The save dialog needs an existing folder and replaces
-  // a file without asking; the open dialog takes any typed name (a missing file fails at opening).
+  // Default suffix "cir" and the book filter. The save dialog replaces a file without asking (a
+  // name in a missing folder is refused by AskSaveFileName); the open dialog takes any typed name
+  // (a missing file fails at opening).
   static void SetUpBookFileDialog(QFileDialog& dialog, bool save);
 
   // A modal message box; returns the button pressed.
@@ -46,7 +47,8 @@ class TDialogs {
 
   // Scripting: while on, no dialog is shown; file dialogs and message boxes take the queued answers
   // in order and everything asked is logged. A dialog with no queued answer is cancelled (a message
-  // box answers Cancel, or No, or OK, whichever it has) and logged as unanswered.
+  // box answers Cancel, or No, or OK, whichever it has) and logged as unanswered. The save dialog
+  // refuses a name in a missing folder as the real one does and takes the next queued name.
   static void StartScript();
   static void StopScript();
   static bool Scripted();

@@ -1,4 +1,5 @@
 // The phone book window: entering, showing and paging records, its dialogs and its keyboard.
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
@@ -316,7 +317,10 @@ TEST_F(PhoneBookWindowTest, QuestionsAndErrorsAsTheUserSeesThem) {
     status_at_question = Status(0);
   });
   TDialogs::SetNextAnswer(QMessageBox::Yes);
+  // A folder that does not exist is refused by the dialog; a folder's own name cannot be created.
   TDialogs::SetNextFileName(QString::fromStdString(Path("nincs/ilyen/mappa.cir")));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mappa.cir")));
+  TDialogs::SetNextFileName(QString::fromStdString(Path("mappa.cir")));
   Commit();
   TDialogs::SetWatcher({});
   EXPECT_FALSE(panels_at_question);
@@ -327,7 +331,7 @@ TEST_F(PhoneBookWindowTest, QuestionsAndErrorsAsTheUserSeesThem) {
   EXPECT_FALSE(book->CloseWindow()) << "the records reached no file: the window stays";
 
   const auto& log = TDialogs::Log();
-  ASSERT_EQ(log.size(), 5u);
+  ASSERT_EQ(log.size(), 7u);
   EXPECT_EQ(log[0].title, QStringLiteral("Kérdés"));
   EXPECT_EQ(log[0].text,
             QStringLiteral("Az AUTOSAVE opció bekapcsolt (File menü) és még nem történt "
@@ -336,16 +340,22 @@ TEST_F(PhoneBookWindowTest, QuestionsAndErrorsAsTheUserSeesThem) {
   EXPECT_EQ(log[0].buttons, QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(log[1].kind, TDialogs::Kind::SaveFile);
   EXPECT_EQ(log[2].title, QStringLiteral("Hiba"));
-  EXPECT_EQ(log[2].text,
-            QStringLiteral("Nem sikerült a file létrehozása !\nKérem próbáljon más file-nevet !"));
+  EXPECT_EQ(log[2].text, QStringLiteral("A mappa nem létezik !\n") + dir.filePath("nincs/ilyen") +
+                             QStringLiteral("\nKérem válasszon létezô mappát !"));
   EXPECT_EQ(log[2].icon, QMessageBox::Critical);
   EXPECT_EQ(log[2].buttons, QMessageBox::Ok);
-  EXPECT_EQ(log[3].title, QStringLiteral("Figyelmeztetés"));
-  EXPECT_EQ(log[3].text,
+  EXPECT_EQ(log[3].kind, TDialogs::Kind::SaveFile);
+  EXPECT_EQ(log[4].title, QStringLiteral("Hiba"));
+  EXPECT_EQ(log[4].text,
+            QStringLiteral("Nem sikerült a file létrehozása !\nKérem próbáljon más file-nevet !"));
+  EXPECT_EQ(log[4].icon, QMessageBox::Critical);
+  EXPECT_EQ(log[4].buttons, QMessageBox::Ok);
+  EXPECT_EQ(log[5].title, QStringLiteral("Figyelmeztetés"));
+  EXPECT_EQ(log[5].text,
             QStringLiteral("Nem mentette el a címtekercs változásait !\nKívánja elmenteni ?"));
-  EXPECT_EQ(log[3].icon, QMessageBox::Information);
-  EXPECT_EQ(log[3].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  EXPECT_EQ(log[4].kind, TDialogs::Kind::SaveFile);
+  EXPECT_EQ(log[5].icon, QMessageBox::Information);
+  EXPECT_EQ(log[5].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(log[6].kind, TDialogs::Kind::SaveFile);
   EXPECT_EQ(book->windowTitle(), QStringLiteral("Címtekercs - nevenincs"));
   EXPECT_TRUE(main->PhoneBooks().contains(book));
 }
