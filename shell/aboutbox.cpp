@@ -70,8 +70,7 @@ TAboutBox1::TAboutBox1(QWidget* parent)
   comments->setGeometry(7, 125, 265, 30);
   comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  auto* ok =
-      new QPushButton(ToolIcon(ToolPicture::Check), QStringLiteral("OK"), this);
+  auto* ok = new QPushButton(ToolIcon(ToolPicture::Check), QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("BitBtn1"));
   ok->setGeometry((kClientWidth - 75) / 2, 178, 75, 25);
   ok->setDefault(true);
@@ -88,11 +87,14 @@ void TAboutBox1::BitBtn1Click() {
 }
 
 void TAboutBox1::showEvent(QShowEvent* event) {
-  if (!event->spontaneous() && !centred_) {
-    centred_ = true;
+  // Every time it comes up from hidden it stands in the middle of the screen, wherever the user had
+  // moved it; brought up while visible it stays where it is.
+  if (!event->spontaneous()) {
     if (const QScreen* screen =
             this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-      move(screen->availableGeometry().center() - rect().center());
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
     }
   }
   QDialog::showEvent(event);

@@ -20,11 +20,8 @@ class TAboutBox1 : public QDialog {
   void BitBtn1Click();
 
  protected:
-  // Centred on the screen the first time; afterwards it comes back where the user left it.
+  // Centred on the screen each time it is shown from hidden.
   void showEvent(QShowEvent* event) override;
-
- private:
-  bool centred_ = false;
 };
 
 }  // namespace cimtekercs

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -531,8 +532,16 @@ TEST_F(MainformTest, AboutBoxIsOneWindowShownAgainAsItWas) {
   EXPECT_EQ(Child<QLabel>(&about, "Version")->text(), QStringLiteral("Version 0.5"));
   EXPECT_FALSE(Child<QLabel>(&about, "ProgramIcon")->pixmap().isNull());
   EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
-  Trigger("About1");  // twice without OK: still the one window
+  const QRect screen = about.screen()->availableGeometry();
+  const auto off_centre = [&] {
+    return (about.frameGeometry().center() - screen.center()).manhattanLength();
+  };
+  EXPECT_LE(off_centre(), 16);
+  const QPoint aside = screen.topLeft() + QPoint(10, 10);
+  about.move(aside);
+  Trigger("About1");  // twice without OK: still the one window, where the user put it
   EXPECT_TRUE(about.isVisible());
+  EXPECT_EQ(about.pos(), aside);
 
   auto* ok = Child<QPushButton>(&about, "BitBtn1");
   EXPECT_TRUE(ok->isDefault());
@@ -540,6 +549,7 @@ TEST_F(MainformTest, AboutBoxIsOneWindowShownAgainAsItWas) {
   EXPECT_FALSE(about.isVisible());
   QTest::mouseClick(Child<QToolButton>(main.get(), "SpeedButton7"), Qt::LeftButton);
   EXPECT_TRUE(about.isVisible());
+  EXPECT_LE(off_centre(), 16) << "centred again when shown from hidden";
   EXPECT_EQ(Child<QLabel>(&about, "Version")->text(), QStringLiteral("Version 0.5"));
   about.hide();
 }
