@@ -116,7 +116,8 @@ int RunPrint(const std::vector<std::string>& raw) {
       summary = printlayout::PrintBook(canvas, &book.Records(), book.FileName());
     }
     file.Finish();
-    std::cout << summary.records << " records on " << summary.pages << " pages\n";
+    std::cout << summary.records << (summary.records == 1 ? " record" : " records") << " on "
+              << summary.pages << (summary.pages == 1 ? " page\n" : " pages\n");
   } catch (const std::runtime_error& error) {
     std::cerr << error.what() << ".\n";
     return kExitFailure;
