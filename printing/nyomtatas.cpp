@@ -13,7 +13,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 
 #include "printing/printlayout.h"
 #include "printing/qtprintcanvas.h"
+#include "shell/formcontrols.h"
 
 namespace cimtekercs {
 namespace {
@@ -142,14 +142,7 @@ bool Tnyomtatas::event(QEvent* event) {
 void Tnyomtatas::showEvent(QShowEvent* event) {
   // Every time it comes up from hidden it stands in the middle of the screen, wherever the user
   // had moved it.
-  if (!event->spontaneous()) {
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
-    if (screen != nullptr) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
-  }
+  if (!event->spontaneous()) CentreOnScreen(this);
   QDialog::showEvent(event);
 }
 

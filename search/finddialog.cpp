@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabBar>
@@ -450,14 +449,7 @@ void Tfinddialog::FocusChanged(QWidget* old, QWidget* now) {
 void Tfinddialog::showEvent(QShowEvent* event) {
   // Every time it comes up from hidden it stands in the middle of the screen, as it did the first
   // time, wherever the user had moved it.
-  if (!event->spontaneous()) {
-    if (const QScreen* screen =
-            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
-  }
+  if (!event->spontaneous()) CentreOnScreen(this);
   QDialog::showEvent(event);
 }
 

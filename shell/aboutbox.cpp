@@ -5,26 +5,14 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
+#include "shell/formcontrols.h"
 #include "shell/programfont.h"
 #include "shell/toolicons.h"
 #include "shell/version.h"
 
 namespace cimtekercs {
-
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-}  // namespace
 
 TAboutBox1::TAboutBox1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -89,14 +77,7 @@ void TAboutBox1::BitBtn1Click() {
 void TAboutBox1::showEvent(QShowEvent* event) {
   // Every time it comes up from hidden it stands in the middle of the screen, wherever the user had
   // moved it; brought up while visible it stays where it is.
-  if (!event->spontaneous()) {
-    if (const QScreen* screen =
-            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
-  }
+  if (!event->spontaneous()) CentreOnScreen(this);
   QDialog::showEvent(event);
 }
 

@@ -1,7 +1,9 @@
 #include "shell/formcontrols.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 #include "phonebook/ansitext.h"
 
@@ -61,6 +63,14 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width) 
   edit->setObjectName(QString::fromLatin1(name));
   edit->setGeometry(x, y, width, kEditHeight);
   return edit;
+}
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
 }
 
 }  // namespace cimtekercs

@@ -1,4 +1,4 @@
-// Controls placed at fixed positions, and the texts that pass between them and the records.
+// Controls at fixed positions, window placement, and the texts between controls and records.
 #pragma once
 
 #include <QString>
@@ -22,5 +22,8 @@ std::string StoredText(const QString& text);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y,
                   QWidget* buddy = nullptr, bool bold = false);
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width);
+
+// Moves a window, frame included, to the middle of its screen.
+void CentreOnScreen(QWidget* window);
 
 }  // namespace cimtekercs
