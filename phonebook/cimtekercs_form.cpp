@@ -15,13 +15,13 @@
 #include <QToolBar>
 #include <string>
 
-#include "shell/contactlinks.h"
-#include "shell/dialogs.h"
-#include "shell/errorreport.h"
-#include "shell/formcontrols.h"
+#include "widgets/contactlinks.h"
+#include "widgets/dialogs.h"
+#include "widgets/errorreport.h"
+#include "widgets/formcontrols.h"
 #include "shell/mainform.h"
-#include "shell/programfont.h"
-#include "shell/toolicons.h"
+#include "widgets/programfont.h"
+#include "widgets/toolicons.h"
 
 namespace cimtekercs {
 

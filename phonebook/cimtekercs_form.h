@@ -10,7 +10,7 @@
 #include "phonebook/adatlap.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/formprompts.h"
-#include "shell/menumerge.h"
+#include "widgets/menumerge.h"
 
 class QAction;
 class QComboBox;

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QWidget>
 
-#include "shell/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace cimtekercs {
 

@@ -20,7 +20,7 @@
 
 #include "printing/printlayout.h"
 #include "printing/qtprintcanvas.h"
-#include "shell/formcontrols.h"
+#include "widgets/formcontrols.h"
 
 namespace cimtekercs {
 namespace {

@@ -15,10 +15,10 @@
 #include "search/finddialog.h"
 #include "search/resultheadline.h"
 #include "search/talalatmodel.h"
-#include "shell/dialogs.h"
+#include "widgets/dialogs.h"
 #include "shell/mainform.h"
-#include "shell/programfont.h"
-#include "shell/toolicons.h"
+#include "widgets/programfont.h"
+#include "widgets/toolicons.h"
 
 namespace cimtekercs {
 

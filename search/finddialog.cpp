@@ -18,11 +18,11 @@
 #include "phonebook/cimtekercs_form.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/searchrun.h"
-#include "shell/dialogs.h"
-#include "shell/formcontrols.h"
+#include "widgets/dialogs.h"
+#include "widgets/formcontrols.h"
 #include "shell/mainform.h"
-#include "shell/programfont.h"
-#include "shell/toolicons.h"
+#include "widgets/programfont.h"
+#include "widgets/toolicons.h"
 
 namespace cimtekercs {
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "shell/formcontrols.h"
-#include "shell/programfont.h"
-#include "shell/toolicons.h"
+#include "widgets/formcontrols.h"
+#include "widgets/programfont.h"
+#include "widgets/toolicons.h"
 #include "shell/version.h"
 
 namespace cimtekercs {

@@ -11,7 +11,7 @@
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/finddialog.h"
 #include "shell/aboutbox.h"
-#include "shell/dialogs.h"
+#include "widgets/dialogs.h"
 #include "shell/mainform.h"
 
 int main(int argc, char** argv) {

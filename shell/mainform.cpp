@@ -15,11 +15,11 @@
 #include <QToolButton>
 
 #include "phonebook/cimtekercs_form.h"
-#include "shell/contactlinks.h"
-#include "shell/dialogs.h"
-#include "shell/errorreport.h"
-#include "shell/menumerge.h"
-#include "shell/toolicons.h"
+#include "widgets/contactlinks.h"
+#include "widgets/dialogs.h"
+#include "widgets/errorreport.h"
+#include "widgets/menumerge.h"
+#include "widgets/toolicons.h"
 #include "shell/version.h"
 
 namespace cimtekercs {

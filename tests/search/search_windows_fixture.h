@@ -19,7 +19,7 @@
 #include "phonebook/cimtekercs_form.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/finddialog.h"
-#include "shell/dialogs.h"
+#include "widgets/dialogs.h"
 #include "shell/mainform.h"
 
 namespace cimtekercs::testing {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "phonebook/cimtekercs_form.h"
-#include "shell/dialogs.h"
+#include "widgets/dialogs.h"
 #include "shell/mainform.h"
 
 // Readable texts in failure messages.

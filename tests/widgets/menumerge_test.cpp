@@ -1,5 +1,5 @@
 // Menu bar layout by group index, on plain names.
-#include "shell/menumerge.h"
+#include "widgets/menumerge.h"
 
 #include <gtest/gtest.h>
 

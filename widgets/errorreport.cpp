@@ -1,6 +1,6 @@
-#include "shell/errorreport.h"
+#include "widgets/errorreport.h"
 
-#include "shell/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace cimtekercs {
 

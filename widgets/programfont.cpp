@@ -1,4 +1,4 @@
-#include "shell/programfont.h"
+#include "widgets/programfont.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "shell/contactlinks.h"
+#include "widgets/contactlinks.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>
 
-#include "shell/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace cimtekercs {
 

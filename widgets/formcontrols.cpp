@@ -1,4 +1,4 @@
-#include "shell/formcontrols.h"
+#include "widgets/formcontrols.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The addresses handed to the user's telephone, mail and web programs.
-#include "shell/contactlinks.h"
+#include "widgets/contactlinks.h"
 
 #include <gtest/gtest.h>
 
