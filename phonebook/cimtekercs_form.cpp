@@ -15,11 +15,11 @@
 #include <QToolBar>
 #include <string>
 
+#include "phonebook/bookframe.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
 #include "widgets/formcontrols.h"
-#include "shell/mainform.h"
 #include "widgets/programfont.h"
 #include "widgets/toolicons.h"
 
@@ -87,7 +87,7 @@ bool IsAltLetter(const QEvent* event) {
 
 }  // namespace
 
-TCimtekercs_form::TCimtekercs_form(Tmainform& frame, QWidget* parent)
+TCimtekercs_form::TCimtekercs_form(TBookFrame& frame, QWidget* parent)
     : QWidget(parent), frame_(frame), prompts_(this) {
   setObjectName(QStringLiteral("Cimtekercs_form"));
   setFont(ProgramFont());

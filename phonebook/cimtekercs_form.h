@@ -22,7 +22,7 @@ class QPushButton;
 
 namespace cimtekercs {
 
-class Tmainform;
+class TBookFrame;
 
 class TCimtekercs_form : public QWidget {
   Q_OBJECT
@@ -34,7 +34,7 @@ class TCimtekercs_form : public QWidget {
       QStringLiteral("A szöveg bevitele után nyomjon enter-t !");
 
   // A window with a new, empty document, reporting to `frame`.
-  explicit TCimtekercs_form(Tmainform& frame, QWidget* parent = nullptr);
+  explicit TCimtekercs_form(TBookFrame& frame, QWidget* parent = nullptr);
   ~TCimtekercs_form() override;
 
   TAdatlapLista& Book() { return book_; }
@@ -109,7 +109,7 @@ class TCimtekercs_form : public QWidget {
   void FocusNextField(QWidget* from);
   void AddContactEntry(QComboBox* combo);
 
-  Tmainform& frame_;
+  TBookFrame& frame_;
   TAdatlapLista book_;
   TFormPrompts prompts_;
   bool panels_visible_ = false;

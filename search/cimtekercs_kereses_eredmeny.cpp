@@ -11,13 +11,13 @@
 #include <QStyle>
 #include <QTableView>
 
-#include "phonebook/cimtekercs_form.h"
 #include "search/finddialog.h"
 #include "search/resultheadline.h"
 #include "search/talalatmodel.h"
+#include "widgets/activebook.h"
 #include "widgets/dialogs.h"
-#include "shell/mainform.h"
 #include "widgets/programfont.h"
+#include "widgets/singleinstance.h"
 #include "widgets/toolicons.h"
 
 namespace cimtekercs {
@@ -65,12 +65,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QIcon& picture,
 
 }  // namespace
 
-Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(Tmainform& mainform,
+Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_book,
                                                            Tfinddialog& finddialog, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      mainform_(mainform),
+      active_book_(active_book),
       finddialog_(finddialog) {
   setObjectName(QStringLiteral("cimtekercs_kereses_eredmeny"));
   setWindowTitle(QStringLiteral("A keresés eredménye"));
@@ -192,7 +192,7 @@ void Tcimtekercs_kereses_eredmeny::ShowResults() {
   if (isMinimized()) {
     showNormal();
   }
-  Tmainform::ShowSingleInstance(this);
+  ShowSingleInstance(this);
 }
 
 void Tcimtekercs_kereses_eredmeny::SelectRow(int row) {
@@ -211,11 +211,7 @@ void Tcimtekercs_kereses_eredmeny::kerlistaSelectCell(int row) {
 
 void Tcimtekercs_kereses_eredmeny::ShowSelectedHit(int row) {
   if (row < 1 || row >= RowCount()) return;
-  // ActiveBook now, not the window that was searched; none once that window has closed.
-  TCimtekercs_form* book = mainform_.ActiveBook();
-  if (!book || book->IsClosed()) return;
-  book->UgrasAdottSzamura(Hits()[static_cast<std::size_t>(row - 1)].Index);
-  book->ShowCurrentRecord();
+  active_book_.ShowActiveRecord(Hits()[static_cast<std::size_t>(row - 1)].Index);
 }
 
 void Tcimtekercs_kereses_eredmeny::elozobtnClick() {
@@ -229,7 +225,7 @@ void Tcimtekercs_kereses_eredmeny::kovbtnClick() {
 }
 
 void Tcimtekercs_kereses_eredmeny::BitBtn3Click() {
-  Tmainform::ShowSingleInstance(&finddialog_);
+  ShowSingleInstance(&finddialog_);
   close();
 }
 

@@ -16,7 +16,7 @@ namespace cimtekercs {
 
 class TTalalatModel;
 class Tfinddialog;
-class Tmainform;
+class TActiveBook;
 
 // One instance beside the main window, created hidden at start-up and shown by every run with
 // hits. Rows are numbered as the user sees them: 0 is the header row ("Index", ...), hits start at
@@ -30,8 +30,8 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   static constexpr int kRowHeight = 14;
   static constexpr int kColumnWidths[3] = {60, 111, 132};
 
-  // Pages `mainform`'s ActiveBook; reads `finddialog` when shown, hides it when activated.
-  Tcimtekercs_kereses_eredmeny(Tmainform& mainform, Tfinddialog& finddialog,
+  // Pages the active phone book; reads `finddialog` when shown, hides it when activated.
+  Tcimtekercs_kereses_eredmeny(TActiveBook& active_book, Tfinddialog& finddialog,
                                QWidget* parent = nullptr);
   ~Tcimtekercs_kereses_eredmeny() override;
 
@@ -64,7 +64,7 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   // Moves the selection without passing through kerlistaSelectCell.
   void SelectRow(int row);
 
-  Tmainform& mainform_;
+  TActiveBook& active_book_;
   Tfinddialog& finddialog_;
   TTalalatModel* model_ = nullptr;
   bool moving_ = false;  // the program, not the user, moves the selection

@@ -15,12 +15,11 @@
 #include <QTabWidget>
 #include <string>
 
-#include "phonebook/cimtekercs_form.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/searchrun.h"
+#include "widgets/activebook.h"
 #include "widgets/dialogs.h"
 #include "widgets/formcontrols.h"
-#include "shell/mainform.h"
 #include "widgets/programfont.h"
 #include "widgets/toolicons.h"
 
@@ -108,11 +107,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QIcon& picture,
 
 }  // namespace
 
-Tfinddialog::Tfinddialog(Tmainform& mainform, QWidget* parent)
+Tfinddialog::Tfinddialog(TActiveBook& active_book, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowContextHelpButtonHint),
-      mainform_(mainform) {
+      active_book_(active_book) {
   setObjectName(QStringLiteral("finddialog"));
   setWindowTitle(QStringLiteral("Keresés"));
   setModal(false);
@@ -355,8 +354,7 @@ void Tfinddialog::vnevChange() {
 }
 
 const TAdatlapLista* Tfinddialog::SearchedBook() const {
-  const TCimtekercs_form* book = mainform_.ActiveBook();
-  return book && !book->IsClosed() ? &book->Book() : nullptr;
+  return active_book_.ActiveDocument();
 }
 
 void Tfinddialog::kigyujt1btnClick() {

@@ -24,7 +24,7 @@ namespace cimtekercs {
 
 class TAdatlapLista;
 class Tcimtekercs_kereses_eredmeny;
-class Tmainform;
+class TActiveBook;
 
 // One instance, created hidden at start-up and shown again and again by the main window's Find
 // command; its controls keep what the user set for the whole program run. Modeless.
@@ -39,8 +39,8 @@ class Tfinddialog : public QDialog {
   static constexpr int kDetailedPage = 1;
   static constexpr int kReplacePage = 2;
 
-  // Runs search the document of `mainform`'s ActiveBook.
-  explicit Tfinddialog(Tmainform& mainform, QWidget* parent = nullptr);
+  // Runs search the document of the active phone book.
+  explicit Tfinddialog(TActiveBook& active_book, QWidget* parent = nullptr);
   ~Tfinddialog() override;
 
   // The window that lists the rows of a run; without one a run shows nothing but the not-found
@@ -83,7 +83,7 @@ class Tfinddialog : public QDialog {
   void FocusChanged(QWidget* old, QWidget* now);
   void FocusPage(int index);
 
-  Tmainform& mainform_;
+  TActiveBook& active_book_;
   QPointer<Tcimtekercs_kereses_eredmeny> results_;
 
   QTabWidget* PageControl1 = nullptr;

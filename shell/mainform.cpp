@@ -19,6 +19,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
 #include "widgets/menumerge.h"
+#include "widgets/singleinstance.h"
 #include "widgets/toolicons.h"
 #include "shell/version.h"
 
@@ -261,6 +262,17 @@ const TAdatlapLista* Tmainform::ActiveFirstBook() const {
   return active_first_owner_ ? &active_first_owner_->Book() : nullptr;
 }
 
+const TAdatlapLista* Tmainform::ActiveDocument() const {
+  return active_book_ && !active_book_->IsClosed() ? &active_book_->Book() : nullptr;
+}
+
+void Tmainform::ShowActiveRecord(std::int32_t n) {
+  // ActiveBook now, not the window that was searched; none once that window has closed.
+  if (!active_book_ || active_book_->IsClosed()) return;
+  active_book_->UgrasAdottSzamura(n);
+  active_book_->ShowCurrentRecord();
+}
+
 void Tmainform::SetStatus(const QString& panel0, const QString& panel1, const QString& panel2) {
   status_panels_[0]->setText(panel0);
   status_panels_[1]->setText(panel1);
@@ -355,13 +367,6 @@ bool Tmainform::ClosePhoneBooks() {
     if (book && !book->IsClosed() && !window->close()) return false;
   }
   return true;
-}
-
-void Tmainform::ShowSingleInstance(QWidget* window) {
-  if (!window) return;
-  window->show();
-  window->raise();
-  window->activateWindow();
 }
 
 void Tmainform::BookActivated(TCimtekercs_form* book) {

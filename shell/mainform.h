@@ -8,6 +8,8 @@
 
 #include "phonebook/adatlap.h"
 #include "phonebook/adatlaplista.h"
+#include "phonebook/bookframe.h"
+#include "widgets/activebook.h"
 
 class QAction;
 class QLabel;
@@ -20,7 +22,7 @@ namespace cimtekercs {
 
 class TCimtekercs_form;
 
-class Tmainform : public QMainWindow {
+class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   Q_OBJECT
 
  public:
@@ -37,27 +39,31 @@ class Tmainform : public QMainWindow {
   const TAdatlapLista* ActiveFirstBook() const;
 
   // Status bar panels 0, 1 and 2, all three at once.
-  void SetStatus(const QString& panel0, const QString& panel1, const QString& panel2);
+  void SetStatus(const QString& panel0, const QString& panel1, const QString& panel2) override;
   // One panel alone, the others keep their texts.
-  void SetStatusPanel(int panel, const QString& text);
+  void SetStatusPanel(int panel, const QString& text) override;
   QString StatusPanelText(int panel) const;
   // Shows or hides the commit button "&Felvétel".
-  void ShowFelvitel(bool show);
+  void ShowFelvitel(bool show) override;
   // Enables the commands that need a phone book when the phone book windows plus `delta` are not 0.
-  void UpdateCommands(int delta);
+  void UpdateCommands(int delta) override;
 
-  QMdiArea* MdiArea() const { return mdi_area_; }
-  QToolBar* ToolBar() const { return tool_bar_; }
+  // ActiveBook's document and paging, for the search windows.
+  const TAdatlapLista* ActiveDocument() const override;
+  void ShowActiveRecord(std::int32_t n) override;
+
+  QMdiArea* MdiArea() const override { return mdi_area_; }
+  QToolBar* ToolBar() const override { return tool_bar_; }
   // The open phone book windows, not counting one whose close handling has let it go.
   QList<TCimtekercs_form*> PhoneBooks() const;
   // The phone book window last brought to the front inside the frame, which the forwarded commands
   // act on; none when there is none.
   TCimtekercs_form* ActivePhoneBook() const;
-  void Tile();
-  void Cascade();
-  void ArrangeIcons();
+  void Tile() override;
+  void Cascade() override;
+  void ArrangeIcons() override;
   // Runs every phone book window's close handling; false when one of them stays open.
-  bool ClosePhoneBooks();
+  bool ClosePhoneBooks() override;
 
   // The single-instance windows, created at start-up and plugged in here. A command whose window is
   // not plugged in does nothing.
@@ -69,13 +75,10 @@ class Tmainform : public QMainWindow {
   QWidget* FindDialog() const { return find_dialog_; }
   QWidget* PrintDialog() const { return print_dialog_; }
   QWidget* ResultsWindow() const { return results_window_; }
-  // Makes a single-instance window visible and brings it to the front.
-  static void ShowSingleInstance(QWidget* window);
-
   // Reports of the phone book windows.
-  void BookActivated(TCimtekercs_form* book);
-  void BookCleared(const TCimtekercs_form* book);
-  void BookClosed(const TCimtekercs_form* book);
+  void BookActivated(TCimtekercs_form* book) override;
+  void BookCleared(const TCimtekercs_form* book) override;
+  void BookClosed(const TCimtekercs_form* book) override;
 
  public slots:
   void New1Click();
@@ -83,7 +86,7 @@ class Tmainform : public QMainWindow {
   void Save1Click();
   void SaveAs1Click();
   void Autosave1Click();
-  void FindButtonClick();
+  void FindButtonClick() override;
   void PrintButtonClick();
   void About1Click();
   void Exit1Click();
