@@ -1,0 +1,17 @@
+// A contact file's bytes to records: vCard or CSV, told apart by their content when not named.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "interchange/importreport.h"
+
+namespace cimtekercs::interchange {
+
+enum class ContactFormat { VCard, Csv };
+
+// Throws ImportError for a file that cannot be read at all: empty, binary, neither vCard nor CSV
+// with known headings. UTF-16 files with a byte order mark are read too.
+ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat> format = {});
+
+}  // namespace cimtekercs::interchange

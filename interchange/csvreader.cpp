@@ -1,0 +1,380 @@
+#include "interchange/csvreader.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "interchange/charsets.h"
+#include "interchange/contactparts.h"
+#include "interchange/contactrecord.h"
+#include "interchange/csvcolumns.h"
+#include "interchange/csvtext.h"
+#include "interchange/importerror.h"
+#include "phonebook/adatlap.h"
+
+namespace cimtekercs::interchange {
+namespace {
+
+enum class Role {
+  None,
+  Given,
+  Family,
+  Additional,
+  Prefix,
+  Suffix,
+  Formatted,
+  Tel,
+  TelLabel,
+  Email,
+  EmailLabel,
+  Web,
+  WebLabel,
+  Street,
+  MoreStreet,
+  City,
+  Region,
+  PostalCode,
+  Country,
+  PoBox,
+  Extended,
+  AddressLabel,
+};
+
+// What a column of another program's export holds; `group` tells numbered columns apart
+// ("Phone 2 - Value", "Business Street").
+struct Column {
+  Role role = Role::None;
+  int group = 0;
+};
+
+std::string Lower(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Google Contacts: "Given Name" or "First Name", and numbered groups such as "Phone 1 - Value",
+// "E-mail 2 - Label", "Address 1 - Street".
+Column GoogleColumn(const std::string& h) {
+  static const std::map<std::string, Role> kNames = {
+      {"given name", Role::Given},
+      {"first name", Role::Given},
+      {"family name", Role::Family},
+      {"last name", Role::Family},
+      {"additional name", Role::Additional},
+      {"middle name", Role::Additional},
+      {"name prefix", Role::Prefix},
+      {"name suffix", Role::Suffix},
+      {"name", Role::Formatted},
+  };
+  if (const auto it = kNames.find(h); it != kNames.end()) return {it->second, 0};
+  const std::size_t dash = h.find(" - ");
+  if (dash == std::string::npos) return {};
+  const std::string left = h.substr(0, dash);
+  const std::string part = h.substr(dash + 3);
+  const std::size_t blank = left.rfind(' ');
+  if (blank == std::string::npos) return {};
+  const std::string kind = left.substr(0, blank);
+  int group = 0;
+  for (const char c : left.substr(blank + 1)) {
+    if (c < '0' || c > '9' || group > 100000) return {};
+    group = group * 10 + (c - '0');
+  }
+  const bool label = part == "type" || part == "label";
+  if (kind == "phone")
+    return {part == "value" ? Role::Tel : label ? Role::TelLabel : Role::None, group};
+  if (kind == "e-mail")
+    return {part == "value" ? Role::Email : label ? Role::EmailLabel : Role::None, group};
+  if (kind == "website")
+    return {part == "value" ? Role::Web : label ? Role::WebLabel : Role::None, group};
+  if (kind != "address") return {};
+  static const std::map<std::string, Role> kParts = {
+      {"street", Role::Street},
+      {"city", Role::City},
+      {"region", Role::Region},
+      {"postal code", Role::PostalCode},
+      {"country", Role::Country},
+      {"po box", Role::PoBox},
+      {"extended address", Role::Extended},
+      {"type", Role::AddressLabel},
+      {"label", Role::AddressLabel},
+  };
+  if (const auto it = kParts.find(part); it != kParts.end()) return {it->second, group};
+  return {};
+}
+
+// Outlook: "First Name", "Last Name", the Home, Business and Other addresses, telephone columns by
+// kind, "E-mail Address", "E-mail 2 Address", "Web Page".
+Column OutlookColumn(const std::string& h) {
+  static const std::map<std::string, Column> kColumns = {
+      {"first name", {Role::Given, 0}},       {"last name", {Role::Family, 0}},
+      {"middle name", {Role::Additional, 0}}, {"title", {Role::Prefix, 0}},
+      {"suffix", {Role::Suffix, 0}},          {"primary phone", {Role::Tel, -1}},
+      {"e-mail address", {Role::Email, 1}},   {"e-mail 2 address", {Role::Email, 2}},
+      {"e-mail 3 address", {Role::Email, 3}}, {"web page", {Role::Web, 1}},
+      {"personal web page", {Role::Web, 2}},
+  };
+  if (const auto it = kColumns.find(h); it != kColumns.end()) return it->second;
+  static const std::pair<const char*, int> kAddressGroups[] = {
+      {"home ", 1}, {"business ", 2}, {"other ", 3}};
+  for (const auto& [prefix, group] : kAddressGroups) {
+    if (h.rfind(prefix, 0) != 0) continue;
+    static const std::map<std::string, Role> kParts = {
+        {"street", Role::Street},          {"street 2", Role::MoreStreet},
+        {"street 3", Role::MoreStreet},    {"city", Role::City},
+        {"state", Role::Region},           {"postal code", Role::PostalCode},
+        {"country/region", Role::Country}, {"country", Role::Country},
+        {"po box", Role::PoBox},           {"post office box", Role::PoBox},
+    };
+    if (const auto it = kParts.find(h.substr(std::string_view(prefix).size()));
+        it != kParts.end()) {
+      return {it->second, group};
+    }
+  }
+  if (EndsWith(h, "phone") || EndsWith(h, "phone 2") || EndsWith(h, "fax") || h == "pager" ||
+      h == "callback" || h == "isdn" || h == "telex") {
+    return {Role::Tel, 0};
+  }
+  return {};
+}
+
+bool IsGoogle(const std::vector<std::string>& headings) {
+  for (const auto& h : headings) {
+    const Role role = GoogleColumn(h).role;
+    if (role == Role::Tel || role == Role::Email || role == Role::Web || role == Role::Street) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsOutlook(const std::vector<std::string>& headings) {
+  for (const auto& h : headings) {
+    if (h == "e-mail address" || h == "home phone" || h == "business phone" ||
+        h == "mobile phone" || h == "home street" || h == "business street") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Google puts several values of one kind into a cell, " ::: " between them.
+std::vector<std::string> CellValues(const std::string& cell) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t sep = cell.find(" ::: ", start);
+    out.push_back(cell.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
+    if (sep == std::string::npos) return out;
+    start = sep + 5;
+  }
+}
+
+void AppendTo(std::string& text, const std::string& more, std::string_view between) {
+  if (more.empty()) return;
+  if (!text.empty()) text += between;
+  text += more;
+}
+
+ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<std::string>& row) {
+  ContactParts p;
+  // Labels first: a preferred entry is marked "* " in its group's label ("* Mobile").
+  std::map<std::pair<Role, int>, bool> preferred;
+  for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
+    const Role r = columns[i].role;
+    if (r == Role::TelLabel || r == Role::EmailLabel || r == Role::WebLabel ||
+        r == Role::AddressLabel) {
+      preferred[{r, columns[i].group}] = row[i].rfind("*", 0) == 0;
+    }
+  }
+  const auto rank = [&](Role label, int group) {
+    const auto it = preferred.find({label, group});
+    return it != preferred.end() && it->second ? 1 : kNotPreferred;
+  };
+  std::map<int, std::vector<RankedText>> tel, email, web;
+  std::map<int, AddressParts> addresses;
+  for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
+    const Column& col = columns[i];
+    const std::string& cell = row[i];
+    switch (col.role) {
+      case Role::Given:
+        p.given = cell;
+        p.has_name_parts = true;
+        break;
+      case Role::Family:
+        p.family = cell;
+        p.has_name_parts = true;
+        break;
+      case Role::Additional:
+        p.additional = cell;
+        p.has_name_parts = true;
+        break;
+      case Role::Prefix:
+        p.prefixes = cell;
+        p.has_name_parts = true;
+        break;
+      case Role::Suffix:
+        p.suffixes = cell;
+        p.has_name_parts = true;
+        break;
+      case Role::Formatted:
+        p.formatted = cell;
+        break;
+      case Role::Tel:
+        for (auto& v : CellValues(cell)) {
+          // Outlook's "Primary Phone" is group -1: the preferred number.
+          tel[col.group].push_back({v, col.group < 0 ? 1 : rank(Role::TelLabel, col.group)});
+        }
+        break;
+      case Role::Email:
+        for (auto& v : CellValues(cell)) {
+          email[col.group].push_back({v, rank(Role::EmailLabel, col.group)});
+        }
+        break;
+      case Role::Web:
+        for (auto& v : CellValues(cell))
+          web[col.group].push_back({v, rank(Role::WebLabel, col.group)});
+        break;
+      case Role::Street:
+        AppendTo(addresses[col.group].street, cell, ", ");
+        break;
+      case Role::MoreStreet:
+        AppendTo(addresses[col.group].extended, cell, ", ");
+        break;
+      case Role::City:
+        addresses[col.group].locality = cell;
+        break;
+      case Role::Region:
+        addresses[col.group].region = cell;
+        break;
+      case Role::PostalCode:
+        addresses[col.group].postal_code = cell;
+        break;
+      case Role::Country:
+        addresses[col.group].country = cell;
+        break;
+      case Role::PoBox:
+        addresses[col.group].po_box = cell;
+        break;
+      case Role::Extended:
+        AppendTo(addresses[col.group].extended, cell, ", ");
+        break;
+      default:
+        break;
+    }
+  }
+  const auto flatten = [](std::map<int, std::vector<RankedText>>& groups,
+                          std::vector<RankedText>& out) {
+    for (auto& [group, items] : groups) out.insert(out.end(), items.begin(), items.end());
+  };
+  flatten(tel, p.tel);
+  flatten(email, p.email);
+  flatten(web, p.web);
+  for (auto& [group, a] : addresses) {
+    if (a.street.empty() && a.extended.empty() && a.locality.empty() && a.region.empty() &&
+        a.postal_code.empty() && a.country.empty() && a.po_box.empty()) {
+      continue;
+    }
+    a.rank = rank(Role::AddressLabel, group);
+    p.addresses.push_back(a);
+  }
+  return p;
+}
+
+Contact OwnRow(const std::vector<std::optional<std::size_t>>& columns,
+               const std::vector<std::string>& row) {
+  Contact c;
+  c.tel.resize(kTelSlots);
+  c.email.resize(kEmailSlots);
+  c.web.resize(kWebSlots);
+  std::string* singles[kOwnSingleFields] = {&c.vnev,  &c.knev, &c.tartalek, &c.enev, &c.orszag,
+                                            &c.varos, &c.irsz, &c.utca,     &c.hazsz};
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (i >= columns.size()) {
+      if (!row[i].empty()) c.dropped.push_back({std::to_string(i + 1) + ". oszlop", row[i]});
+      continue;
+    }
+    if (!columns[i]) continue;
+    std::size_t k = *columns[i];
+    if (k < kOwnSingleFields) {
+      *singles[k] = row[i];
+    } else if ((k -= kOwnSingleFields) < kTelSlots) {
+      c.tel[k] = row[i];
+    } else if ((k -= kTelSlots) < kEmailSlots) {
+      c.email[k] = row[i];
+    } else {
+      c.web[k - kEmailSlots] = row[i];
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+ImportResult ReadCsv(std::string_view bytes) {
+  ImportResult result;
+  const bool bom = WithoutBom(bytes).size() != bytes.size();
+  bytes = WithoutBom(bytes);
+  std::string converted;
+  if (!bom && !IsValidUtf8(bytes)) {
+    converted = ToUtf8(bytes, Charset::Windows1250);
+    bytes = converted;
+    result.warnings.push_back("a file nem UTF-8: Windows-1250 szerint olvasva");
+  }
+  if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    throw ImportError("A file üres");
+  }
+  CsvRows rows(bytes, DetectSeparator(bytes));
+  std::vector<std::string> row;
+  rows.Next(row);
+  // No heading of any known export is long: a long first line is no heading row at all.
+  constexpr std::size_t kLongestHeading = 200;
+  std::vector<std::string> headings;
+  for (const auto& h : row) headings.push_back(h.size() <= kLongestHeading ? Lower(h) : "");
+
+  std::vector<std::optional<std::size_t>> own;
+  bool any_own = false;
+  for (const auto& h : headings) {
+    own.push_back(OwnColumn(h));
+    any_own = any_own || own.back().has_value();
+  }
+  std::vector<Column> columns;
+  if (!any_own) {
+    const bool google = IsGoogle(headings);
+    if (!google && !IsOutlook(headings)) {
+      throw ImportError(
+          "A file nem vCard, és CSV-fejléce sem ismert: a program saját oszlopai (Vezetéknév, "
+          "Keresztnév, ...), vagy a Google Contacts, illetve az Outlook exportjának oszlopai "
+          "kellenek");
+    }
+    for (const auto& h : headings) columns.push_back(google ? GoogleColumn(h) : OutlookColumn(h));
+  } else {
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      if (!own[i] && !row[i].empty()) {
+        result.warnings.push_back("ismeretlen oszlop, kihagyva: " + row[i]);
+      }
+    }
+  }
+
+  std::size_t number = 0;
+  while (rows.Next(row)) {
+    ++number;
+    Contact contact = any_own ? OwnRow(own, row) : PartsOfRow(columns, row).ToContact();
+    if (!any_own && IsEmpty(contact)) continue;
+    result.records.push_back(ContactToRecord(contact, number, result.notes));
+  }
+  if (rows.Unterminated()) {
+    result.warnings.push_back("az utolsó idézőjeles mező nincs lezárva: a file végéig tart");
+  }
+  return result;
+}
+
+}  // namespace cimtekercs::interchange

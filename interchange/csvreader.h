@@ -1,0 +1,15 @@
+// Reads CSV contact files: the program's own columns, or a Google Contacts or Outlook export.
+#pragma once
+
+#include <string_view>
+
+#include "interchange/importreport.h"
+
+namespace cimtekercs::interchange {
+
+// Each row after the headings becomes a record (rows of the program's own columns always do, even
+// empty ones, so that a book comes back whole; an empty row of another export is skipped). Throws
+// ImportError when the file is empty or its headings are none of the known ones.
+ImportResult ReadCsv(std::string_view bytes);
+
+}  // namespace cimtekercs::interchange

@@ -1,0 +1,83 @@
+#include "interchange/csvtext.h"
+
+namespace cimtekercs::interchange {
+
+char DetectSeparator(std::string_view text) {
+  std::size_t semicolons = 0, commas = 0, tabs = 0;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    semicolons += c == ';';
+    commas += c == ',';
+    tabs += c == '\t';
+  }
+  if (commas > semicolons && commas >= tabs) return ',';
+  if (tabs > semicolons && tabs > commas) return '\t';
+  return ';';
+}
+
+bool CsvRows::Next(std::vector<std::string>& fields) {
+  fields.clear();
+  // Blank lines between rows are no rows.
+  while (pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n')) ++pos_;
+  if (pos_ >= text_.size()) return false;
+  std::string field;
+  while (true) {
+    field.clear();
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+      ++pos_;
+      while (true) {
+        const std::size_t quote = text_.find('"', pos_);
+        if (quote == std::string_view::npos) {
+          field.append(text_.substr(pos_));
+          pos_ = text_.size();
+          unterminated_ = true;
+          break;
+        }
+        field.append(text_.substr(pos_, quote - pos_));
+        pos_ = quote + 1;
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+          field += '"';
+          ++pos_;
+        } else {
+          break;
+        }
+      }
+    }
+    // Unquoted text, or whatever stands after a closing quote, up to the separator or line end.
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != separator_ && text_[end] != '\n' &&
+           text_[end] != '\r') {
+      ++end;
+    }
+    field.append(text_.substr(pos_, end - pos_));
+    pos_ = end;
+    fields.push_back(std::move(field));
+    field = std::string();
+    if (pos_ >= text_.size()) return true;
+    if (text_[pos_] == separator_) {
+      ++pos_;
+      continue;
+    }
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    return true;
+  }
+}
+
+void AppendCsvField(std::string& out, std::string_view field, char separator) {
+  if (field.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+    out.append(field);
+    return;
+  }
+  out += '"';
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace cimtekercs::interchange

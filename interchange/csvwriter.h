@@ -1,0 +1,20 @@
+// Writes records in the program's own CSV columns: UTF-8 with a byte order mark, CRLF rows.
+#pragma once
+
+#include <string>
+
+#include "phonebook/adatlap.h"
+#include "phonebook/recordstore.h"
+
+namespace cimtekercs::interchange {
+
+inline constexpr char kDefaultCsvSeparator = ';';  // what Hungarian spreadsheet programs open
+
+void AppendCsvHeadings(std::string& out, char separator);
+// One row: every field and every slot, empty ones included.
+void AppendCsvRow(std::string& out, const TAdatlap& record, char separator);
+
+// The headings, then every record in list order (all-zero ones too: the book comes back whole).
+std::string WriteCsv(const RecordStore& records, char separator = kDefaultCsvSeparator);
+
+}  // namespace cimtekercs::interchange

@@ -1,0 +1,43 @@
+// What an import cut, replaced or left out, per contact and field, and its summary texts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "phonebook/adatlap.h"
+
+namespace cimtekercs::interchange {
+
+struct ImportNote {
+  enum class Kind {
+    Cut,       // the text was longer than its field
+    Replaced,  // a character has no byte in the record's code page
+    Dropped,   // no place for it in the record
+  };
+  std::size_t contact = 0;  // 1-based number of the contact (card or row) in its file
+  std::string name;         // the contact's name as imported (UTF-8), may be empty
+  std::string field;        // the field's label
+  Kind kind = Kind::Cut;
+  std::string value;   // the text in the file (UTF-8)
+  std::string stored;  // the text the record holds, for Cut and Replaced (UTF-8)
+};
+
+struct ImportResult {
+  std::vector<TAdatlap> records;
+  std::vector<ImportNote> notes;
+  // About the file as a whole (its character set, columns it does not read), one line each.
+  std::vector<std::string> warnings;
+
+  std::size_t ChangedFields() const;  // cut or replaced
+  std::size_t DroppedItems() const;
+  // "N adatlap beolvasva; M mező rövidítve, K elem kimaradt"
+  std::string Summary() const;
+  // The warnings, then one line per note.
+  std::vector<std::string> Details() const;
+};
+
+// One line of the details, e.g. `3. névjegy (Kovács Anna): Utca rövidítve: "..." -> "..."`.
+std::string DescribeNote(const ImportNote& note);
+
+}  // namespace cimtekercs::interchange

@@ -1,0 +1,395 @@
+#include "interchange/vcardreader.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interchange/addressrules.h"
+#include "interchange/charsets.h"
+#include "interchange/contactparts.h"
+#include "interchange/contactrecord.h"
+#include "interchange/importerror.h"
+#include "interchange/vcardtext.h"
+
+namespace cimtekercs::interchange {
+namespace {
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view word) {
+  if (word.size() > text.size()) return false;
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+    if (EqualsNoCase(text.substr(i, word.size()), word)) return true;
+  }
+  return false;
+}
+
+// Physical lines, ended by CRLF, LF or a lone CR.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  std::string_view Peek() const { return Scan(nullptr); }
+  std::string_view Next() { return Scan(&pos_); }
+
+ private:
+  std::string_view Scan(std::size_t* advance) const {
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    const std::string_view line = text_.substr(pos_, end - pos_);
+    if (advance) {
+      if (end < text_.size()) {
+        if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ++end;
+        ++end;
+      }
+      *advance = end;
+    }
+    return line;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// The part of a content line before its value: name and parameters, up to the first ':' outside
+// double quotes. npos when the line has no value.
+std::size_t ValueColon(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == ':' && !quoted) return i;
+  }
+  return std::string_view::npos;
+}
+
+struct Params {
+  int rank = kNotPreferred;
+  bool quoted_printable = false;
+  bool base64 = false;
+  std::optional<Charset> charset;
+  std::string unknown_charset;
+  bool value_uri = false;
+  bool value_text = false;
+};
+
+void TakeParam(std::string_view key, std::string_view value, bool bare, Params& p) {
+  if (bare) {
+    // vCard 2.1 names types and encodings without "TYPE=" and "ENCODING=".
+    if (EqualsNoCase(key, "PREF")) p.rank = 1;
+    if (EqualsNoCase(key, "QUOTED-PRINTABLE")) p.quoted_printable = true;
+    if (EqualsNoCase(key, "BASE64")) p.base64 = true;
+    return;
+  }
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    value = value.substr(1, value.size() - 2);
+  }
+  const auto items = [&](auto&& each) {
+    std::size_t start = 0;
+    while (start <= value.size()) {
+      std::size_t comma = value.find(',', start);
+      if (comma == std::string_view::npos) comma = value.size();
+      std::string_view item = value.substr(start, comma - start);
+      if (item.size() >= 2 && item.front() == '"' && item.back() == '"') {
+        item = item.substr(1, item.size() - 2);
+      }
+      each(item);
+      start = comma + 1;
+    }
+  };
+  if (EqualsNoCase(key, "TYPE")) {
+    items([&](std::string_view item) {
+      if (EqualsNoCase(item, "PREF")) p.rank = std::min(p.rank, 1);
+    });
+  } else if (EqualsNoCase(key, "PREF")) {
+    int n = 0;
+    bool digits = !value.empty() && value.size() <= 3;
+    for (const char c : value) {
+      if (c < '0' || c > '9') digits = false;
+      n = n * 10 + (c - '0');
+    }
+    if (digits && n >= 1 && n <= 100) p.rank = std::min(p.rank, n);
+  } else if (EqualsNoCase(key, "ENCODING")) {
+    if (EqualsNoCase(value, "QUOTED-PRINTABLE")) p.quoted_printable = true;
+    if (EqualsNoCase(value, "B") || EqualsNoCase(value, "BASE64")) p.base64 = true;
+  } else if (EqualsNoCase(key, "CHARSET")) {
+    p.charset = CharsetByName(value);
+    if (!p.charset) p.unknown_charset = std::string(value);
+  } else if (EqualsNoCase(key, "VALUE")) {
+    p.value_uri = EqualsNoCase(value, "URI");
+    p.value_text = EqualsNoCase(value, "TEXT");
+  }
+}
+
+struct ContentLine {
+  std::string_view name;  // without its group
+  Params params;
+  std::string_view value;
+};
+
+std::optional<ContentLine> Parse(std::string_view line) {
+  const std::size_t colon = ValueColon(line);
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string_view head = line.substr(0, colon);
+  ContentLine out;
+  out.value = line.substr(colon + 1);
+  std::size_t semi = head.find(';');
+  std::string_view name = head.substr(0, semi);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+    name.remove_prefix(dot + 1);
+  }
+  out.name = name;
+  while (semi != std::string_view::npos) {
+    const std::size_t start = semi + 1;
+    bool quoted = false;
+    std::size_t end = start;
+    while (end < head.size() && (quoted || head[end] != ';')) {
+      if (head[end] == '"') quoted = !quoted;
+      ++end;
+    }
+    const std::string_view param = head.substr(start, end - start);
+    const std::size_t eq = param.find('=');
+    if (eq == std::string_view::npos) {
+      TakeParam(param, {}, true, out.params);
+    } else {
+      TakeParam(param.substr(0, eq), param.substr(eq + 1), false, out.params);
+    }
+    semi = end < head.size() ? end : std::string_view::npos;
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string DecodeQuotedPrintable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '=' && i + 2 < text.size()) {
+      const int hi = HexDigit(text[i + 1]);
+      const int lo = HexDigit(text[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// One card as it is read, before it becomes a contact.
+struct Card {
+  std::size_t number = 0;
+  bool version21 = false;
+  bool version4 = false;
+  ContactParts parts;
+  std::optional<std::vector<std::string>> exact_address;  // utca, hazsz, orszag
+};
+
+std::string Component(const std::vector<std::string>& parts, std::size_t i) {
+  return i < parts.size() ? parts[i] : std::string();
+}
+
+Contact ToContact(const Card& card) {
+  Contact c = card.parts.ToContact();
+  if (card.exact_address) {
+    c.utca = Component(*card.exact_address, 0);
+    c.hazsz = Component(*card.exact_address, 1);
+    c.orszag = Component(*card.exact_address, 2);
+  }
+  return c;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : lines_(text) {}
+
+  ImportResult Run() {
+    while (!lines_.AtEnd()) {
+      const std::string_view line = Logical();
+      if (line.empty()) continue;
+      const auto content = Parse(line);
+      if (!content) continue;
+      Take(*content);
+    }
+    if (depth_ > 0) Finish();
+    return std::move(result_);
+  }
+
+ private:
+  // One content line, its folded and quoted-printable continuations joined.
+  std::string_view Logical() {
+    std::string_view line = lines_.Next();
+    const bool qp = ContainsNoCase(line.substr(0, ValueColon(line)), "QUOTED-PRINTABLE");
+    bool joined = false;
+    while (!lines_.AtEnd()) {
+      const std::string_view next = lines_.Peek();
+      std::string_view current = joined ? std::string_view(scratch_) : line;
+      if (qp && !current.empty() && current.back() == '=') {
+        // A quoted-printable soft break: the '=' and the line end go.
+        if (!joined) scratch_.assign(line);
+        scratch_.pop_back();
+        scratch_.append(next);
+      } else if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
+        // vCard 2.1 keeps the blank that begins a continuation; 3.0 and 4.0 drop it.
+        if (!joined) scratch_.assign(line);
+        scratch_.append(card_.version21 ? next : next.substr(1));
+      } else {
+        break;
+      }
+      joined = true;
+      lines_.Next();
+    }
+    return joined ? std::string_view(scratch_) : line;
+  }
+
+  void Take(const ContentLine& line) {
+    if (EqualsNoCase(line.name, "BEGIN") && EqualsNoCase(line.value, "VCARD")) {
+      if (depth_++ == 0) {
+        card_ = Card{};
+        card_.number = ++cards_;
+      }
+      return;
+    }
+    if (depth_ == 0) return;
+    if (EqualsNoCase(line.name, "END") && EqualsNoCase(line.value, "VCARD")) {
+      if (--depth_ == 0) Finish();
+      return;
+    }
+    if (depth_ > 1) return;  // a card inside a card (2.1's AGENT) belongs to no record
+    const std::string_view name = line.name;
+    if (EqualsNoCase(name, "VERSION")) {
+      card_.version21 = line.value == "2.1";
+      card_.version4 = line.value == "4.0";
+    } else if (EqualsNoCase(name, "N")) {
+      const auto n = Components(line);
+      ContactParts& p = card_.parts;
+      p.has_name_parts = true;
+      p.family = Component(n, 0);
+      p.given = Component(n, 1);
+      p.additional = Component(n, 2);
+      p.prefixes = Component(n, 3);
+      p.suffixes = Component(n, 4);
+    } else if (EqualsNoCase(name, "FN")) {
+      card_.parts.formatted = Unescaped(Decoded(line));
+    } else if (EqualsNoCase(name, "ADR")) {
+      const auto a = Components(line);
+      card_.parts.addresses.push_back({Component(a, 0), Component(a, 1), Component(a, 2),
+                                       Component(a, 3), Component(a, 4), Component(a, 5),
+                                       Component(a, 6), line.params.rank});
+    } else if (EqualsNoCase(name, "TEL")) {
+      std::string value = Unescaped(Decoded(line));
+      const bool uri = line.params.value_uri || (card_.version4 && !line.params.value_text);
+      if (uri && value.size() >= 4 && EqualsNoCase(std::string_view(value).substr(0, 4), "tel:")) {
+        value.erase(0, 4);
+      }
+      Add(card_.parts.tel, std::move(value), line.params.rank);
+    } else if (EqualsNoCase(name, "EMAIL")) {
+      Add(card_.parts.email, Unescaped(Decoded(line)), line.params.rank);
+    } else if (EqualsNoCase(name, "URL")) {
+      Add(card_.parts.web, Unescaped(Decoded(line)), line.params.rank);
+    } else if (EqualsNoCase(name, kExactAddressProperty)) {
+      card_.exact_address = Components(line);
+    }
+  }
+
+  static void Add(std::vector<RankedText>& items, std::string value, int rank) {
+    if (!value.empty()) items.push_back({std::move(value), rank});
+  }
+
+  std::vector<std::string> Components(const ContentLine& line) {
+    if (line.params.base64) return {};
+    return SplitStructured(Decoded(line), !card_.version21);
+  }
+
+  // The value's bytes in UTF-8: quoted-printable undone, then its character set.
+  std::string Decoded(const ContentLine& line) {
+    if (line.params.base64) return {};
+    std::string bytes =
+        line.params.quoted_printable ? DecodeQuotedPrintable(line.value) : std::string(line.value);
+    if (IsAscii(bytes)) return bytes;
+    if (!line.params.unknown_charset.empty()) {
+      Warn("ismeretlen karakterkészlet: " + line.params.unknown_charset);
+    }
+    if (line.params.charset) return ToUtf8(bytes, *line.params.charset);
+    if (IsValidUtf8(bytes)) return bytes;
+    Warn("nem UTF-8 szöveg, Windows-1250 szerint olvasva");
+    return ToUtf8(bytes, Charset::Windows1250);
+  }
+
+  void Warn(const std::string& what) {
+    const std::string line = std::to_string(card_.number) + ". névjegy: " + what;
+    if (warned_.insert_if_new(what)) result_.warnings.push_back(line);
+  }
+
+  void Finish() {
+    Contact contact = ToContact(card_);
+    if (IsEmpty(contact)) {
+      result_.warnings.push_back(std::to_string(card_.number) +
+                                 ". névjegy: nincs benne adatlapba írható adat, kimaradt");
+      return;
+    }
+    result_.records.push_back(ContactToRecord(contact, card_.number, result_.notes));
+  }
+
+  // Warnings about the character set are given once per file.
+  struct Once {
+    std::vector<std::string> seen;
+    bool insert_if_new(const std::string& what) {
+      if (std::find(seen.begin(), seen.end(), what) != seen.end()) return false;
+      seen.push_back(what);
+      return true;
+    }
+  };
+
+  Lines lines_;
+  std::string scratch_;
+  Card card_;
+  int depth_ = 0;
+  std::size_t cards_ = 0;
+  Once warned_;
+  ImportResult result_;
+};
+
+}  // namespace
+
+bool LooksLikeVCard(std::string_view bytes) {
+  bytes = WithoutBom(bytes);
+  while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\t' ||
+                            bytes.front() == '\r' || bytes.front() == '\n')) {
+    bytes.remove_prefix(1);
+  }
+  return EqualsNoCase(bytes.substr(0, 11), "BEGIN:VCARD");
+}
+
+ImportResult ReadVCards(std::string_view bytes) {
+  if (!LooksLikeVCard(bytes)) {
+    throw ImportError("A file nem vCard: nem BEGIN:VCARD sorral kezdődik");
+  }
+  return Reader(WithoutBom(bytes)).Run();
+}
+
+}  // namespace cimtekercs::interchange

@@ -1,0 +1,17 @@
+// Reads vCard 2.1, 3.0 and 4.0 files into records, with a report of what did not fit.
+#pragma once
+
+#include <string_view>
+
+#include "interchange/importreport.h"
+
+namespace cimtekercs::interchange {
+
+// Every card of the file becomes a record, in file order (a card without anything the record can
+// hold is left out and named in the warnings). Throws ImportError when the file is no vCard file.
+ImportResult ReadVCards(std::string_view bytes);
+
+// Whether the bytes begin as a vCard file does (after a byte order mark and blank lines).
+bool LooksLikeVCard(std::string_view bytes);
+
+}  // namespace cimtekercs::interchange

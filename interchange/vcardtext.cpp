@@ -1,0 +1,112 @@
+#include "interchange/vcardtext.h"
+
+namespace cimtekercs::interchange {
+namespace {
+
+constexpr std::size_t kLineOctets = 75;
+
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::string Unescaped(std::string_view value) {
+  if (value.find('\\') == std::string_view::npos) return std::string(value);
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    const char next = value[++i];
+    switch (next) {
+      case 'n':
+      case 'N':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case '\\':
+      case ',':
+      case ';':
+      case ':':
+      case '"':
+        out += next;
+        break;
+      default:
+        out += '\\';
+        out += next;
+    }
+  }
+  return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case ',':
+        out += "\\,";
+        break;
+      case ';':
+        out += "\\;";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+std::vector<std::string> SplitStructured(std::string_view value, bool lists) {
+  std::vector<std::string> components;
+  std::string component;
+  std::size_t start = 0;
+  // The values of one component's list are joined by a blank; empty ones add nothing.
+  const auto end_value = [&](std::size_t end) {
+    const std::string text = Unescaped(value.substr(start, end - start));
+    if (!text.empty() && !component.empty()) component += ' ';
+    component += text;
+    start = end + 1;
+  };
+  for (std::size_t i = 0; i <= value.size(); ++i) {
+    if (i < value.size() && value[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (i == value.size() || value[i] == ';') {
+      end_value(i);
+      components.push_back(std::move(component));
+      component.clear();
+    } else if (lists && value[i] == ',') {
+      end_value(i);
+    }
+  }
+  return components;
+}
+
+void AppendFolded(std::string& out, std::string_view line) {
+  std::size_t room = kLineOctets;
+  while (line.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && IsContinuationByte(line[cut])) --cut;
+    out.append(line.substr(0, cut));
+    out += "\r\n ";
+    line.remove_prefix(cut);
+    room = kLineOctets - 1;
+  }
+  out.append(line);
+  out += "\r\n";
+}
+
+}  // namespace cimtekercs::interchange

@@ -1,0 +1,26 @@
+// The text rules of vCard values: escapes, structured values, folding of long lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cimtekercs::interchange {
+
+// Carries the record's street, house number and country where the address property alone would not
+// give them back exactly (a house number typed into the street, a country spelt "Hungary", ...).
+inline constexpr std::string_view kExactAddressProperty = "X-CIMTEKERCS-CIM";
+
+// Undoes \\ \, \; \n \N (and \r, which this program writes for a carriage return).
+std::string Unescaped(std::string_view value);
+// Escapes backslash, comma, semicolon, line feed and carriage return.
+void AppendEscaped(std::string& out, std::string_view text);
+
+// A structured value (N, ADR): components split at unescaped ';'. With `lists`, a component's
+// values split at unescaped ',' are joined by a blank (vCard 3.0 and 4.0); 2.1 has no such lists.
+std::vector<std::string> SplitStructured(std::string_view value, bool lists);
+
+// Appends one content line folded at 75 octets (never inside a UTF-8 character), ended by CRLF.
+void AppendFolded(std::string& out, std::string_view line);
+
+}  // namespace cimtekercs::interchange

@@ -1,0 +1,76 @@
+#include "interchange/vcardwriter.h"
+
+#include "interchange/addressrules.h"
+#include "interchange/contactrecord.h"
+#include "interchange/vcardtext.h"
+
+namespace cimtekercs::interchange {
+namespace {
+
+void AppendProperty(std::string& out, std::string& line, std::string_view head,
+                    std::initializer_list<std::string_view> components) {
+  line.assign(head);
+  line += ':';
+  bool first = true;
+  for (const auto component : components) {
+    if (!first) line += ';';
+    first = false;
+    AppendEscaped(line, component);
+  }
+  AppendFolded(out, line);
+}
+
+std::string FormattedName(const Contact& c) {
+  // Given names first, as formatted names are written in vCard.
+  std::string name;
+  for (const std::string* part : {&c.enev, &c.knev, &c.vnev}) {
+    if (part->empty()) continue;
+    if (!name.empty()) name += ' ';
+    name += *part;
+  }
+  return name;
+}
+
+}  // namespace
+
+void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version) {
+  const Contact c = RecordToContact(record);
+  std::string line;
+  out += "BEGIN:VCARD\r\n";
+  out += version == VCardVersion::V4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
+  AppendProperty(out, line, "FN", {FormattedName(c)});
+  AppendProperty(out, line, "N", {c.vnev, c.knev, "", c.enev, ""});
+  if (!c.utca.empty() || !c.hazsz.empty() || !c.varos.empty() || !c.irsz.empty() ||
+      !c.orszag.empty()) {
+    AppendProperty(
+        out, line, "ADR",
+        {"", "", JoinStreet(c.utca, c.hazsz), c.varos, "", c.irsz, CountryForFile(c.orszag)});
+    if (!AddressSurvivesFile(c.utca, c.hazsz, c.orszag)) {
+      AppendProperty(out, line, kExactAddressProperty, {c.utca, c.hazsz, c.orszag});
+    }
+  }
+  const std::string_view tel = version == VCardVersion::V4 ? "TEL;VALUE=text" : "TEL";
+  for (const auto& number : c.tel) {
+    if (!number.empty()) AppendProperty(out, line, tel, {number});
+  }
+  for (const auto& address : c.email) {
+    if (!address.empty()) AppendProperty(out, line, "EMAIL", {address});
+  }
+  for (const auto& address : c.web) {
+    if (!address.empty()) AppendProperty(out, line, "URL", {address});
+  }
+  out += "END:VCARD\r\n";
+}
+
+std::string WriteVCards(const RecordStore& records, VCardVersion version) {
+  std::string out;
+  out.reserve(records.Size() * 200);
+  records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!IsBlank(first[i])) AppendVCard(out, first[i], version);
+    }
+  });
+  return out;
+}
+
+}  // namespace cimtekercs::interchange

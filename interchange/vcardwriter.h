@@ -1,0 +1,19 @@
+// Writes records as vCard 3.0 or 4.0: UTF-8, escaped, folded at 75 octets, CRLF line ends.
+#pragma once
+
+#include <string>
+
+#include "phonebook/adatlap.h"
+#include "phonebook/recordstore.h"
+
+namespace cimtekercs::interchange {
+
+enum class VCardVersion { V3, V4 };
+
+// One card with N, FN, ADR, TEL, EMAIL and URL; empty slots are left out.
+void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version);
+
+// Every record in list order, except all-zero ones (begun and never committed).
+std::string WriteVCards(const RecordStore& records, VCardVersion version);
+
+}  // namespace cimtekercs::interchange
