@@ -94,6 +94,7 @@ TCimtekercs_form::TCimtekercs_form(TBookFrame& frame, QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight);
   CreateControls();
   CreateMenus();
+  CreateShortcuts();
   book_.SetClearedHandler([this] { frame_.BookCleared(this); });
   // FormCreate: the caption names the new document.
   UpdateCaption();
@@ -180,6 +181,31 @@ QAction* TCimtekercs_form::AddItem(QMenu* menu, const char* name, const QString&
   connect(action, &QAction::triggered, this,
           [this, handler] { RunCommand(window(), [this, handler] { (this->*handler)(); }); });
   return action;
+}
+
+void TCimtekercs_form::CreateShortcuts() {
+  // Keys a desktop user expects, on items whose short-cut the menus leave free. They work while
+  // this window's menus stand in the menu bar, that is while it is the active phone book window.
+  const std::pair<const char*, QKeySequence> keys[] = {
+      {"Elz1", QKeySequence(Qt::Key_PageUp)},
+      {"Kvetkez1", QKeySequence(Qt::Key_PageDown)},
+      {"Legelejre1", QKeySequence(Qt::CTRL | Qt::Key_Home)},
+      {"Legvgre1", QKeySequence(Qt::CTRL | Qt::Key_End)},
+      {"Keress1", QKeySequence(Qt::CTRL | Qt::Key_F)},
+  };
+  for (const auto& [name, key] : keys) {
+    if (auto* item = findChild<QAction*>(QString::fromLatin1(name))) item->setShortcut(key);
+  }
+}
+
+bool TCimtekercs_form::IsMenuKey(const QEvent* event) const {
+  // A field would keep Ctrl+Home and Ctrl+End for its own cursor; the record keys go to the menu.
+  if (event->type() != QEvent::ShortcutOverride) return false;
+  const QKeySequence key(static_cast<const QKeyEvent*>(event)->keyCombination());
+  const auto items = Edit1->actions();
+  return std::any_of(items.begin(), items.end(), [&](const QAction* item) {
+    return !item->shortcut().isEmpty() && item->shortcut() == key;
+  });
 }
 
 void TCimtekercs_form::CreateMenus() {
@@ -486,6 +512,7 @@ bool TCimtekercs_form::eventFilter(QObject* watched, QEvent* event) {
   }
   const bool contact = control == tel || control == email || control == web;
   if (IsAltLetter(event)) return true;
+  if (IsMenuKey(event)) return true;
   if (IsEnterKey(event)) {
     if (contact) {
       AddContactEntry(static_cast<QComboBox*>(control));

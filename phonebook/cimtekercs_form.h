@@ -101,6 +101,9 @@ class TCimtekercs_form : public QWidget {
  private:
   void CreateControls();
   void CreateMenus();
+  void CreateShortcuts();
+  // A key of this window's Edit menu, asked for by a field before the menu gets it.
+  bool IsMenuKey(const QEvent* event) const;
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                    void (TCimtekercs_form::*handler)());
   void PublishStatus();

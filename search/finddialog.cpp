@@ -358,6 +358,7 @@ const TAdatlapLista* Tfinddialog::SearchedBook() const {
 }
 
 void Tfinddialog::kigyujt1btnClick() {
+  last_run_ = kigyujt1btn;
   const TKeresesiFeltetelek options = Options();
   const std::string text = StoredText(szoveg->text());
   Run([&](const TAdatlapLista& book, std::vector<TTalalat>& rows) {
@@ -366,6 +367,7 @@ void Tfinddialog::kigyujt1btnClick() {
 }
 
 void Tfinddialog::kigyujt2btnClick() {
+  last_run_ = kigyujt2btn;
   const TKeresesiFeltetelek options = Options();
   const TReszletesMinta minta = Minta();
   // Without an entry every record would match; the button is disabled then.
@@ -400,6 +402,21 @@ void Tfinddialog::Run(const Search& search) {
   }
   TDialogs::Message(this, QMessageBox::Information, QString::fromUtf8(kNotFoundTitle),
                     QString::fromUtf8(kNotFoundText), QMessageBox::Ok);
+}
+
+bool Tfinddialog::RepeatLastSearch() {
+  // The button stands for its page's entries as they are now: the ones the last run took, unless
+  // the user has changed them since.
+  if (!last_run_ || !last_run_->isEnabled()) return false;
+  // The results window titles the run after the page in view.
+  const bool quick = last_run_ == kigyujt1btn;
+  PageControl1->setCurrentIndex(quick ? kQuickPage : kDetailedPage);
+  if (quick) {
+    kigyujt1btnClick();
+  } else {
+    kigyujt2btnClick();
+  }
+  return true;
 }
 
 void Tfinddialog::BitBtn4Click() {

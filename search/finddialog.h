@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/keresesifeltetelek.h"
 #include "search/reszletesminta.h"
 #include "search/talalat.h"
@@ -55,6 +56,10 @@ class Tfinddialog : public QDialog {
   // The controls as a run takes them: the options of both kinds of run, and the detailed entries.
   TKeresesiFeltetelek Options() const;
   TReszletesMinta Minta() const;
+
+  // Runs the kind of search that ran last again, with its page's entries as they are now; false
+  // when there is none to repeat (no run yet, or its entries are empty now).
+  bool RepeatLastSearch();
 
  public slots:
   void szovegChange();
@@ -126,6 +131,9 @@ class Tfinddialog : public QDialog {
   QLabel* Label7 = nullptr;
   QPushButton* kigyujt2btn = nullptr;
   QPushButton* BitBtn8 = nullptr;
+
+  // The K&igyűjtés button of the latest run; none before the first.
+  QPushButton* last_run_ = nullptr;
 };
 
 }  // namespace cimtekercs

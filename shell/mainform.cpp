@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "phonebook/cimtekercs_form.h"
+#include "search/finddialog.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
@@ -62,6 +63,7 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
 
   CreateActions();
   CreateMenus();
+  CreateShortcuts();
   CreateToolBar();
   CreateStatusBar();
   UpdateCommands(0);
@@ -196,6 +198,21 @@ void Tmainform::CreateMenus() {
   View2->setProperty("groupIndex", 1);
   Internet1->setProperty("groupIndex", 9);
   Help1->setProperty("groupIndex", 9);
+}
+
+void Tmainform::CreateShortcuts() {
+  // Keys a desktop user expects, where the described menus leave them free. Ctrl+W needs nothing
+  // here: the phone book windows' own frames close on it, through their close handling.
+  SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  if (auto* help = findChild<QAction*>(QStringLiteral("Help2"))) help->setShortcut(Qt::Key_F1);
+  // Without a menu item it belongs to the window itself, so it works with the tool bar hidden.
+  RepeatFind =
+      MakeAction("RepeatFind", QStringLiteral("Keresés ismét"), &Tmainform::RepeatFindClick);
+  RepeatFind->setShortcut(Qt::Key_F3);
+  addAction(RepeatFind);
+  // It needs a phone book, as Find does.
+  RepeatFind->setEnabled(FindButton->isEnabled());
+  connect(FindButton, &QAction::enabledChanged, RepeatFind, &QAction::setEnabled);
 }
 
 void Tmainform::CreateToolBar() {
@@ -478,6 +495,13 @@ void Tmainform::Autosave1Click() {
 
 void Tmainform::FindButtonClick() {
   ShowSingleInstance(find_dialog_);
+}
+
+void Tmainform::RepeatFindClick() {
+  auto* find = qobject_cast<Tfinddialog*>(find_dialog_.data());
+  if (!find) return;
+  // Before the first search there is nothing to repeat: the user sets one up.
+  if (!find->RepeatLastSearch()) ShowSingleInstance(find);
 }
 
 void Tmainform::PrintButtonClick() {

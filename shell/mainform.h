@@ -101,6 +101,8 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void Homepagesettings1Click();
   void Internalmailing1Click();
   void Fastinternalbrowser1Click();
+  // F3: the find dialog's last search again, on the active phone book.
+  void RepeatFindClick();
 
  protected:
   // Closing the frame first closes every phone book window, each asking about unsaved changes.
@@ -111,6 +113,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
  private:
   void CreateActions();
   void CreateMenus();
+  void CreateShortcuts();
   void CreateToolBar();
   void CreateStatusBar();
   QAction* MakeAction(const char* name, const QString& text, void (Tmainform::*handler)());
@@ -146,6 +149,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   QAction* UjElemButton = nullptr;
   QAction* KovButton = nullptr;
   QAction* felvitel = nullptr;
+  QAction* RepeatFind = nullptr;
 
   QPointer<TCimtekercs_form> active_book_;
   // ActiveFirst is the first record of this window's document; null stands for none.

@@ -100,7 +100,7 @@ TEST_F(MainformTest, MenusCarryTheirCaptionsShortcutsAndHint) {
       {"File1", "New2", "&New...", QKeySequence(QStringLiteral("Ctrl+N"))},
       {"File1", "Open1", "&Open...", QKeySequence(QStringLiteral("Ctrl+O"))},
       {"File1", "Save1", "&Save", QKeySequence(QStringLiteral("Ctrl+S"))},
-      {"File1", "SaveAs1", "Save &As...", {}},
+      {"File1", "SaveAs1", "Save &As...", QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
       {"File1", "Autosave1", "Autosave", {}},
       {"File1", "Print1", "Print...", QKeySequence(QStringLiteral("Ctrl+P"))},
       {"File1", nullptr, "", {}},
@@ -112,7 +112,7 @@ TEST_F(MainformTest, MenusCarryTheirCaptionsShortcutsAndHint) {
       {"Internet1", nullptr, "", {}},
       {"Internet1", "Internalmailing1", "Internal &mailing", {}},
       {"Internet1", "Fastinternalbrowser1", "Fast internal &browser", {}},
-      {"Help1", "Help2", "&Help", {}},
+      {"Help1", "Help2", "&Help", QKeySequence(QStringLiteral("F1"))},
       {"Help1", nullptr, "", {}},
       {"Help1", "About1", "&About", {}},
   };
