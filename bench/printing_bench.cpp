@@ -28,7 +28,7 @@ const RecordStore& Book(std::size_t size) {
       r.enev.Store("dr.");
       r.vnev.Store(text("Szentgyörgyi") + n);
       r.knev.Store(text("Ottó"));
-      r.varos.Store(text("Hódmezôvásárhely"));
+      r.varos.Store(text("Hódmezővásárhely"));
       r.irsz.Store("6800");
       r.utca.Store(text("Andrássy út ") + n);
       r.hazsz.Store("12");

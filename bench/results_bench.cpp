@@ -66,7 +66,7 @@ void QuickSearchRun(benchmark::State& state) {
 }
 BENCHMARK(QuickSearchRun)->Unit(benchmark::kMillisecond);
 
-// K&igyûjtés: the run, the table refilled, the window shown (its headline built) and painted.
+// K&igyűjtés: the run, the table refilled, the window shown (its headline built) and painted.
 void FindDialogRunAndShow(benchmark::State& state) {
   Tcimtekercs_kereses_eredmeny& results = windows->results;
   for (auto _ : state) {

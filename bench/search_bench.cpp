@@ -92,7 +92,7 @@ std::string Digits(std::mt19937& random, int n) {
 
 TAdatlap Generate(std::mt19937& random) {
   TAdatlap r = TAdatlap::Zeroed();
-  // Texts are written in UTF-8 here and stored as the program stores them (ő as ô, ű as û).
+  // Texts are written in UTF-8 here and stored as the program stores them (ő as 0xF4, ű as 0xFB).
   const std::string vnev = Surname(random);
   const std::string knev = Pick(random, kGivenNames);
   r.vnev.Store(ansitext::FromUtf8(random() % 50 == 0 ? vnev + "-" + Surname(random) : vnev));

@@ -62,6 +62,18 @@ char32_t DecodeOne(std::string_view s, std::size_t& i) {
   return cp;
 }
 
+// The program's own letters: the bytes Windows-1252 gives to ô Ô û Û are its ő Ő ű Ű.
+char32_t CharFor(unsigned char b) {
+  switch (b) {
+    case 0xF4: return 0x0151;  // ő
+    case 0xD4: return 0x0150;  // Ő
+    case 0xFB: return 0x0171;  // ű
+    case 0xDB: return 0x0170;  // Ű
+    default: break;
+  }
+  return b >= 0x80 && b < 0xA0 ? static_cast<char32_t>(kHighControls[b - 0x80]) : b;
+}
+
 bool IsCombiningMark(char32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
 
 // The byte for a code point, or 0 when the code page has none (U+0000 itself is handled before).
@@ -71,10 +83,10 @@ unsigned char ByteFor(char32_t cp) {
     if (kHighControls[k] == cp) return static_cast<unsigned char>(0x80 + k);
   }
   switch (cp) {
-    case 0x0151: return 0xF4;  // ő as ô
-    case 0x0150: return 0xD4;  // Ő as Ô
-    case 0x0171: return 0xFB;  // ű as û
-    case 0x0170: return 0xDB;  // Ű as Û
+    case 0x0151: return 0xF4;  // ő (ô has the same byte)
+    case 0x0150: return 0xD4;  // Ő (Ô)
+    case 0x0171: return 0xFB;  // ű (û)
+    case 0x0170: return 0xDB;  // Ű (Û)
     default: break;
   }
   if (cp >= 0x0100 && cp <= 0x017F) return static_cast<unsigned char>(kLatinExtendedA[cp - 0x0100]);
@@ -86,10 +98,7 @@ unsigned char ByteFor(char32_t cp) {
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    AppendUtf8(out, b >= 0x80 && b < 0xA0 ? static_cast<char32_t>(kHighControls[b - 0x80]) : b);
-  }
+  for (const char c : bytes) AppendUtf8(out, CharFor(static_cast<unsigned char>(c)));
   return out;
 }
 

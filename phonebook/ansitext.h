@@ -6,12 +6,14 @@
 
 namespace cimtekercs::ansitext {
 
-// Every byte has a character (Windows-1252; its five unassigned bytes keep their code points), so any
-// stored text survives a round trip.
+// Every byte has a character, so any stored text survives a round trip: Windows-1252, except that
+// 0xF4 0xD4 0xFB 0xDB are the program's ő Ő ű Ű; the code page's five unassigned bytes keep their code
+// points.
 std::string ToUtf8(std::string_view bytes);
 
-// Windows-1252, writing ő Ő ű Ű as the bytes of ô Ô û Û; any other letter outside the code page
-// becomes its base letter when it has one, everything else "?". Broken UTF-8 becomes "?" as well.
+// Windows-1252, writing ő Ő ű Ű (and ô Ô û Û alike) as 0xF4 0xD4 0xFB 0xDB; any other letter outside
+// the code page becomes its base letter when it has one, everything else "?". Broken UTF-8 becomes "?"
+// as well.
 std::string FromUtf8(std::string_view utf8);
 
 }  // namespace cimtekercs::ansitext

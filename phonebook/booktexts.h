@@ -7,7 +7,7 @@ inline constexpr const char* kNoName = "nevenincs";
 inline constexpr const char* kCaptionPrefix = "Címtekercs - ";
 
 inline constexpr const char* kAutosaveQuestion =
-    "Az AUTOSAVE opció bekapcsolt (File menü) és még nem történt elsô elmentés !\r"
+    "Az AUTOSAVE opció bekapcsolt (File menü) és még nem történt első elmentés !\r"
     "Kívánja menteni a címtekercset ?";
 inline constexpr const char* kAutosaveCaption = "Kérdés";
 

@@ -117,7 +117,7 @@ void TCimtekercs_form::CreateControls() {
   MakeLabel(Panel1, "mainname", QStringLiteral("Név:"), 8, 8, nullptr, true);
   MakeLabel(Panel1, "l_vnev", QStringLiteral("Vezeték&név:"), 16, 32, vnev);
   MakeLabel(Panel1, "l_kenv", QStringLiteral("&Keresztnév:"), 215, 32, knev);
-  MakeLabel(Panel1, "l_elonev", QStringLiteral("Egyéb elôtétek:"), 16, 56);
+  MakeLabel(Panel1, "l_elonev", QStringLiteral("Egyéb előtétek:"), 16, 56);
 
   Panel2 = MakePanel(this, "Panel2", 8, 100, 410, 101);
   MakeLabel(Panel2, "mainaddress", QStringLiteral("Cím:"), 8, 8, nullptr, true);
@@ -211,8 +211,8 @@ bool TCimtekercs_form::IsMenuKey(const QEvent* event) const {
 void TCimtekercs_form::CreateMenus() {
   Edit1 = new QMenu(QStringLiteral("&Edit"), this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  AddItem(Edit1, "Elz1", QStringLiteral("E&lôzô"), &TCimtekercs_form::Elz1Click);
-  AddItem(Edit1, "Kvetkez1", QStringLiteral("&Következô"), &TCimtekercs_form::Kvetkez1Click);
+  AddItem(Edit1, "Elz1", QStringLiteral("E&lőző"), &TCimtekercs_form::Elz1Click);
+  AddItem(Edit1, "Kvetkez1", QStringLiteral("&Következő"), &TCimtekercs_form::Kvetkez1Click);
   AddItem(Edit1, "ujelem1", QStringLiteral("Ú&j"), &TCimtekercs_form::ujelem1Click);
   Edit1->addSeparator()->setObjectName(QStringLiteral("N4"));
   AddItem(Edit1, "Legelejre1", QStringLiteral("Leg&elejére"), &TCimtekercs_form::Legelejre1Click);
@@ -232,10 +232,10 @@ void TCimtekercs_form::CreateMenus() {
     Toolbar1Click();
   });
   View1->addSeparator()->setObjectName(QStringLiteral("N5"));
-  AddItem(View1, "Hideinputpanels1", QStringLiteral("Beviteli mezôk rejtése"),
+  AddItem(View1, "Hideinputpanels1", QStringLiteral("Beviteli mezők rejtése"),
           &TCimtekercs_form::Hideinputpanels1Click)
       ->setProperty("groupIndex", 2);
-  AddItem(View1, "Bevitelimezkmutatsa1", QStringLiteral("Beviteli mezôk mutatása"),
+  AddItem(View1, "Bevitelimezkmutatsa1", QStringLiteral("Beviteli mezők mutatása"),
           &TCimtekercs_form::Bevitelimezkmutatsa1Click)
       ->setProperty("groupIndex", 2);
 

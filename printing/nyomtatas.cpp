@@ -56,7 +56,7 @@ Tnyomtatas::Tnyomtatas(QWidget* parent) : QDialog(parent) {
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   radio_all_ = new QRadioButton(QStringLiteral("Összes személy adata"), RadioGroup1);
   radio_all_->setObjectName(QStringLiteral("RadioGroup1Item0"));
-  radio_selected_ = new QRadioButton(QStringLiteral("Csak a késôbb kiválasztottaké"), RadioGroup1);
+  radio_selected_ = new QRadioButton(QStringLiteral("Csak a később kiválasztottaké"), RadioGroup1);
   radio_selected_->setObjectName(QStringLiteral("RadioGroup1Item1"));
   auto* items = new QButtonGroup(RadioGroup1);
   items->addButton(radio_all_, 0);

@@ -66,7 +66,7 @@ class Tnyomtatas : public QDialog {
   // Made on first use.
   QPrinter& Printer();
 
-  // 0 for "Összes személy adata", 1 for "Csak a késôbb kiválasztottaké". Printing does not read it.
+  // 0 for "Összes személy adata", 1 for "Csak a később kiválasztottaké". Printing does not read it.
   int RadioGroup1ItemIndex() const;
 
   // Prints `source` on `printer` in one job; the work behind BitBtn1Click once a printer is chosen.

@@ -24,8 +24,8 @@ inline constexpr int kFirstRecordGap = 20;   // first record line below the seco
 inline constexpr int kLineGap = 4;           // a record's second line below its first
 inline constexpr int kRecordGap = 30;        // next record below a record's second line
 
-// Every text on the page is Windows-1252 bytes.
-// "Címtekercs v0.4 - a Címtekercs fejlesztôi"
+// Every text on the page is record bytes (Windows-1252 with the program's ő ű).
+// "Címtekercs v0.4 - a Címtekercs fejlesztői"
 inline constexpr std::string_view kCreditLine =
     "C\xEDmtekercs v0.4 - a C\xEDmtekercs fejleszt\xF4i";
 // "Név", "Város", "Irsz ", "Utca", "Házsz" over the columns of record line 1: 90 characters.

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   clang libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
+  qt6-translations-l10n  # the toolkit's own texts in Hungarian
   poppler-utils  # pdftotext and pdfinfo: the printing tests read their PDF files back
 )
 

@@ -78,7 +78,7 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   setFont(ProgramFont());
 
   Label1 = MakeLabel(this, "Label1", QStringLiteral("A keresés eredménye:"));
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("Keresési mezôk:"));
+  Label2 = MakeLabel(this, "Label2", QStringLiteral("Keresési mezők:"));
   Label2->setWordWrap(false);
   Label2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   Label_kermezok = MakeLabel(this, "Label_kermezok", QStringLiteral("???"));
@@ -102,7 +102,7 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setMinimumSectionSize(kRowHeight);
   rows->setDefaultSectionSize(kRowHeight);
-  // The header row ("Index", "Keresési mezô", "A mezô értéke") stays at the top and is never
+  // The header row ("Index", "Keresési mező", "A mező értéke") stays at the top and is never
   // selected; it is as high as the other rows and looks like them.
   QHeaderView* header = kerlista->horizontalHeader();
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -124,8 +124,8 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   mutatchbox->setObjectName(QStringLiteral("mutatchbox"));
   mutatchbox->setChecked(true);
 
-  elozobtn = MakeButton(this, "elozobtn", ToolIcon(ToolPicture::Back), QStringLiteral("&Elôzô"));
-  kovbtn = MakeButton(this, "kovbtn", ToolIcon(ToolPicture::Forward), QStringLiteral("&Következô"));
+  elozobtn = MakeButton(this, "elozobtn", ToolIcon(ToolPicture::Back), QStringLiteral("&Előző"));
+  kovbtn = MakeButton(this, "kovbtn", ToolIcon(ToolPicture::Forward), QStringLiteral("&Következő"));
   BitBtn3 = MakeButton(this, "BitBtn3", style()->standardIcon(QStyle::SP_DialogCloseButton),
                        QStringLiteral("&Bezár"));
   connect(elozobtn, &QPushButton::clicked, this, &Tcimtekercs_kereses_eredmeny::elozobtnClick);

@@ -37,9 +37,9 @@ constexpr int kButtonsY = 236;
 
 // The note under the detailed entries: its caption at design time, and the one it takes once the
 // page control has had the focus (two lines joined by a carriage return).
-constexpr const char* kLabel7Design = "(Az üresen hagyott mezôk nem kerülnek összehasonlításra.)";
+constexpr const char* kLabel7Design = "(Az üresen hagyott mezők nem kerülnek összehasonlításra.)";
 constexpr const char* kLabel7Text =
-    "(Az üresen hagyott mezôk nem kerülnek összehasonlításra, és az elôzô oldalon\r"
+    "(Az üresen hagyott mezők nem kerülnek összehasonlításra, és az előző oldalon\r"
     "megadott keresési feltételek itt is érvényesek.)";
 
 // A label, then its edit right after the label's text.
@@ -153,7 +153,7 @@ Tfinddialog::~Tfinddialog() {
 void Tfinddialog::CreateQuickPage() {
   QWidget* page = TabSheet1;
   szoveg = MakeEdit(page, "szoveg", 0, 8, 100);
-  QLabel* label1 = MakeLabel(page, "Label1", QStringLiteral("Keresendô &szöveg:"), 8, 12, szoveg);
+  QLabel* label1 = MakeLabel(page, "Label1", QStringLiteral("Keresendő &szöveg:"), 8, 12, szoveg);
   szoveg->move(label1->x() + label1->width() + 6, 8);
   StretchTo(szoveg, kPageRight);
   connect(szoveg, &QLineEdit::textChanged, this, &Tfinddialog::szovegChange);
@@ -162,7 +162,7 @@ void Tfinddialog::CreateQuickPage() {
   QFrame* options = MakePanel(page, "OptionsPanel", 8, 54, 262, 6 + 5 * kCheckStep + 4);
   int y = 4;
   kisbnagybcbox = MakeCheck(options, "kisbnagybcbox",
-                            QStringLiteral("Kis- és &nagy betû megkülönböztetése"), false, 8, y);
+                            QStringLiteral("Kis- és &nagy betű megkülönböztetése"), false, 8, y);
   ekezetekcbox =
       MakeCheck(options, "ekezetekcbox", QStringLiteral("Éke&zetes karakterek helyettesítése"),
                 true, 8, y += kCheckStep);
@@ -170,7 +170,7 @@ void Tfinddialog::CreateQuickPage() {
       MakeCheck(options, "wholecbox", QStringLiteral("&Csak ha a megadott szöveg a teljes szó"),
                 false, 8, y += kCheckStep);
   distinctcbox =
-      MakeCheck(options, "distinctcbox", QStringLiteral("&Azonos személy találatainak kiszûrése"),
+      MakeCheck(options, "distinctcbox", QStringLiteral("&Azonos személy találatainak kiszűrése"),
                 true, 8, y += kCheckStep);
   behelycbox =
       MakeCheck(options, "behelycbox", QStringLiteral("&Behelyettesítéssel (? és * használható)"),
@@ -180,8 +180,8 @@ void Tfinddialog::CreateQuickPage() {
   const int start_y = options->y() + options->height() + 8;
   MakeLabel(page, "Label6", QStringLiteral("Keresés:"), 8, start_y);
   QFrame* start = MakePanel(page, "StartPanel", 8, start_y + 16, 262, 28);
-  elorol1rb = MakeRadio(start, "elorol1rb", QStringLiteral("Elôrôl"), 8, 5);
-  innen1rb = MakeRadio(start, "innen1rb", QStringLiteral("Innentôl"), 92, 5);
+  elorol1rb = MakeRadio(start, "elorol1rb", QStringLiteral("Előről"), 8, 5);
+  innen1rb = MakeRadio(start, "innen1rb", QStringLiteral("Innentől"), 92, 5);
   hatulrol1rb = MakeRadio(start, "hatulrol1rb", QStringLiteral("Hátulról"), 176, 5);
   elorol1rb->setChecked(true);
 
@@ -198,7 +198,7 @@ void Tfinddialog::CreateQuickPage() {
   webcbox = MakeCheck(fields, "webcbox", QStringLiteral("&WEB"), false, 8, y += kCheckStep);
 
   kigyujt1btn =
-      MakeButton(page, "kigyujt1btn", ToolIcon(ToolPicture::Find), QStringLiteral("K&igyûjtés"),
+      MakeButton(page, "kigyujt1btn", ToolIcon(ToolPicture::Find), QStringLiteral("K&igyűjtés"),
                  kPageRight - 2 * kButtonWidth - 6, kButtonsY);
   kigyujt1btn->setEnabled(false);
   BitBtn4 = MakeButton(page, "BitBtn4", style()->standardIcon(QStyle::SP_DialogCancelButton),
@@ -219,7 +219,7 @@ void Tfinddialog::CreateDetailedPage() {
   vnev = LabelledEdit(panel1, "l_vnev", QStringLiteral("Vezeték&név:"), "vnev", kFieldsX, 5, 110);
   knev = LabelledEdit(panel1, "l_kenv", QStringLiteral("&Keresztnév:"), "knev", 228, 5, 0);
   StretchTo(knev, kRight);
-  enev = LabelledEdit(panel1, "l_elonev", QStringLiteral("Egyéb elôtétek:"), "enev", kFieldsX,
+  enev = LabelledEdit(panel1, "l_elonev", QStringLiteral("Egyéb előtétek:"), "enev", kFieldsX,
                       5 + kRowStep, 90);
 
   QFrame* panel2 = MakePanel(page, "Panel2", 8, 6 + kPanelHeight + 4, kPanelWidth, kPanelHeight);
@@ -262,7 +262,7 @@ void Tfinddialog::CreateDetailedPage() {
   Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   kigyujt2btn =
-      MakeButton(page, "kigyujt2btn", ToolIcon(ToolPicture::Find), QStringLiteral("K&igyûjtés"),
+      MakeButton(page, "kigyujt2btn", ToolIcon(ToolPicture::Find), QStringLiteral("K&igyűjtés"),
                  kPageRight - 2 * kButtonWidth - 6, kButtonsY);
   kigyujt2btn->setEnabled(false);
   BitBtn8 = MakeButton(page, "BitBtn8", style()->standardIcon(QStyle::SP_DialogCancelButton),

@@ -5,8 +5,8 @@ namespace cimtekercs {
 
 // Where a walk begins and which way it runs.
 enum class TStart {
-  FromFirst,    // "Elôrôl": from the first record, forwards
-  FromCurrent,  // "Innentôl": from the record numbered Position, forwards
+  FromFirst,    // "Előről": from the first record, forwards
+  FromCurrent,  // "Innentől": from the record numbered Position, forwards
   FromLast,     // "Hátulról": from the last record, backwards
 };
 

@@ -8,8 +8,8 @@ TResultHeadline QuickResultHeadline(std::string_view typed, const TKeresesiMezok
   TResultHeadline texts;
   texts.headline = "A \"";
   texts.headline += typed;
-  texts.headline += "\" szóminta elôfordulása az alábbi keresési mezôkben:";
-  texts.fieldsCaption = "Keresési mezôk:";
+  texts.headline += "\" szóminta előfordulása az alábbi keresési mezőkben:";
+  texts.fieldsCaption = "Keresési mezők:";
   // Whole fields are named here ("Telefon"), not the slots of the rows ("Telefon/3").
   const std::pair<bool, const char*> names[] = {
       {fields.vnev, "Vezetéknév"}, {fields.knev, "Keresztnév"}, {fields.varos, "Város"},
@@ -26,7 +26,7 @@ TResultHeadline QuickResultHeadline(std::string_view typed, const TKeresesiMezok
 TResultHeadline DetailedResultHeadline(const std::vector<TTalalat>& rows) {
   TResultHeadline texts;
   texts.headline = "A részletes keresés eredménye:";
-  texts.fieldsCaption = "Keresési mezôk (rövidítve, kezdôbetûvel):";
+  texts.fieldsCaption = "Keresési mezők (rövidítve, kezdőbetűvel):";
   if (!rows.empty()) texts.fields = rows.front().FieldLabel;
   return texts;
 }

@@ -21,14 +21,14 @@ struct TTalalat {
 
 inline constexpr int kTalalatColumns = 3;
 inline constexpr std::array<const char*, kTalalatColumns> kTalalatHeader = {
-    "Index", "Keresési mezô", "A mezô értéke"};
+    "Index", "Keresési mező", "A mező értéke"};
 
 // The text a results table shows in `column` (0..2) of `row`, in UTF-8.
 std::string TalalatCell(const TTalalat& row, int column);
 
 // Shown, with the information icon, when a run yields no row.
 inline constexpr const char* kNotFoundText =
-    "Nem találtam a keresési feltételeknek megfelelô adatlapot !";
+    "Nem találtam a keresési feltételeknek megfelelő adatlapot !";
 inline constexpr const char* kNotFoundTitle = "Információ";
 
 }  // namespace cimtekercs

@@ -9,7 +9,7 @@
 
 namespace cimtekercs {
 
-// Holds the hit rows of one run; the header row ("Index", "Keresési mezô", "A mezô értéke") is the
+// Holds the hit rows of one run; the header row ("Index", "Keresési mező", "A mező értéke") is the
 // view's horizontal header, so model row 0 is the grid's row 1.
 class TTalalatModel : public QAbstractTableModel {
   Q_OBJECT

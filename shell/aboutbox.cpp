@@ -44,7 +44,7 @@ TAboutBox1::TAboutBox1(QWidget* parent)
   product->setFont(bold);
   product->adjustSize();
   MakeLabel(panel, "Version", QStringLiteral("Version"), 119, 45);
-  MakeLabel(panel, "Copyright", QStringLiteral("© A Címtekercs szerzôi. Minden jog fenntartva."), 7,
+  MakeLabel(panel, "Copyright", QStringLiteral("© A Címtekercs szerzői. Minden jog fenntartva."), 7,
             105);
   QLabel* comments = MakeLabel(
       panel, "Comments",

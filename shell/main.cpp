@@ -1,9 +1,6 @@
 // Start-up: the main window first, then the single-instance windows, hidden.
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 
 #include "phonebook/cimtekercs_form.h"
@@ -12,6 +9,7 @@
 #include "search/finddialog.h"
 #include "shell/aboutbox.h"
 #include "widgets/dialogs.h"
+#include "widgets/toolkittexts.h"
 #include "shell/mainform.h"
 
 int main(int argc, char** argv) {
@@ -25,12 +23,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Címtekercs"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cimtekercs"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/cimtekercs.png")));
-  // The toolkit's own buttons (Yes, No, Cancel, ...) in the desktop's language where it has them.
-  QTranslator toolkit_texts;
-  if (toolkit_texts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&toolkit_texts);
-  }
+  // The toolkit's own buttons (Yes, No, Cancel, ...) and dialogs speak Hungarian like the program.
+  cimtekercs::InstallHungarianToolkitTexts(app);
 
   cimtekercs::Tmainform mainform;
   // Closing the main window ends the program, whatever else is open.

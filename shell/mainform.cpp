@@ -149,7 +149,7 @@ void Tmainform::CreateActions() {
   UjElemButton =
       MakeAction("UjElemButton", QStringLiteral("Új elem"), &Tmainform::UjElemButtonClick);
   UjElemButton->setIcon(ToolIcon(ToolPicture::NewRecord));
-  KovButton = MakeAction("KovButton", QStringLiteral("Elôre"), &Tmainform::KovButtonClick);
+  KovButton = MakeAction("KovButton", QStringLiteral("Előre"), &Tmainform::KovButtonClick);
   KovButton->setIcon(ToolIcon(ToolPicture::Forward));
   felvitel = MakeAction("felvitel", QStringLiteral("&Felvétel"), &Tmainform::felvitelClick);
   felvitel->setIconText(QStringLiteral("&Felvétel"));
@@ -551,14 +551,14 @@ void Tmainform::felvitelClick() {
 // The Internet commands hand the work to the user's own mail program and web browser.
 void Tmainform::Emailpreferences1Click() {
   ShowInformation(
-      this, QStringLiteral("A leveleket a számítógépen beállított alapértelmezett levelezôprogram "
+      this, QStringLiteral("A leveleket a számítógépen beállított alapértelmezett levelezőprogram "
                            "küldi.\nAzt az asztali környezet beállításaiban lehet kiválasztani."));
 }
 
 void Tmainform::Homepagesettings1Click() {
   ShowInformation(
-      this, QStringLiteral("A webcímeket a számítógépen beállított alapértelmezett böngészô nyitja "
-                           "meg.\nA kezdôlapot a böngészô beállításaiban lehet megadni."));
+      this, QStringLiteral("A webcímeket a számítógépen beállított alapértelmezett böngésző nyitja "
+                           "meg.\nA kezdőlapot a böngésző beállításaiban lehet megadni."));
 }
 
 void Tmainform::Internalmailing1Click() {
@@ -576,7 +576,7 @@ void Tmainform::Fastinternalbrowser1Click() {
   const TCimtekercs_form* book = ActivePhoneBook();
   const QString address = book ? book->WebAddress().trimmed() : QString();
   if (address.isEmpty()) {
-    ShowInformation(this, QStringLiteral("Nincs megnyitható webcím: a WEB mezôbe írjon egy címet, "
+    ShowInformation(this, QStringLiteral("Nincs megnyitható webcím: a WEB mezőbe írjon egy címet, "
                                          "vagy lapozzon egy webcímet tartalmazó adatlapra."));
     return;
   }

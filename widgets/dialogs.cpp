@@ -46,7 +46,7 @@ bool FolderExists(QWidget* parent, const QString& name) {
   TDialogs::Message(parent, QMessageBox::Critical, QStringLiteral("Hiba"),
                     QStringLiteral("A mappa nem létezik !\n") +
                         QDir::toNativeSeparators(folder.absolutePath()) +
-                        QStringLiteral("\nKérem válasszon létezô mappát !"),
+                        QStringLiteral("\nKérem válasszon létező mappát !"),
                     QMessageBox::Ok);
   return false;
 }

@@ -81,8 +81,8 @@ TEST(ShortStringStore, CutsToCapacityAndLeavesLaterBytes) {
 
   // A shorter text over a longer one leaves the old bytes behind its end.
   r.utca.Store("Kossuth Lajos utca");
-  r.utca.Store("Fô");
-  EXPECT_EQ(r.utca.Text(), "Fô");
+  r.utca.Store("Fő");
+  EXPECT_EQ(r.utca.Text(), "Fő");
   EXPECT_EQ(std::string(r.utca.bytes + 3, 5), "suth ");
 }
 

@@ -326,7 +326,7 @@ TEST_F(DocumentTest, AutosaveOnAnUnboundBookAsksFirst) {
     book.CommitRecord(Person("a"), prompts);
     EXPECT_EQ(prompts.asked.front(), "Kérdés");
     EXPECT_EQ(prompts.last_text,
-              "Az AUTOSAVE opció bekapcsolt (File menü) és még nem történt elsô elmentés !\r"
+              "Az AUTOSAVE opció bekapcsolt (File menü) és még nem történt első elmentés !\r"
               "Kívánja menteni a címtekercset ?");
     EXPECT_EQ(book.FileOpen(), c.saved);
     if (!c.saved) {

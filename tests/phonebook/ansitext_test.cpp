@@ -24,7 +24,7 @@ TEST(Ansitext, DecodesTheCodePage) {
       {"\x80", "€"},
       {"\x8A\x9E", "Šž"},
       {"\x81\x8D\x8F\x90\x9D", "\u0081\u008D\u008F\u0090\u009D"},
-      {"\xF4\xFB\xD4\xDB", "ôûÔÛ"},
+      {"\xF4\xFB\xD4\xDB", "őűŐŰ"},  // the program's letters, not the code page's ô û Ô Û
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
   for (const Case& c : cases) EXPECT_EQ(ansitext::ToUtf8(c.bytes), c.utf8);
@@ -37,7 +37,9 @@ TEST(Ansitext, EncodesHungarianLettersAsTheProgramWritesThem) {
   const Case cases[] = {
       {"Árvíztűrő tükörfúrógép", "\xC1rv\xEDzt\xFBr\xF4 t\xFCk\xF6rf\xFAr\xF3g\xE9p"},
       {"ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP", "\xC1RV\xCDZT\xDBR\xD4 T\xDCK\xD6RF\xDAR\xD3G\xC9P"},
-      {"Elôzô", "El\xF4z\xF4"},
+      {"Előző", "El\xF4z\xF4"},
+      {"Elôzô", "El\xF4z\xF4"},  // ô û Ô Û are written with the same bytes
+      {"ûÛÔ", "\xFB\xDB\xD4"},
       {"Łódź", "L\xF3" "dz"},
       {"Čapek", "Capek"},
       {"Đ", "?"},

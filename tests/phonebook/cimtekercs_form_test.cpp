@@ -55,7 +55,7 @@ TEST_F(PhoneBookWindowTest, TypicalUseFromNewToASavedFile) {
   EXPECT_EQ(Status(0), QStringLiteral("1:1"));
   EXPECT_FALSE(Action("felvitel")->isVisible());
   EXPECT_TRUE(book->Book().Modified());
-  EXPECT_EQ(E("vnev")->text(), QStringLiteral("Kôszegi"));
+  EXPECT_EQ(E("vnev")->text(), QStringLiteral("Kőszegi"));
 
   Begin();
   Type(E("vnev"), QStringLiteral("Nagy"));
@@ -143,7 +143,7 @@ TEST_F(PhoneBookWindowTest, ControlsStandWhereTheyBelong) {
       {"mainname", "Név:", {8, 8}, nullptr},
       {"l_vnev", "Vezeték&név:", {16, 32}, "vnev"},
       {"l_kenv", "&Keresztnév:", {215, 32}, "knev"},
-      {"l_elonev", "Egyéb elôtétek:", {16, 56}, nullptr},
+      {"l_elonev", "Egyéb előtétek:", {16, 56}, nullptr},
       {"mainaddress", "Cím:", {8, 8}, nullptr},
       {"l_orszag", "Ország:", {16, 32}, nullptr},
       {"l_varos", "Váro&s:", {152, 32}, nullptr},
@@ -335,13 +335,13 @@ TEST_F(PhoneBookWindowTest, QuestionsAndErrorsAsTheUserSeesThem) {
   EXPECT_EQ(log[0].title, QStringLiteral("Kérdés"));
   EXPECT_EQ(log[0].text,
             QStringLiteral("Az AUTOSAVE opció bekapcsolt (File menü) és még nem történt "
-                           "elsô elmentés !\nKívánja menteni a címtekercset ?"));
+                           "első elmentés !\nKívánja menteni a címtekercset ?"));
   EXPECT_EQ(log[0].icon, QMessageBox::Information);
   EXPECT_EQ(log[0].buttons, QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(log[1].kind, TDialogs::Kind::SaveFile);
   EXPECT_EQ(log[2].title, QStringLiteral("Hiba"));
   EXPECT_EQ(log[2].text, QStringLiteral("A mappa nem létezik !\n") + dir.filePath("nincs/ilyen") +
-                             QStringLiteral("\nKérem válasszon létezô mappát !"));
+                             QStringLiteral("\nKérem válasszon létező mappát !"));
   EXPECT_EQ(log[2].icon, QMessageBox::Critical);
   EXPECT_EQ(log[2].buttons, QMessageBox::Ok);
   EXPECT_EQ(log[3].kind, TDialogs::Kind::SaveFile);

@@ -49,7 +49,7 @@ TEST(Tnyomtatas, LooksAsDesigned) {
   auto* all = Child<QRadioButton>(dialog, "RadioGroup1Item0");
   auto* selected = Child<QRadioButton>(dialog, "RadioGroup1Item1");
   EXPECT_EQ(all->text(), QStringLiteral("Összes személy adata"));
-  EXPECT_EQ(selected->text(), QStringLiteral("Csak a késôbb kiválasztottaké"));
+  EXPECT_EQ(selected->text(), QStringLiteral("Csak a később kiválasztottaké"));
   EXPECT_TRUE(all->isChecked());
   auto* print = Child<QPushButton>(dialog, "BitBtn1");
   auto* cancel = Child<QPushButton>(dialog, "BitBtn2");

@@ -71,11 +71,11 @@ TEST(QtPrintCanvas, WindowsFacesGetMetricCompatibleStandIns) {
   const int w = canvas.TextWidth("WWWWWWWW");
   EXPECT_GT(w, 0);
   EXPECT_EQ(canvas.TextWidth("iiiiiiii"), w);
-  EXPECT_EQ(canvas.TextWidth(ansitext::FromUtf8("Házsz ôû")), w);
+  EXPECT_EQ(canvas.TextWidth(ansitext::FromUtf8("Házsz őű")), w);
 }
 
 TEST(QtPrintCanvas, TextsAreWindows1252) {
-  EXPECT_EQ(PrintText("K\xF6r\xFAt \x80 \xF4\xFB"), QStringLiteral("Körút € ôû"));
+  EXPECT_EQ(PrintText("K\xF6r\xFAt \x80 \xF4\xFB"), QStringLiteral("Körút € őű"));
 }
 
 // The page places of the layout, in the PDF's points.
@@ -121,7 +121,7 @@ TEST(QtPrintCanvasPdf, BookPrintsAtTheLayoutsPlacesUnderAHeaderOnEveryPage) {
     TAdatlap& r = records.AppendZeroed();
     r.vnev.Store("Nagy" + std::to_string(100 + i));
     r.knev.Store(ansitext::FromUtf8("Éva"));
-    r.varos.Store(ansitext::FromUtf8("Gyôr"));
+    r.varos.Store(ansitext::FromUtf8("Győr"));
     r.irsz.Store("9021");
     r.tel[0].Store("96/" + std::to_string(500 + i));
   }
@@ -143,8 +143,8 @@ TEST(QtPrintCanvasPdf, BookPrintsAtTheLayoutsPlacesUnderAHeaderOnEveryPage) {
   EXPECT_EQ(testing::PdfTitle(path), "Címtekercs - /home/anna/ismerosok.cir");
 
   const std::string text = testing::PdfText(path);
-  EXPECT_EQ(testing::Occurrences(text, "Címtekercs v0.4 - a Címtekercs fejlesztôi"), pages);
-  EXPECT_EQ(testing::Occurrences(text, "Gyôr"), kRecords);
+  EXPECT_EQ(testing::Occurrences(text, "Címtekercs v0.4 - a Címtekercs fejlesztői"), pages);
+  EXPECT_EQ(testing::Occurrences(text, "Győr"), kRecords);
 
   const auto words = testing::PdfWords(path);
   ASSERT_EQ(words.size(), std::size_t(pages));
@@ -155,7 +155,7 @@ TEST(QtPrintCanvasPdf, BookPrintsAtTheLayoutsPlacesUnderAHeaderOnEveryPage) {
     ASSERT_FALSE(on_page.empty());
     // The credit line's words, centred as a whole, their cells' tops at 115.
     const PdfWord& first = on_page.front();
-    const PdfWord* last = Find(on_page, "fejlesztôi");
+    const PdfWord* last = Find(on_page, "fejlesztői");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(first.text, "Címtekercs");
     EXPECT_NEAR(first.y_min, Places::Pt(115), kTolerance);
@@ -193,7 +193,7 @@ TEST(QtPrintCanvasPdf, EmptyListIsOnePageOfHeader) {
   ASSERT_EQ(words.size(), 1u);
   std::string all;
   for (const auto& word : words[0]) all += word.text + " ";
-  EXPECT_EQ(all, "Címtekercs v0.4 - a Címtekercs fejlesztôi Név Város Irsz Utca Házsz ");
+  EXPECT_EQ(all, "Címtekercs v0.4 - a Címtekercs fejlesztői Név Város Irsz Utca Házsz ");
 }
 
 TEST(QtPrintCanvasPdf, DeviceThatCannotStartAJobThrows) {

@@ -59,7 +59,7 @@ TEST_F(FindDialogTest, OpensAsAFixedDialogWithTheDefaultOptions) {
   EXPECT_EQ(orszag->count(), 2);
   EXPECT_FALSE(orszag->focusPolicy() & Qt::TabFocus);
   EXPECT_EQ(F<QLabel>("Label7")->text(),
-            QStringLiteral("(Az üresen hagyott mezôk nem kerülnek összehasonlításra.)"));
+            QStringLiteral("(Az üresen hagyott mezők nem kerülnek összehasonlításra.)"));
   // The labels move the focus to their edits on their access keys.
   EXPECT_EQ(F<QLabel>("Label1")->buddy(), F<QLineEdit>("szoveg"));
   EXPECT_EQ(F<QLabel>("l_vnev")->buddy(), F<QLineEdit>("vnev"));
@@ -221,7 +221,7 @@ TEST_F(FindDialogTest, FocusFollowsThePageInView) {
   EXPECT_EQ(pages->currentIndex(), Tfinddialog::kDetailedPage);
   EXPECT_EQ(QApplication::focusWidget(), F<QLineEdit>("vnev"));
   EXPECT_EQ(F<QLabel>("Label7")->text(),
-            QStringLiteral("(Az üresen hagyott mezôk nem kerülnek összehasonlításra, és az elôzô "
+            QStringLiteral("(Az üresen hagyott mezők nem kerülnek összehasonlításra, és az előző "
                            "oldalon\nmegadott keresési feltételek itt is érvényesek.)"));
 
   // The page control never keeps the focus for itself: backwards from the first field it goes
@@ -305,7 +305,7 @@ TEST_F(FindDialogTest, AccentOptionOfTheQuickPageSteersTheDetailedSearch) {
   Run("kigyujt2btn");
   EXPECT_EQ(
       Messages().value(0),
-      QStringLiteral("Információ|Nem találtam a keresési feltételeknek megfelelô adatlapot !"));
+      QStringLiteral("Információ|Nem találtam a keresési feltételeknek megfelelő adatlapot !"));
   ASSERT_EQ(TDialogs::Log().size(), 1u);
   EXPECT_EQ(TDialogs::Log()[0].icon, QMessageBox::Information);
   EXPECT_TRUE(results->Hits().empty());
@@ -355,7 +355,7 @@ TEST_F(FindDialogTest, EnterRunsTheSearchOfThePageInView) {
 
 TEST_F(FindDialogTest, WithoutAPhoneBookARunFindsNothingAndSaysSo) {
   const QString not_found =
-      QStringLiteral("Információ|Nem találtam a keresési feltételeknek megfelelô adatlapot !");
+      QStringLiteral("Információ|Nem találtam a keresési feltételeknek megfelelő adatlapot !");
   ShowFind();
   SetText(F<QLineEdit>("szoveg"), QStringLiteral("kov"));
   Run("kigyujt1btn");

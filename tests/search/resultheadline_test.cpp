@@ -21,19 +21,19 @@ TEST(ResultHeadline, QuickSearchNamesTheTypedTextAndTheWholeFieldsInOrder) {
   };
   for (const Case& c : cases) {
     const TResultHeadline texts = QuickResultHeadline("Kovács", c.fields);
-    EXPECT_EQ(texts.headline, "A \"Kovács\" szóminta elôfordulása az alábbi keresési mezôkben:");
-    EXPECT_EQ(texts.fieldsCaption, "Keresési mezôk:");
+    EXPECT_EQ(texts.headline, "A \"Kovács\" szóminta előfordulása az alábbi keresési mezőkben:");
+    EXPECT_EQ(texts.fieldsCaption, "Keresési mezők:");
     EXPECT_EQ(texts.fields, c.names);
   }
   // The text stands as typed: blanks, quotation marks and markup included.
   EXPECT_EQ(QuickResultHeadline(" \"<b>x ", {}).headline,
-            "A \" \"<b>x \" szóminta elôfordulása az alábbi keresési mezôkben:");
+            "A \" \"<b>x \" szóminta előfordulása az alábbi keresési mezőkben:");
 }
 
 TEST(ResultHeadline, DetailedSearchNamesTheFieldLettersOfItsFirstRow) {
   const TResultHeadline texts = DetailedResultHeadline({{4, "Vt", "x"}, {9, "Vt", "y"}});
   EXPECT_EQ(texts.headline, "A részletes keresés eredménye:");
-  EXPECT_EQ(texts.fieldsCaption, "Keresési mezôk (rövidítve, kezdôbetûvel):");
+  EXPECT_EQ(texts.fieldsCaption, "Keresési mezők (rövidítve, kezdőbetűvel):");
   EXPECT_EQ(texts.fields, "Vt");
   EXPECT_EQ(DetailedResultHeadline({}).fields, "");
 }

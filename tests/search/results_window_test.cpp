@@ -41,8 +41,8 @@ TEST_F(ResultsWindowTest, IsASizeableWindowWithTheHeaderRowAlone) {
   EXPECT_EQ(R<QCheckBox>("mutatchbox")->text(), QStringLiteral("Az adatlap mutatása"));
 
   auto* grid = R<QTableView>("kerlista");
-  const QStringList header = {QStringLiteral("Index"), QStringLiteral("Keresési mezô"),
-                              QStringLiteral("A mezô értéke")};
+  const QStringList header = {QStringLiteral("Index"), QStringLiteral("Keresési mező"),
+                              QStringLiteral("A mező értéke")};
   for (int column = 0; column < 3; ++column) {
     EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), header[column]);
     EXPECT_EQ(grid->columnWidth(column), (std::array{60, 111, 132})[column]);
@@ -66,11 +66,11 @@ TEST_F(ResultsWindowTest, HeadlineSaysWhatWasSearchedForAndWhere) {
     const char* button;
     QString headline, caption, fields;
   };
-  const QString quick_caption = QStringLiteral("Keresési mezôk:");
+  const QString quick_caption = QStringLiteral("Keresési mezők:");
   const Case cases[] = {
       {"typed text, default fields",
        [&] { SetText(F<QLineEdit>("szoveg"), QStringLiteral("Kovács")); }, "kigyujt1btn",
-       QStringLiteral("A \"Kovács\" szóminta elôfordulása az alábbi keresési mezôkben:"),
+       QStringLiteral("A \"Kovács\" szóminta előfordulása az alábbi keresési mezőkben:"),
        quick_caption, QStringLiteral("Vezetéknév, Keresztnév")},
       {"all seven fields",
        [&] {
@@ -80,7 +80,7 @@ TEST_F(ResultsWindowTest, HeadlineSaysWhatWasSearchedForAndWhere) {
          }
        },
        "kigyujt1btn",
-       QStringLiteral("A \"  KOV \" szóminta elôfordulása az alábbi keresési mezôkben:"),
+       QStringLiteral("A \"  KOV \" szóminta előfordulása az alábbi keresési mezőkben:"),
        quick_caption, QStringLiteral("Vezetéknév, Keresztnév, Város, Utca, Telefon, email, WEB")},
       {"only WEB",
        [&] {
@@ -91,7 +91,7 @@ TEST_F(ResultsWindowTest, HeadlineSaysWhatWasSearchedForAndWhere) {
          }
        },
        "kigyujt1btn",
-       QStringLiteral("A \"www\" szóminta elôfordulása az alábbi keresési mezôkben:"),
+       QStringLiteral("A \"www\" szóminta előfordulása az alábbi keresési mezőkben:"),
        quick_caption, QStringLiteral("WEB")},
       {"detailed, surname and telephone",
        [&] {
@@ -100,7 +100,7 @@ TEST_F(ResultsWindowTest, HeadlineSaysWhatWasSearchedForAndWhere) {
          SetText(F<QLineEdit>("tel"), QStringLiteral("06"));
        },
        "kigyujt2btn", QStringLiteral("A részletes keresés eredménye:"),
-       QStringLiteral("Keresési mezôk (rövidítve, kezdôbetûvel):"), QStringLiteral("Vt")},
+       QStringLiteral("Keresési mezők (rövidítve, kezdőbetűvel):"), QStringLiteral("Vt")},
   };
   OpenBook(FivePeople());
   for (const Case& c : cases) {
@@ -124,7 +124,7 @@ TEST_F(ResultsWindowTest, ASecondRunWhileShownReplacesTheRowsButNotTheHeadline) 
   EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{2}));
   EXPECT_EQ(results->SelectedRow(), 1);
   EXPECT_EQ(Shown("Label1"),
-            QStringLiteral("A \"kov\" szóminta elôfordulása az alábbi keresési mezôkben:"));
+            QStringLiteral("A \"kov\" szóminta előfordulása az alábbi keresési mezőkben:"));
 }
 
 TEST_F(ResultsWindowTest, ShownWhileTheThirdPageIsActiveItReportsAnError) {
@@ -226,7 +226,7 @@ TEST_F(ResultsWindowTest, ARunWithoutHitsWhileShownLeavesTheHeaderRowAlone) {
   Run("kigyujt1btn");
   EXPECT_EQ(Messages(),
             QStringList{QStringLiteral(
-                "Információ|Nem találtam a keresési feltételeknek megfelelô adatlapot !")});
+                "Információ|Nem találtam a keresési feltételeknek megfelelő adatlapot !")});
   EXPECT_TRUE(results->isVisible());
   EXPECT_EQ(results->RowCount(), 1);
   EXPECT_EQ(results->SelectedRow(), 0);

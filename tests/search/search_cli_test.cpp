@@ -38,7 +38,7 @@ class SearchCliTest : public ::testing::Test {
   // Five records covering the folded and the unfolded accented bytes, empty slots between filled
   // ones, and texts that fill their fields.
   static std::vector<TAdatlap> Records() {
-    TAdatlap arviz = Person(Ansi("Árvíztûrô"), Ansi("Ôrs"));  // Árvíztûrô Ôrs
+    TAdatlap arviz = Person(Ansi("Árvíztűrő"), Ansi("Őrs"));  // Árvíztűrő Őrs
     StoreSlotList(arviz.tel, {"", "06 1 234 5678", "", "06 30 111 2222"});
     arviz.varos.Store(Ansi("Gyõr"));  // Gyõr: 0xF5 is not folded
     TAdatlap full = Person(std::string(40, 'K'), std::string(40, '\xE9'));
@@ -85,10 +85,11 @@ TEST_F(SearchCliTest, QuickSearchPrintsTheRows) {
     std::string out;
   };
   const Case cases[] = {
-      {{"search", "arvizturo"}, "1\tVezetéknév\tÁrvíztûrô\n"},
-      // ő from the command line is written as ô, which folds to o; Õ (0xD5) does not.
-      {{"search", "Ő"}, "1\tKeresztnév\tÔrs\n"},
-      {{"search", "ors"}, "1\tKeresztnév\tÔrs\n"},
+      {{"search", "arvizturo"}, "1\tVezetéknév\tÁrvíztűrő\n"},
+      // ő and ô from the command line are both the byte 0xF4, which folds to o; Õ (0xD5) does not.
+      {{"search", "Ő"}, "1\tKeresztnév\tŐrs\n"},
+      {{"search", "Ôrs"}, "1\tKeresztnév\tŐrs\n"},
+      {{"search", "ors"}, "1\tKeresztnév\tŐrs\n"},
       {{"search", "Õrs"}, "3\tKeresztnév\tÕrs\n"},
       {{"search", "Àron", "--no-accents"}, "3\tVezetéknév\tÀron\n"},
       {{"search", "KOVÁCS"}, "4\tVezetéknév\tKovács\n5\tKeresztnév\tKovács\n"},
@@ -127,8 +128,8 @@ TEST_F(SearchCliTest, DetailedSearchPrintsTheRows) {
   };
   const Case cases[] = {
       {{"detailed", "--vnev", "kov", "--tel", "06"}, "4\tVt\tKovács Béla\n"},
-      {{"detailed", "--tel", "06 30"}, "1\tt\tÁrvíztûrô Ôrs\n"},
-      {{"detailed", "--knev", "ŐRS", "--varos", "gyõr"}, "1\tKV\tÁrvíztûrô Ôrs\n"},
+      {{"detailed", "--tel", "06 30"}, "1\tt\tÁrvíztűrő Őrs\n"},
+      {{"detailed", "--knev", "ŐRS", "--varos", "gyõr"}, "1\tKV\tÁrvíztűrő Őrs\n"},
       {{"detailed", "--email", "kovacs", "--web", ""}, "2\te\t" + kFullK + " " + kFullE + "\n"},
       {{"detailed", "--vnev", "Kovács", "--whole-field", "--from", "last"}, "4\tV\tKovács Béla\n"},
       {{"detailed", "--knev", "kovacs", "--from", "current", "--position", "2"},

@@ -20,11 +20,11 @@ std::vector<std::string> Ansi(const std::vector<std::string>& utf8) {
 
 std::vector<Person> FivePeople() {
   return {
-      {"Kovács", "Béla", "Budapest", "Fô utca", {"06 1 234 5678"}, {}},
+      {"Kovács", "Béla", "Budapest", "Fő utca", {"06 1 234 5678"}, {}},
       {"Nagy", "Anna", "Szeged", "Béke tér", {"+36 62 111 222"}, {}},
       {"Kovácsné", "Éva", "Pécs", "Rákóczi út", {"06 72 333 444"}, {"www.kovacsne.hu"}},
       {"Szabó", "Ödön", "Eger", "Dózsa György út", {}, {}},
-      {"Kovách", "Imre", "Gyôr", "Széchenyi tér", {"70 555 6666", "06 96 777 888"}, {}},
+      {"Kovách", "Imre", "Győr", "Széchenyi tér", {"70 555 6666", "06 96 777 888"}, {}},
   };
 }
 

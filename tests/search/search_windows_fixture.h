@@ -43,7 +43,7 @@ class SearchWindowsTest : public ::testing::Test {
   TCimtekercs_form* OpenBook(const std::vector<Person>& people);
   // The Find command; waits until the dialog is the active window.
   void ShowFind();
-  // Presses a K&igyûjtés button (after checking that the user could) and, when the run found
+  // Presses a K&igyűjtés button (after checking that the user could) and, when the run found
   // something, waits until the results window is active and the find dialog hidden.
   void Run(const char* button);
   void QuickRun(const QString& text);

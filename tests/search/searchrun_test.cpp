@@ -361,12 +361,12 @@ TEST(DetailedSearch, LettersFollowTheEntryOrder) {
 
 TEST(TalalatTable, HeaderAndCells) {
   EXPECT_STREQ(kTalalatHeader[0], "Index");
-  EXPECT_STREQ(kTalalatHeader[1], "Keresési mezô");
-  EXPECT_STREQ(kTalalatHeader[2], "A mezô értéke");
-  const TTalalat row{12, "Vezetéknév", Ansi("Árpád Ôrû")};
+  EXPECT_STREQ(kTalalatHeader[1], "Keresési mező");
+  EXPECT_STREQ(kTalalatHeader[2], "A mező értéke");
+  const TTalalat row{12, "Vezetéknév", Ansi("Árpád Őrű")};
   EXPECT_EQ(TalalatCell(row, 0), "12");
   EXPECT_EQ(TalalatCell(row, 1), "Vezetéknév");
-  EXPECT_EQ(TalalatCell(row, 2), "Árpád Ôrû");
+  EXPECT_EQ(TalalatCell(row, 2), "Árpád Őrű");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(TalalatModel, StaysConsistentOverRefillsAndShowsRecordTextsDecoded) {
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
 
   model.Refill([](std::vector<TTalalat>& rows) {
-    rows = {{1, "Vezetéknév", ansitext::FromUtf8("Kôszegi")},
+    rows = {{1, "Vezetéknév", ansitext::FromUtf8("Kőszegi")},
             {12, "Telefon/10", "06 1 234"},
             {345, "VKt", "\xC1rp\xE1\x64 \xD4z"}};
   });
@@ -34,13 +34,13 @@ TEST(TalalatModel, StaysConsistentOverRefillsAndShowsRecordTextsDecoded) {
   const auto cell = [&](int row, int column) { return model.index(row, column).data().toString(); };
   EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
   EXPECT_EQ(cell(0, 1), QStringLiteral("Vezetéknév"));
-  EXPECT_EQ(cell(0, 2), QStringLiteral("Kôszegi"));
+  EXPECT_EQ(cell(0, 2), QStringLiteral("Kőszegi"));
   EXPECT_EQ(cell(1, 0), QStringLiteral("12"));
   EXPECT_EQ(cell(1, 1), QStringLiteral("Telefon/10"));
-  EXPECT_EQ(cell(2, 2), QStringLiteral("Árpád Ôz"));
+  EXPECT_EQ(cell(2, 2), QStringLiteral("Árpád Őz"));
   EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Index"));
-  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Keresési mezô"));
-  EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("A mezô értéke"));
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Keresési mező"));
+  EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("A mező értéke"));
   for (int column = 0; column < 3; ++column) {
     const Qt::ItemFlags flags = model.index(0, column).flags();
     EXPECT_TRUE(flags.testFlag(Qt::ItemIsSelectable));

@@ -159,7 +159,7 @@ TEST_F(MainformTest, ToolBarButtonsHintsAndGroups) {
       QStringLiteral("SpeedButton1=Új címtekercs SpeedButton2=Megynyitás SaveButton=Mentés | "
                      "FindButton=Keresés PrintButton=Nyomtatás | SpeedButton7=About "
                      "SpeedButton6=Kilépés | elejeButton=Legelejére VegeButton=Legvégére | "
-                     "elozoButton=Vissza UjElemButton=Új elem KovButton=Elôre | felvitelButton"));
+                     "elozoButton=Vissza UjElemButton=Új elem KovButton=Előre | felvitelButton"));
   EXPECT_EQ(Action("felvitel")->text(), QStringLiteral("&Felvétel"));
   auto* commit = Child<QToolButton>(main.get(), "felvitelButton");
   EXPECT_EQ(commit->size(), QSize(56, 22));
@@ -293,7 +293,7 @@ TEST_F(MainformTest, FelvitelEndsOnTheFirstRecord) {
   EXPECT_EQ(book->Book().Position(), 1);
   EXPECT_EQ(Status(0), QStringLiteral("2:1"));
   EXPECT_TRUE(book->PanelsVisible());
-  EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Elsô"));
+  EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Első"));
   EXPECT_EQ(book->Book().Record(1).vnev.Text(), "M\xE1sodik");
 }
 
