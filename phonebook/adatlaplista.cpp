@@ -1,5 +1,6 @@
 #include "phonebook/adatlaplista.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "phonebook/bookfile.h"
@@ -7,6 +8,20 @@
 #include "phonebook/ioerror.h"
 
 namespace cimtekercs {
+
+namespace {
+
+constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
+
+bool HasNoText(const TAdatlap& record) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  for (std::size_t i = 0; i < kTextBytes; ++i) {
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 TAdatlapLista::TAdatlapLista() : display_name_(booktexts::kNoName) {}
 
@@ -18,6 +33,7 @@ std::string TAdatlapLista::CaptionText() const { return booktexts::kCaptionPrefi
 
 void TAdatlapLista::BeginRecord() {
   records_.AppendZeroed();
+  begun_awaiting_ = true;
   current_ = ListSize() - 1;
   position_ = static_cast<std::int32_t>(ListSize());
 }
@@ -26,15 +42,19 @@ bool TAdatlapLista::CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
                                  const std::function<void()>& after_count) {
   if (!HasBegunRecord()) return false;
   TAdatlap& begun = records_[ListSize() - 1];
-  constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
   std::memcpy(&begun, &entered, kTextBytes);
   ++count_;
+  begun_awaiting_ = false;
   if (after_count) after_count();
 
   if (!auto_save_) {
     modified_ = true;
   } else if (FileOpen()) {
-    AppendRecord(file_, begun);
+    if (changed_since_whole_write_) {
+      WriteList();
+    } else {
+      AppendRecord(file_, begun);
+    }
     modified_ = false;
   } else if (prompts.AskYesNo(booktexts::kAutosaveQuestion, booktexts::kAutosaveCaption) ==
              TAnswer::Yes) {
@@ -116,7 +136,10 @@ bool TAdatlapLista::BindNewFile(const std::string& path, TBookPrompts& prompts) 
   return true;
 }
 
-void TAdatlapLista::WriteList() { WriteWholeList(file_, file_name_, records_); }
+void TAdatlapLista::WriteList() {
+  WriteWholeList(file_, file_name_, records_);
+  changed_since_whole_write_ = false;
+}
 
 bool TAdatlapLista::SaveBook(TBookPrompts& prompts) {
   if (!FileOpen()) {
@@ -160,12 +183,76 @@ void TAdatlapLista::ClearBook() {
   }
   records_.Clear();
   current_.reset();
+  begun_awaiting_ = false;
+  changed_since_whole_write_ = false;
   modified_ = false;
   auto_save_ = false;
   count_ = 0;
   position_ = 0;
   file_name_.clear();
   if (cleared_handler_) cleared_handler_();
+}
+
+TAdatlap TAdatlapLista::ReplaceTexts(std::size_t index, const TAdatlap& texts) {
+  TAdatlap& record = records_[index];
+  const TAdatlap old = record;
+  std::memcpy(&record, &texts, kTextBytes);
+  modified_ = true;
+  changed_since_whole_write_ = true;
+  return old;
+}
+
+TAdatlapLista::TRemovedRecord TAdatlapLista::DeleteRecord(std::size_t index) {
+  TRemovedRecord removed;
+  removed.index = index;
+  removed.texts = records_[index];
+  removed.begun = IsBegunRecord(index);
+  const std::size_t uncounted_others =
+      ListSize() - static_cast<std::size_t>(count_) - (begun_awaiting_ ? 1 : 0);
+  removed.counted = !removed.begun && !(uncounted_others > 0 && HasNoText(records_[index]));
+
+  records_.Erase(index);
+  if (removed.counted) --count_;
+  if (removed.begun) {
+    begun_awaiting_ = false;
+  } else {
+    modified_ = true;
+    changed_since_whole_write_ = true;
+  }
+  if (records_.Empty()) {
+    current_.reset();
+    position_ = 0;
+  } else {
+    current_ = index < ListSize() ? index : ListSize() - 1;
+    position_ = static_cast<std::int32_t>(*current_ + 1);
+  }
+  return removed;
+}
+
+std::optional<TAdatlapLista::TRemovedRecord> TAdatlapLista::AbandonBegunRecord() {
+  if (!begun_awaiting_) return std::nullopt;
+  return DeleteRecord(ListSize() - 1);
+}
+
+void TAdatlapLista::InsertRecord(const TRemovedRecord& removed) {
+  const std::size_t index = removed.index < ListSize() ? removed.index : ListSize();
+  records_.Insert(index, removed.texts);
+  if (removed.counted) ++count_;
+  if (removed.begun && !begun_awaiting_ && index + 1 == ListSize()) {
+    begun_awaiting_ = true;
+  } else {
+    modified_ = true;
+    changed_since_whole_write_ = true;
+  }
+  current_ = index;
+  position_ = static_cast<std::int32_t>(index + 1);
+}
+
+bool TAdatlapLista::SaveAfterChange() {
+  if (!auto_save_ || !FileOpen()) return false;
+  WriteList();
+  modified_ = false;
+  return true;
 }
 
 std::int32_t TAdatlapLista::CountRecords(std::size_t from_index) const {

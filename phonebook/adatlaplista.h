@@ -69,6 +69,45 @@ class TAdatlapLista {
   // Records from `from_index` to the end of the list, itself included.
   std::int32_t CountRecords(std::size_t from_index) const;
 
+  // Correcting a kept book. Every change has an exact inverse, and all of them keep the list's link
+  // words right:
+  // - ReplaceTexts(i, texts): record i takes every byte of `texts` but the link words and keeps its
+  //   number; Count, Position and Current stay. Returns the bytes it had: ReplaceTexts(i, returned)
+  //   undoes it. Modified becomes true.
+  // - DeleteRecord(i): record i leaves the list and the records after it move up one number. The
+  //   record that took its number becomes current (the one before it when it was the last), and
+  //   Position is its number; deleting the only record leaves the state of an empty document (no
+  //   current record, Count and Position 0) with the bound file kept. Count drops by one, except for
+  //   records it never counted: the begun record awaiting its commit (deleting it abandons it, and
+  //   Modified stays as it was, as beginning it left it) and an all-blank record left behind by an
+  //   earlier begin while the list holds such uncounted records. Otherwise Modified becomes true.
+  // - AbandonBegunRecord(): deletes the begun record awaiting its commit, if one awaits.
+  // - InsertRecord(removed): puts a deleted record back at its number, counted as it was; the records
+  //   from there on move down one number. It becomes current, Position its number; a record that was
+  //   the begun one awaits its commit again. InsertRecord(DeleteRecord(i)) gives back the list, Count,
+  //   Modified's reason and, when record i was current with Position i + 1, Current and Position.
+  //   Modified becomes true, except for the begun record.
+  // None of them writes the file; SaveAfterChange does, for autosave.
+  struct TRemovedRecord {
+    std::size_t index = 0;
+    TAdatlap texts{};
+    bool counted = true;
+    bool begun = false;
+  };
+  TAdatlap ReplaceTexts(std::size_t index, const TAdatlap& texts);
+  TRemovedRecord DeleteRecord(std::size_t index);
+  std::optional<TRemovedRecord> AbandonBegunRecord();
+  void InsertRecord(const TRemovedRecord& removed);
+  // The begun record that awaits its commit, if there is one: always the last of the list.
+  bool BegunRecordAwaits() const { return begun_awaiting_; }
+  bool IsBegunRecord(std::size_t index) const {
+    return begun_awaiting_ && index + 1 == ListSize();
+  }
+  // After a change by the operations above: an append cannot express it, so with AutoSave on and a
+  // file bound the whole list is saved at once and Modified is cleared. Returns whether it saved;
+  // a TIOError leaves Modified true. Without autosave or a bound file nothing is written.
+  bool SaveAfterChange();
+
   // Runs after every ClearBook, so holders of references into the records can let go of them.
   void SetClearedHandler(std::function<void()> handler) { cleared_handler_ = std::move(handler); }
 
@@ -86,6 +125,10 @@ class TAdatlapLista {
   std::string display_name_;
   bool modified_ = false;
   bool auto_save_ = false;
+  bool begun_awaiting_ = false;
+  // The file holds records changed or deleted since it was last written whole: an autosave commit
+  // then writes the whole list, not just the new record.
+  bool changed_since_whole_write_ = false;
   std::function<void()> cleared_handler_;
 };
 

@@ -1,5 +1,7 @@
 #include "phonebook/recordstore.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +36,57 @@ void RecordStore::LinkTail(std::size_t first_new) {
   for (std::size_t i = first_new; i < size_; ++i) {
     TAdatlap& r = (*this)[i];
     r.SetPrevLink(static_cast<std::uint32_t>(i));  // the previous record's number; 0 for the first
+    r.SetNextLink(i + 1 < size_ ? static_cast<std::uint32_t>(i + 2) : 0);
+  }
+}
+
+void RecordStore::Erase(std::size_t index) {
+  if (index >= size_) return;
+  MoveRecords(index + 1, index, size_ - index - 1);
+  --size_;
+  Relink(index);
+}
+
+void RecordStore::Insert(std::size_t index, const TAdatlap& record) {
+  if (index > size_) index = size_;
+  AppendZeroed();
+  MoveRecords(index, index + 1, size_ - index - 1);
+  constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
+  std::memcpy(&(*this)[index], &record, kTextBytes);
+  Relink(index);
+}
+
+void RecordStore::MoveRecords(std::size_t from, std::size_t to, std::size_t count) {
+  // Runs that lie whole inside one chunk at both ends go with one memmove; going against the
+  // direction of the move keeps overlapping runs intact.
+  const auto run_in_chunk = [](std::size_t at, bool forward) {
+    const std::size_t offset = at % kChunkRecords;
+    return forward ? kChunkRecords - offset : offset + 1;
+  };
+  const bool forward = to < from;
+  while (count > 0) {
+    std::size_t n = count;
+    if (forward) {
+      n = std::min({n, run_in_chunk(from, true), run_in_chunk(to, true)});
+      std::memmove(&(*this)[to], &(*this)[from], n * kRecordSize);
+      from += n;
+      to += n;
+    } else {
+      const std::size_t src_last = from + count - 1;
+      const std::size_t dst_last = to + count - 1;
+      n = std::min({n, run_in_chunk(src_last, false), run_in_chunk(dst_last, false)});
+      std::memmove(&(*this)[dst_last + 1 - n], &(*this)[src_last + 1 - n], n * kRecordSize);
+    }
+    count -= n;
+  }
+}
+
+void RecordStore::Relink(std::size_t from) {
+  if (size_ == 0) return;
+  const std::size_t start = from == 0 ? 0 : from - 1;
+  for (std::size_t i = start; i < size_; ++i) {
+    TAdatlap& r = (*this)[i];
+    r.SetPrevLink(static_cast<std::uint32_t>(i));
     r.SetNextLink(i + 1 < size_ ? static_cast<std::uint32_t>(i + 2) : 0);
   }
 }

@@ -29,6 +29,12 @@ class RecordStore {
   TAdatlap* Reserve(std::size_t wanted, std::size_t* granted);
   void CommitReserved(std::size_t count);
 
+  // Removes record `index`; the records after it move up one place. Spare room is kept.
+  void Erase(std::size_t index);
+  // Puts `record` (all but its link words) at `index` (0 to Size()); the records from there on move
+  // down one place.
+  void Insert(std::size_t index, const TAdatlap& record);
+
   void Clear();
 
   // Calls f(first, count) for each contiguous run of records, in list order.
@@ -47,6 +53,10 @@ class RecordStore {
   // The link words hold the neighbour's 1-based number, 0 where there is none: the file image needs
   // no rewriting when it is written out.
   void LinkTail(std::size_t first_new);
+  // Sets the link words of the records from `from` on, and the next word of the one before.
+  void Relink(std::size_t from);
+  // Moves records [from, from + count) to start at `to`, one chunk's run at a time.
+  void MoveRecords(std::size_t from, std::size_t to, std::size_t count);
 
   std::vector<std::unique_ptr<TAdatlap[]>> chunks_;
   std::size_t size_ = 0;
