@@ -29,10 +29,10 @@ int RunDetailed(const std::vector<std::string>& raw) {
   TKeresesiFeltetelek options;
   ReadCommonSearchOptions(args, options);
 
-  TAdatlapLista book;
-  // As grep does, trouble with the input is status 2, which a missing hit (1) never is.
-  if (!OpenSearchedBook(args, args.Positionals()[0], book)) return kExitUsage;
-  return PrintRows(DetailedSearch(book, minta, options));
+  return PrintSearch(args.Positionals()[0], ReadPosition(args),
+                     [&](const RecordSource& records, std::int32_t position, TRowSink& rows) {
+                       DetailedSearch(records, position, minta, options, rows);
+                     });
 }
 
 std::string Help() {

@@ -5,29 +5,31 @@
 #include "cli/command.h"
 #include "cli/json.h"
 #include "cli/lineoutput.h"
-#include "phonebook/adatlaplista.h"
+#include "phonebook/filerecordsource.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/recordfile.h"
 
 namespace cimtekercs::cli {
 namespace {
 
-void PrintRecords(const TAdatlapLista& book) {
-  LineOutput out;
-  for (std::size_t i = 0; i < book.ListSize(); ++i) out.Line(RecordJson(book.Record(i)));
-}
-
 int RunDump(const std::vector<std::string>& raw) {
   const Args args(raw, {}, {});
   if (args.Positionals().size() != 1) throw UsageError("dump takes exactly one BOOK");
-  TAdatlapLista book;
+  LineOutput out;
   try {
-    book.OpenBook(args.Positionals()[0]);
+    const RecordFile file = RecordFile::OpenForReading(args.Positionals()[0]);
+    const FileRecordSource records(file);
+    records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t) {
+      for (std::size_t i = 0; i < count; ++i) out.Line(RecordJson(first[i]));
+      return true;
+    });
+    // What was whole before a damaged end has been printed.
+    if (!records.Whole()) throw TIOError(kReadBeyondEnd);
   } catch (const TIOError& error) {
-    PrintRecords(book);  // what was whole before the error
+    out.Flush();
     std::cerr << error.what() << ".\n";
     return kExitFailure;
   }
-  PrintRecords(book);
   return kExitOk;
 }
 

@@ -6,7 +6,10 @@
 
 #include "cli/command.h"
 #include "cli/lineoutput.h"
+#include "phonebook/filerecordsource.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/recordfile.h"
+#include "search/talalat.h"
 
 namespace cimtekercs::cli {
 
@@ -34,39 +37,62 @@ void ReadCommonSearchOptions(const Args& args, TKeresesiFeltetelek& options) {
   }
 }
 
-bool OpenSearchedBook(const Args& args, const std::string& path, TAdatlapLista& book) {
+std::int32_t ReadPosition(const Args& args) {
   const std::string text = args.Value("position", "1");
   std::int32_t position = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), position);
   if (error != std::errc() || end != text.data() + text.size() || position < 1) {
     throw UsageError("--position takes a record number from 1, not '" + text + "'");
   }
-  try {
-    book.OpenBook(path);
-  } catch (const TIOError& e) {
-    std::cerr << e.what() << ".\n";
-    return false;
-  }
-  // Paging to a number past the end leaves Position past the end too: the walk then finds nothing,
-  // as it would from that Position.
-  book.UgrasAdottSzamura(position);
-  return true;
+  return position;
 }
 
-int PrintRows(const std::vector<TTalalat>& rows) {
-  if (rows.empty()) {
+namespace {
+
+// Each row as a line of the results table's cells, tab-separated.
+class PrintedRows : public TRowSink {
+ public:
+  void Row(std::int32_t number, std::string_view label, std::string_view value) override {
+    row_.Index = number;
+    row_.FieldLabel.assign(label);
+    row_.FieldValue.assign(value);
+    line_.clear();
+    for (int column = 0; column < kTalalatColumns; ++column) {
+      if (column > 0) line_ += '\t';
+      line_ += TalalatCell(row_, column);
+    }
+    out_.Line(line_);
+    ++count_;
+  }
+  std::size_t Count() const { return count_; }
+  void Flush() { out_.Flush(); }
+
+ private:
+  LineOutput out_;
+  TTalalat row_;
+  std::string line_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+int PrintSearch(const std::string& path, std::int32_t position, const SearchRun& run) {
+  // As grep does, trouble with the input is status 2, which a missing hit (1) never is.
+  PrintedRows rows;
+  try {
+    const RecordFile file = RecordFile::OpenForReading(path);
+    const FileRecordSource records(file);
+    // A book that cannot be read whole is searched not at all.
+    if (!records.Whole()) throw TIOError(kReadBeyondEnd);
+    run(records, position, rows);
+  } catch (const TIOError& e) {
+    rows.Flush();
+    std::cerr << e.what() << ".\n";
+    return kExitUsage;
+  }
+  if (rows.Count() == 0) {
     std::cerr << kNotFoundText << '\n';
     return kExitFailure;
-  }
-  LineOutput out;
-  std::string line;
-  for (const TTalalat& row : rows) {
-    line.clear();
-    for (int column = 0; column < kTalalatColumns; ++column) {
-      if (column > 0) line += '\t';
-      line += TalalatCell(row, column);
-    }
-    out.Line(line);
   }
   return kExitOk;
 }

@@ -3,14 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "cli/args.h"
-#include "phonebook/adatlaplista.h"
+#include "phonebook/recordsource.h"
 #include "search/keresesifeltetelek.h"
-#include "search/talalat.h"
+#include "search/searchrun.h"
 
 namespace cimtekercs::cli {
 
@@ -21,13 +22,17 @@ std::set<std::string> CommonSearchFlags();
 // --case-sensitive, --no-accents, --whole-field and --from into `options`. Throws UsageError.
 void ReadCommonSearchOptions(const Args& args, TKeresesiFeltetelek& options);
 
-// Opens BOOK and places its Position at --position (default 1). Throws UsageError for a bad
-// number; prints an unreadable book's error and returns false.
-bool OpenSearchedBook(const Args& args, const std::string& path, TAdatlapLista& book);
+// --position (default 1), the record a run from the current one starts at. Throws UsageError.
+std::int32_t ReadPosition(const Args& args);
 
-// Prints the rows as "index<TAB>label<TAB>value" lines, or the not-found text on standard error,
-// and returns the exit status.
-int PrintRows(const std::vector<TTalalat>& rows);
+// A run over the records of a book from `position`, its rows handed to `rows`.
+using SearchRun =
+    std::function<void(const RecordSource& records, std::int32_t position, TRowSink& rows)>;
+
+// Reads BOOK block by block through `run` and prints each row as soon as it is found, as
+// "index<TAB>label<TAB>value", or the not-found text on standard error when there was none.
+// A book that cannot be read whole prints its error. Returns the exit status.
+int PrintSearch(const std::string& path, std::int32_t position, const SearchRun& run);
 
 // The options' part of both commands' --help texts.
 extern const char* const kCommonSearchHelp;

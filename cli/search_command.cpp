@@ -52,10 +52,10 @@ int RunSearch(const std::vector<std::string>& raw) {
   options.Distinct = !args.Flag("all-hits");
   if (args.Has("fields")) options.Fields = ReadFields(args.Value("fields"));
 
-  TAdatlapLista book;
-  // As grep does, trouble with the input is status 2, which a missing hit (1) never is.
-  if (!OpenSearchedBook(args, args.Positionals()[0], book)) return kExitUsage;
-  return PrintRows(QuickSearch(book, text, options));
+  return PrintSearch(args.Positionals()[0], ReadPosition(args),
+                     [&](const RecordSource& records, std::int32_t position, TRowSink& rows) {
+                       QuickSearch(records, position, text, options, rows);
+                     });
 }
 
 std::string Help() {

@@ -47,6 +47,10 @@ RecordFile RecordFile::OpenExisting(const std::string& path) {
   return RecordFile(OpenChecked(path, O_RDWR));
 }
 
+RecordFile RecordFile::OpenForReading(const std::string& path) {
+  return RecordFile(OpenChecked(path, O_RDONLY));
+}
+
 RecordFile RecordFile::OpenOrCreate(const std::string& path) {
   return RecordFile(OpenChecked(path, O_RDWR | O_CREAT));
 }

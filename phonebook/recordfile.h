@@ -18,6 +18,9 @@ class RecordFile {
 
   // Opens an existing file for reading and writing; never creates one. Throws TIOError.
   static RecordFile OpenExisting(const std::string& path);
+  // Opens an existing file for reading only, as the commands that never write a book do. Throws
+  // TIOError.
+  static RecordFile OpenForReading(const std::string& path);
   // Opens a file for reading and writing, creating it when missing; its contents stay. Throws TIOError.
   static RecordFile OpenOrCreate(const std::string& path);
   // Adopts an open descriptor.

@@ -11,32 +11,37 @@
 namespace cimtekercs {
 namespace {
 
-// Kept out of the record loop, so that the loop stays small: hits are few.
-[[gnu::noinline]] void AddRow(std::vector<TTalalat>& rows, std::int32_t number, const char* label,
-                              std::string_view value) {
-  rows.push_back({number, label, std::string(value)});
-}
+class TableSink : public TRowSink {
+ public:
+  explicit TableSink(std::vector<TTalalat>& rows) : rows_(rows) {}
+  void Row(std::int32_t number, std::string_view label, std::string_view value) override {
+    rows_.push_back({number, std::string(label), std::string(value)});
+  }
 
-[[gnu::noinline]] void AddNamesRow(std::vector<TTalalat>& rows, std::int32_t number,
-                                   const std::string& letters, const TAdatlap& record) {
-  std::string value;
-  value.reserve(record.vnev.Length() + 1 + record.knev.Length());
+ private:
+  std::vector<TTalalat>& rows_;
+};
+
+// Kept out of the record loop, so that the loop stays small: hits are few.
+[[gnu::noinline]] void AddNamesRow(TRowSink& rows, std::int32_t number, const std::string& letters,
+                                   const TAdatlap& record, std::string& value) {
+  value.clear();
   value.append(record.vnev.View()).append(1, ' ').append(record.knev.View());
-  rows.push_back({number, letters, std::move(value)});
+  rows.Row(number, letters, value);
 }
 
 // Runs the quick search's loop over the walk with the word or the whole-text comparison.
 template <class Matcher>
-void QuickRows(const TAdatlapLista& book, const Matcher& matcher,
-               const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows) {
+void QuickRows(const RecordSource& records, std::int32_t position, const Matcher& matcher,
+               const TKeresesiFeltetelek& options, TRowSink& rows) {
   const std::vector<TFieldRef> fields = QuickSearchFields(options.Fields);
   if (fields.empty()) return;
   const bool distinct = options.Distinct;
-  WalkRecords(book, options.Start, [&](const TAdatlap& record, std::int32_t number) {
+  WalkRecords(records, position, options.Start, [&](const TAdatlap& record, std::int32_t number) {
     for (const TFieldRef& field : fields) {
       const std::string_view value = FieldText(record, field);
       if (!matcher.Matches(value)) continue;
-      AddRow(rows, number, field.label, value);
+      rows.Row(number, field.label, value);
       if (distinct) break;
     }
   });
@@ -44,17 +49,23 @@ void QuickRows(const TAdatlapLista& book, const Matcher& matcher,
 
 }  // namespace
 
-void QuickSearch(const TAdatlapLista& book, std::string_view text,
-                 const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows) {
-  rows.clear();
+void QuickSearch(const RecordSource& records, std::int32_t position, std::string_view text,
+                 const TKeresesiFeltetelek& options, TRowSink& rows) {
   if (text.empty()) return;
   const TFoldTable& table = NormaliseTable(options.ReplaceAccents, options.CaseSensitive);
   const std::string normalised = NormaliseText(text, table);
   if (options.WholeField) {
-    QuickRows(book, TTextMatcher(normalised, table, true, true), options, rows);
+    QuickRows(records, position, TTextMatcher(normalised, table, true, true), options, rows);
   } else {
-    QuickRows(book, TWordPrefixMatcher(SplitWords(normalised), table), options, rows);
+    QuickRows(records, position, TWordPrefixMatcher(SplitWords(normalised), table), options, rows);
   }
+}
+
+void QuickSearch(const TAdatlapLista& book, std::string_view text,
+                 const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows) {
+  rows.clear();
+  TableSink sink(rows);
+  QuickSearch(StoreRecordSource(book.Records()), book.Position(), text, options, sink);
 }
 
 std::vector<TTalalat> QuickSearch(const TAdatlapLista& book, std::string_view text,
@@ -64,9 +75,9 @@ std::vector<TTalalat> QuickSearch(const TAdatlapLista& book, std::string_view te
   return rows;
 }
 
-void DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,
-                    const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows) {
-  rows.clear();
+void DetailedSearch(const RecordSource& records, std::int32_t position,
+                    const TReszletesMinta& minta, const TKeresesiFeltetelek& options,
+                    TRowSink& rows) {
   const TFoldTable& table = NormaliseTable(options.ReplaceAccents, options.CaseSensitive);
   struct Entry {
     TTextMatcher matcher;
@@ -87,12 +98,20 @@ void DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,
     return false;
   };
 
-  WalkRecords(book, options.Start, [&](const TAdatlap& record, std::int32_t number) {
+  std::string value;
+  WalkRecords(records, position, options.Start, [&](const TAdatlap& record, std::int32_t number) {
     for (const Entry& entry : entries) {
       if (!matches(record, entry)) return;
     }
-    AddNamesRow(rows, number, letters, record);
+    AddNamesRow(rows, number, letters, record, value);
   });
+}
+
+void DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,
+                    const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows) {
+  rows.clear();
+  TableSink sink(rows);
+  DetailedSearch(StoreRecordSource(book.Records()), book.Position(), minta, options, sink);
 }
 
 std::vector<TTalalat> DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,

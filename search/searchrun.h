@@ -5,11 +5,20 @@
 #include <vector>
 
 #include "phonebook/adatlaplista.h"
+#include "phonebook/recordsource.h"
 #include "search/keresesifeltetelek.h"
 #include "search/reszletesminta.h"
 #include "search/talalat.h"
 
 namespace cimtekercs {
+
+// Takes a run's rows as they are found.
+class TRowSink {
+ public:
+  virtual ~TRowSink() = default;
+  // `label` is UTF-8 program text, `value` record bytes, as in TTalalat.
+  virtual void Row(std::int32_t number, std::string_view label, std::string_view value) = 0;
+};
 
 // Both runs only read the document: no record, link, Current or Position changes. They return the
 // rows in the order found (ascending numbers, descending for FromLast); no row means the caller
@@ -33,5 +42,13 @@ std::vector<TTalalat> DetailedSearch(const TAdatlapLista& book, const TReszletes
 // The same into a table kept from run to run (cleared first).
 void DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,
                     const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows);
+
+// The runs over any source of records, their rows handed to `rows` as found; `position` is the
+// number FromCurrent starts at. A source that reads a file may throw its TIOError part-way.
+void QuickSearch(const RecordSource& records, std::int32_t position, std::string_view text,
+                 const TKeresesiFeltetelek& options, TRowSink& rows);
+void DetailedSearch(const RecordSource& records, std::int32_t position,
+                    const TReszletesMinta& minta, const TKeresesiFeltetelek& options,
+                    TRowSink& rows);
 
 }  // namespace cimtekercs

@@ -1,0 +1,39 @@
+// The records of a book in list order, handed out as runs of consecutive records, whether they lie
+// in memory or are read from the file block by block.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "phonebook/adatlap.h"
+#include "phonebook/recordstore.h"
+
+namespace cimtekercs {
+
+// `first` holds `count` consecutive records; the first has the 0-based list index `first_index`.
+// Returning false ends the walk.
+using RecordRunVisitor =
+    std::function<bool(const TAdatlap* first, std::size_t count, std::size_t first_index)>;
+
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  virtual std::size_t Size() const = 0;
+  // Forwards: runs covering the records from index `from` to the last, in list order. Backwards:
+  // runs covering every record, the run holding the last record first (each run still lies in list
+  // order in memory). A run's records are valid only while its visit lasts.
+  virtual void ForEachRun(std::size_t from, bool backwards, const RecordRunVisitor& visit) const = 0;
+};
+
+// The records of a loaded document.
+class StoreRecordSource : public RecordSource {
+ public:
+  explicit StoreRecordSource(const RecordStore& store) : store_(store) {}
+  std::size_t Size() const override { return store_.Size(); }
+  void ForEachRun(std::size_t from, bool backwards, const RecordRunVisitor& visit) const override;
+
+ private:
+  const RecordStore& store_;
+};
+
+}  // namespace cimtekercs
