@@ -39,9 +39,16 @@ constexpr std::size_t kPrefixCut = 3;
 constexpr std::size_t kTelCut = 20;
 constexpr std::size_t kWebCut = 27;
 
-// Draws the header and the records from `next` while they start above the bottom limit; returns
-// the index of the first record left for the next page.
-std::size_t PrintPage(PrintCanvas& canvas, const RecordStore* records, std::size_t next) {
+// Where the next record goes on the page being printed.
+struct PageCursor {
+  int y = 0;
+  int limit = 0;
+  int line_height = 0;
+  std::size_t taken = 0;  // records on this page
+};
+
+// Draws a page's header; records start below it.
+PageCursor StartPage(PrintCanvas& canvas) {
   const int page_width = canvas.PageWidth();
   const int page_height = canvas.PageHeight();
 
@@ -66,18 +73,15 @@ std::size_t PrintPage(PrintCanvas& canvas, const RecordStore* records, std::size
   canvas.MoveTo(0, rule_y + kRuleGap);
   canvas.LineTo(page_width, rule_y + kRuleGap);
 
-  const std::size_t count = records ? records->Size() : 0;
-  const int limit = page_height - kTopMargin - kBottomMargin;
-  // Tested before a record only: a record that starts above the limit is printed whole.
-  for (int y = rule_y + kRuleGap + kFirstRecordGap; y < limit && next < count; ++next) {
-    const TAdatlap& record = (*records)[next];
-    canvas.TextOut(kLeftMargin, y, RecordLine1(record));
-    const int second_y = y + line_height + kLineGap;
-    canvas.TextOut(kLeftMargin, second_y, RecordLine2(record));
-    y = second_y + line_height + kRecordGap;
-  }
-  return next;
+  return {rule_y + kRuleGap + kFirstRecordGap, page_height - kTopMargin - kBottomMargin,
+          line_height, 0};
 }
+
+class NoRecords : public RecordSource {
+ public:
+  std::size_t Size() const override { return 0; }
+  void ForEachRun(std::size_t, bool, const RecordRunVisitor&) const override {}
+};
 
 }  // namespace
 
@@ -150,20 +154,41 @@ std::string RecordLine2(const TAdatlap& record) {
 
 PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records,
                        std::string_view file_name) {
-  const std::size_t count = records ? records->Size() : 0;
+  if (records == nullptr) return PrintBook(canvas, NoRecords(), file_name);
+  return PrintBook(canvas, StoreRecordSource(*records), file_name);
+}
+
+PrintSummary PrintBook(PrintCanvas& canvas, const RecordSource& records, std::string_view file_name,
+                       const PrintProgress& progress) {
+  const std::size_t total = records.Size();
   PrintSummary summary;
   canvas.BeginDoc(JobTitle(file_name));
-  std::size_t next = PrintPage(canvas, records, 0);
+  PageCursor page = StartPage(canvas);
   summary.pages = 1;
-  // A page that took no record will never take one: stop rather than start page after page.
-  std::size_t before = 0;
-  while (next < count && next > before) {
-    before = next;
-    canvas.NewPage();
-    next = PrintPage(canvas, records, next);
-    ++summary.pages;
-  }
-  summary.records = next;
+  records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t) {
+    for (std::size_t i = 0; i < count; ++i) {
+      // Tested before a record only: a record that starts above the limit is printed whole.
+      while (page.y >= page.limit) {
+        // A page that took no record will never take one: stop rather than start page after page.
+        if (page.taken == 0) return false;
+        if (progress && !progress(summary.records, total)) {
+          summary.stopped = true;
+          return false;
+        }
+        canvas.NewPage();
+        page = StartPage(canvas);
+        ++summary.pages;
+      }
+      canvas.TextOut(kLeftMargin, page.y, RecordLine1(first[i]));
+      const int second_y = page.y + page.line_height + kLineGap;
+      canvas.TextOut(kLeftMargin, second_y, RecordLine2(first[i]));
+      page.y = second_y + page.line_height + kRecordGap;
+      ++page.taken;
+      ++summary.records;
+    }
+    return true;
+  });
+  if (progress && !summary.stopped) progress(summary.records, total);
   canvas.EndDoc();
   return summary;
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "phonebook/adatlap.h"
+#include "phonebook/recordsource.h"
 #include "phonebook/recordstore.h"
 #include "printing/printcanvas.h"
 
@@ -46,12 +48,21 @@ std::string RecordLine2(const TAdatlap& record);
 
 struct PrintSummary {
   int pages = 0;
-  std::size_t records = 0;  // fewer than the list holds only when a page is too short for one
+  std::size_t records = 0;  // fewer than the list holds when a page is too short for one, or the
+                            // job was stopped
+  bool stopped = false;     // the progress callback asked to stop
 };
+
+// Told the records printed so far and the book's records before each new page and at the end;
+// returning false ends the job there, as a whole document of the pages printed so far.
+using PrintProgress = std::function<bool(std::size_t printed, std::size_t total)>;
 
 // One whole job on `canvas`: begin a document titled JobTitle(file_name), print every record of
 // `records` in order under a header on every page (none or null: one page with the header alone),
 // end the document. A page too short for the header and one record ends the job after that page.
 PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records, std::string_view file_name);
+// The same over any source of records (a book file read block by block, say), with progress.
+PrintSummary PrintBook(PrintCanvas& canvas, const RecordSource& records, std::string_view file_name,
+                       const PrintProgress& progress = {});
 
 }  // namespace cimtekercs::printlayout

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "phonebook/ansitext.h"
+#include "phonebook/filerecordsource.h"
+#include "tests/phonebook/test_support.h"
 #include "tests/printing/recording_canvas.h"
 
 namespace cimtekercs {
@@ -331,6 +333,49 @@ TEST(PrintBookLayout, UncommittedRecordPrintsAsEmptyFields) {
   ASSERT_EQ(canvas.texts.size(), 4u);
   EXPECT_EQ(canvas.texts[2].bytes, std::string(90, ' '));
   EXPECT_EQ(canvas.texts[3].bytes, Columns(73, {{1, "Tel:"}, {38, " eMail: "}, {68, " WEB: "}}));
+}
+
+TEST(PrintBookLayout, ABookReadFromItsFileBlockByBlockPrintsAsTheLoadedOne) {
+  const RecordStore records = Numbered(700);  // several reading blocks
+  std::vector<TAdatlap> people;
+  for (std::size_t i = 0; i < records.Size(); ++i) people.push_back(records[i]);
+  testing::ScratchDir dir;
+  testing::WriteBytes(dir.File("b.cir"), testing::BookBytes(people));
+  const RecordFile file = RecordFile::OpenForReading(dir.File("b.cir"));
+
+  RecordingCanvas loaded, streamed;
+  const auto from_store = PrintBook(loaded, &records, "b.cir");
+  const auto from_file = PrintBook(streamed, FileRecordSource(file), "b.cir");
+  EXPECT_EQ(streamed.log, loaded.log);
+  ASSERT_EQ(streamed.texts.size(), loaded.texts.size());
+  for (std::size_t i = 0; i < loaded.texts.size(); ++i) {
+    EXPECT_EQ(streamed.texts[i].bytes, loaded.texts[i].bytes) << i;
+    EXPECT_EQ(streamed.texts[i].y, loaded.texts[i].y) << i;
+  }
+  EXPECT_EQ(from_file.pages, from_store.pages);
+  EXPECT_EQ(from_file.records, 700u);
+}
+
+TEST(PrintBookLayout, ProgressComesBeforeEachNewPageAndCanEndTheJob) {
+  const RecordStore records = Numbered(100);  // 46 records a page
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  RecordingCanvas whole;
+  const auto all = PrintBook(whole, StoreRecordSource(records), "", [&](std::size_t n, std::size_t of) {
+    told.emplace_back(n, of);
+    return true;
+  });
+  EXPECT_FALSE(all.stopped);
+  EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{46, 100}, {92, 100}, {100, 100}}));
+
+  // Stopped before the third page: the job ends whole, with the two pages printed.
+  RecordingCanvas canvas;
+  const auto stopped = PrintBook(canvas, StoreRecordSource(records), "",
+                                 [](std::size_t n, std::size_t) { return n < 92; });
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(stopped.pages, 2);
+  EXPECT_EQ(stopped.records, 92u);
+  EXPECT_EQ(std::count(canvas.log.begin(), canvas.log.end(), "page"), 1);
+  EXPECT_EQ(canvas.log.back(), "end");
 }
 
 }  // namespace
