@@ -1,28 +1,25 @@
 // cimtekercs-cli add: appends one committed record, as the window's commit does with autosave on.
+#include <cerrno>
 #include <iostream>
 
 #include "cli/args.h"
 #include "cli/command.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
+#include "phonebook/booklock.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/newfile.h"
 
 namespace cimtekercs::cli {
 namespace {
 
-// The only question a commit asks here is whether to save a book without a file: yes, under BOOK.
-class CreateBookPrompts : public TBookPrompts {
+// With autosave on and the book bound, a commit asks nothing.
+class NoPrompts : public TBookPrompts {
  public:
-  explicit CreateBookPrompts(std::string path) : path_(std::move(path)) {}
-  std::optional<std::string> AskSaveFileName() override { return path_; }
-  TAnswer AskYesNoCancel(const std::string&, const std::string&) override { return TAnswer::Yes; }
-  TAnswer AskYesNo(const std::string&, const std::string&) override { return TAnswer::Yes; }
-  void ShowError(const std::string& text, const std::string&) override { error_ = text; }
-  const std::string& Error() const { return error_; }
-
- private:
-  std::string path_;
-  std::string error_;
+  std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
+  TAnswer AskYesNoCancel(const std::string&, const std::string&) override { return TAnswer::No; }
+  TAnswer AskYesNo(const std::string&, const std::string&) override { return TAnswer::No; }
+  void ShowError(const std::string&, const std::string&) override {}
 };
 
 std::vector<std::string> Encoded(const std::vector<std::string>& texts) {
@@ -65,24 +62,39 @@ int RunAdd(const std::vector<std::string>& raw) {
                   {});
   if (args.Positionals().size() != 1) throw UsageError("add takes exactly one BOOK");
   const std::string& path = args.Positionals()[0];
+  const TAdatlap entered = EnteredRecord(args);
 
-  TAdatlapLista book;
-  CreateBookPrompts prompts(path);
-  try {
-    // A book that cannot be read whole is never written to.
-    if (Exists(path)) book.OpenBook(path);
-    book.SetAutoSave(true);
-    book.BeginRecord();
-    book.CommitRecord(EnteredRecord(args), prompts);
-  } catch (const TIOError& error) {
-    std::cerr << error.what() << ".\n";
-    return kExitFailure;
+  NoPrompts prompts;
+  // A book made by another writer between the look and the making is appended to instead.
+  for (int attempt = 0;; ++attempt) {
+    TAdatlapLista book;
+    try {
+      if (Exists(path)) {
+        // Only the writer holding the book's lock appends, after its last whole record; a book
+        // that cannot be read whole is never written to.
+        book.OpenBookToWrite(path, kCliLockWait);
+        book.SetAutoSave(true);
+        book.BeginRecord();
+        book.CommitRecord(entered, prompts);
+      } else {
+        try {
+          CheckCanCreate(path);
+        } catch (const TIOError&) {
+          std::cerr << "Nem sikerült a file létrehozása !\n";
+          return kExitFailure;
+        }
+        // A new book appears only with its first whole record in it.
+        book.BeginRecord();
+        book.CommitRecord(entered, prompts);
+        book.CreateBook(path);
+      }
+    } catch (const TIOError& error) {
+      if (error.Code() == EEXIST && attempt < 100) continue;
+      std::cerr << error.what() << ".\n";
+      return kExitFailure;
+    }
+    return kExitOk;
   }
-  if (!prompts.Error().empty() || book.Modified()) {
-    std::cerr << "Nem sikerült a file létrehozása !\n";
-    return kExitFailure;
-  }
-  return kExitOk;
 }
 
 }  // namespace
@@ -97,7 +109,13 @@ const Command& AddCommand() {
       "Appends one record to BOOK as a committed record is saved with autosave on; a\n"
       "BOOK that does not exist is created. Texts are UTF-8 and are cut to the\n"
       "capacity of their fields; --tel, --email and --web repeat (10, 5 and 10 slots).\n"
-      "A BOOK that cannot be read whole is left untouched and the exit status is 1.\n",
+      "A BOOK that cannot be read whole is left untouched and the exit status is 1.\n"
+      "\n"
+      "Only one writer changes a book at a time: while the program or another command\n"
+      "has BOOK open for writing, add waits for it up to 10 seconds, then gives up with\n"
+      "\"File in use by another program.\" and exit status 1. A new BOOK appears only\n"
+      "with its record in it. Exit status: 0 when the record was added, 1 on an error\n"
+      "of the book (its text on standard error), 2 on bad usage.\n",
       RunAdd};
   return command;
 }

@@ -1,11 +1,15 @@
 #include "phonebook/adatlaplista.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstring>
 
 #include "phonebook/bookfile.h"
+#include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/newfile.h"
 
 namespace cimtekercs {
 
@@ -38,22 +42,29 @@ void TAdatlapLista::BeginRecord() {
   position_ = static_cast<std::int32_t>(ListSize());
 }
 
-bool TAdatlapLista::CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
-                                 const std::function<void()>& after_count) {
-  if (!HasBegunRecord()) return false;
+void TAdatlapLista::StoreBegunRecord(const TAdatlap& entered) {
   TAdatlap& begun = records_[ListSize() - 1];
   std::memcpy(&begun, &entered, kTextBytes);
   ++count_;
   begun_awaiting_ = false;
+}
+
+bool TAdatlapLista::CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
+                                 const std::function<void()>& after_count) {
+  if (!HasBegunRecord()) return false;
+  StoreBegunRecord(entered);
   if (after_count) after_count();
 
   if (!auto_save_) {
     modified_ = true;
   } else if (FileOpen()) {
+    // Until the record is in the file, the list holds what the file lacks.
+    modified_ = true;
+    HoldLock();
     if (changed_since_whole_write_) {
       WriteList();
     } else {
-      AppendRecord(file_, begun);
+      AppendRecord(file_, records_[ListSize() - 1]);
     }
     modified_ = false;
   } else if (prompts.AskYesNo(booktexts::kAutosaveQuestion, booktexts::kAutosaveCaption) ==
@@ -103,12 +114,26 @@ void TAdatlapLista::UgrasAdottSzamura(std::int32_t n) {
 }
 
 void TAdatlapLista::OpenBook(const std::string& file_name) {
+  StartOpening(file_name);
+  ReadBoundFile(RecordFile::OpenExisting(file_name));
+}
+
+void TAdatlapLista::OpenBookToWrite(const std::string& file_name, std::chrono::milliseconds wait) {
+  StartOpening(file_name);
+  ReadBoundFile(OpenLockedBook(file_name, wait));
+}
+
+void TAdatlapLista::StartOpening(const std::string& file_name) {
   if (!records_.Empty() || FileOpen()) ClearBook();
   file_name_ = file_name;
-  RecordFile file = RecordFile::OpenExisting(file_name);
+}
+
+void TAdatlapLista::ReadBoundFile(RecordFile file) {
   try {
     ReadAllRecords(file, records_);
-  } catch (const TIOError&) {
+  } catch (const TIOError& error) {
+    // A book that does not fit gives its memory back at once: the program goes on without it.
+    if (error.Code() == kOutOfMemory) records_.Clear();
     // Keep what was whole as a well-formed, unbound list, so it can be saved elsewhere.
     count_ = static_cast<std::int32_t>(ListSize());
     if (count_ > 0) {
@@ -124,26 +149,58 @@ void TAdatlapLista::OpenBook(const std::string& file_name) {
   display_name_ = file_name_;
 }
 
+std::optional<std::string> TAdatlapLista::AskTargetName(TBookPrompts& prompts) const {
+  for (;;) {
+    auto path = prompts.AskSaveFileName();
+    if (!path) return std::nullopt;
+    struct stat st{};
+    const bool other_file =
+        ::stat(path->c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !IsBoundTo(*path);
+    if (!other_file || prompts.AskYesNo(booktexts::kReplaceQuestion, booktexts::kReplaceCaption) ==
+                           TAnswer::Yes) {
+      return path;
+    }
+  }
+}
+
 bool TAdatlapLista::BindNewFile(const std::string& path, TBookPrompts& prompts) {
   file_name_ = path;
   try {
-    file_ = RecordFile::OpenOrCreate(path);
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0) {
+      RecordFile file = RecordFile::OpenExisting(path);
+      if (!file.TryLock()) {
+        prompts.ShowError(booktexts::kInUse, booktexts::kInUseCaption);
+        return false;
+      }
+      file_ = std::move(file);
+      display_name_ = file_name_;
+    } else {
+      // The file is made by the first write, and appears only with the whole list in it.
+      CheckCanCreate(path);
+    }
   } catch (const TIOError&) {
     prompts.ShowError(booktexts::kCreateFailed, booktexts::kCreateFailedCaption);
     return false;
   }
-  display_name_ = file_name_;
   return true;
 }
 
+void TAdatlapLista::HoldLock() {
+  if (!file_.IsOpen() || file_.Locked()) return;
+  if (!file_.TryLock() || !file_.IsFileAt(file_name_)) throw TBookInUse();
+}
+
 void TAdatlapLista::WriteList() {
+  HoldLock();
   WriteWholeList(file_, file_name_, records_);
   changed_since_whole_write_ = false;
+  display_name_ = file_name_;
 }
 
 bool TAdatlapLista::SaveBook(TBookPrompts& prompts) {
   if (!FileOpen()) {
-    const auto path = prompts.AskSaveFileName();
+    const auto path = AskTargetName(prompts);
     if (!path) return false;
     if (!BindNewFile(*path, prompts)) return false;
   }
@@ -152,19 +209,37 @@ bool TAdatlapLista::SaveBook(TBookPrompts& prompts) {
 }
 
 bool TAdatlapLista::SaveBookAs(TBookPrompts& prompts) {
-  const auto path = prompts.AskSaveFileName();
+  const auto path = AskTargetName(prompts);
   if (!path) return false;
-  file_.Close();
-  if (!BindNewFile(*path, prompts)) return false;
+  if (IsBoundTo(*path)) {
+    // The book's own file under another name: it stays bound, and locked all the while.
+    file_name_ = *path;
+  } else {
+    file_.Close();
+    if (!BindNewFile(*path, prompts)) return false;
+  }
   WriteList();
   return true;
 }
 
-bool TAdatlapLista::CloseBook(TBookPrompts& prompts) {
-  if (modified_) {
+void TAdatlapLista::CreateBook(const std::string& path) {
+  file_name_ = path;
+  WriteNewBook(file_, path, records_);
+  display_name_ = file_name_;
+  modified_ = false;
+}
+
+bool TAdatlapLista::CloseBook(TBookPrompts& prompts, const TAdatlap* typed) {
+  const bool typed_unsaved = typed != nullptr && BegunRecordAwaits();
+  if (modified_ || typed_unsaved) {
     switch (prompts.AskYesNoCancel(booktexts::kUnsavedQuestion, booktexts::kUnsavedCaption)) {
       case TAnswer::Cancel: return false;
       case TAnswer::Yes:
+        // The typed record joins the list as its commit would, then everything is saved.
+        if (typed_unsaved) {
+          StoreBegunRecord(*typed);
+          modified_ = true;
+        }
         // Records that did not reach a file are not thrown away: the window stays open.
         if (!SaveBook(prompts)) return false;
         break;

@@ -1,6 +1,7 @@
 // One phone book document: its records in list order, the current record, counters, file and flags.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,10 +43,14 @@ class TAdatlapLista {
   // "Címtekercs - " and the display name.
   std::string CaptionText() const;
 
+  // A record begun (ujelem) and not yet committed stands at the end of the list.
+  bool HasBegunRecord() const { return records_.Size() > static_cast<std::size_t>(count_); }
+
   void BeginRecord();
   // Stores `entered` (all but its link words) into the begun record and counts it. `after_count`
   // runs between the counting and the autosave decision, which may ask its question. Returns false,
-  // changing nothing, when no begun record awaits its commit.
+  // changing nothing, when no begun record awaits its commit. An autosave append that fails leaves
+  // the book Modified (the list holds what the file lacks) and lets its TIOError through.
   bool CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
                     const std::function<void()>& after_count = {});
 
@@ -55,16 +60,28 @@ class TAdatlapLista {
   void MoveLast();
   void UgrasAdottSzamura(std::int32_t n);
 
-  // Reads the file into the (cleared) document and binds it. On a TIOError the document keeps the
-  // whole records read before it, unbound, and the error is rethrown.
+  // Reads the file into the (cleared) document and binds it, to read: no lock is taken or waited
+  // for. On a TIOError the document keeps the whole records read before it, unbound, and the error
+  // is rethrown; a book that does not fit in memory (kOutOfMemory) leaves it empty.
   void OpenBook(const std::string& file_name);
+  // OpenBook for a writer: the book is locked first (booklock.h), waiting up to `wait` for another
+  // writer; TBookInUse when it did not come free. The lock is held while the book is bound.
+  void OpenBookToWrite(const std::string& file_name, std::chrono::milliseconds wait);
+  // Whether the bound file is the one at `path` now.
+  bool IsBoundTo(const std::string& path) const { return file_.IsOpen() && file_.IsFileAt(path); }
   // Binds a file if none is bound, then writes every record. Returns true only when the records
-  // reached the file; false when the user cancelled or the file could not be created.
+  // reached the file; false when the user cancelled or the file could not be created or is another
+  // writer's. A chosen file that exists, other than the bound one, is replaced only when the user
+  // says so; otherwise the save dialog asks again.
   bool SaveBook(TBookPrompts& prompts);
   // Binds a newly chosen file, then writes every record. Returns as SaveBook.
   bool SaveBookAs(TBookPrompts& prompts);
-  // Asks about unsaved changes, then clears. Returns whether the window may close.
-  bool CloseBook(TBookPrompts& prompts);
+  // Writes every record as a new book at `path` and binds it (WriteNewBook): TIOError with code
+  // EEXIST, nothing bound, when a file is there.
+  void CreateBook(const std::string& path);
+  // Asks about unsaved changes, then clears. Returns whether the window may close. `typed`, the
+  // texts typed into a begun record, counts as unsaved work: Yes commits it before the save.
+  bool CloseBook(TBookPrompts& prompts, const TAdatlap* typed = nullptr);
   void ClearBook();
   // Records from `from_index` to the end of the list, itself included.
   std::int32_t CountRecords(std::size_t from_index) const;
@@ -112,8 +129,13 @@ class TAdatlapLista {
   void SetClearedHandler(std::function<void()> handler) { cleared_handler_ = std::move(handler); }
 
  private:
-  bool HasBegunRecord() const { return records_.Size() > static_cast<std::size_t>(count_); }
+  void StartOpening(const std::string& file_name);
+  void ReadBoundFile(RecordFile file);
+  void StoreBegunRecord(const TAdatlap& entered);
+  std::optional<std::string> AskTargetName(TBookPrompts& prompts) const;
   bool BindNewFile(const std::string& path, TBookPrompts& prompts);
+  // A write goes only to a file this document holds the lock of.
+  void HoldLock();
   void WriteList();
 
   RecordStore records_;

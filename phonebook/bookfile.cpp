@@ -1,16 +1,18 @@
 #include "phonebook/bookfile.h"
 
-#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
-#include <vector>
+#include <new>
 
 #include "phonebook/ioerror.h"
+#include "phonebook/newfile.h"
 
 namespace cimtekercs {
 namespace {
@@ -35,18 +37,33 @@ std::string ResolvedTarget(const std::string& path) {
   return path;
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// The most memory a book may take: the machine's memory, and the process's own limits.
+std::uint64_t MemoryCap() {
+  std::uint64_t cap = UINT64_MAX;
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long page_size = ::sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page_size > 0) {
+    cap = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+  }
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      cap = std::min<std::uint64_t>(cap, limit.rlim_cur);
+    }
+  }
+  return cap;
 }
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // best effort: the data itself is already on disk
-  ::close(fd);
+// The list is counted in 32-bit numbers (Count, Position, the link words).
+constexpr std::uint64_t kMostRecords = INT32_MAX;
+
+void WriteNewFile(RecordFile& file, const std::string& target, const RecordStore& store,
+                  const struct stat* like) {
+  TNewFile fresh(target, like);
+  WriteRuns(fresh.File(), store);
+  fresh.File().Sync();
+  fresh.Commit(/*replace=*/like != nullptr);
+  file = fresh.Release();
 }
 
 }  // namespace
@@ -54,11 +71,18 @@ void SyncFolder(const std::string& folder) {
 void ReadAllRecords(const RecordFile& file, RecordStore& store) {
   const std::uint64_t size = file.Size();
   std::uint64_t whole = size / kRecordSize;
+  // A book bigger than the memory it could ever have is refused before anything is read.
+  if (whole > kMostRecords || size > MemoryCap()) throw TIOError(kOutOfMemory);
   std::uint64_t offset = 0;
   while (whole > 0) {
     std::size_t granted = 0;
-    TAdatlap* block = store.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(whole, SIZE_MAX)),
-                                    &granted);
+    TAdatlap* block = nullptr;
+    try {
+      block = store.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(whole, SIZE_MAX)),
+                            &granted);
+    } catch (const std::bad_alloc&) {
+      throw TIOError(kOutOfMemory);
+    }
     const std::size_t bytes = file.ReadAt(offset, block, granted * kRecordSize);
     const std::size_t records = bytes / kRecordSize;
     store.CommitReserved(records);
@@ -73,37 +97,30 @@ void ReadAllRecords(const RecordFile& file, RecordStore& store) {
 void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store) {
   const std::string target = ResolvedTarget(path);
   struct stat st{};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(file, store);
-
-  const std::string folder = FolderOf(target);
-  std::string temp_name = target + ".XXXXXX";
-  std::vector<char> temp_path(temp_name.begin(), temp_name.end());
-  temp_path.push_back('\0');
-  const int fd = ::mkostemp(temp_path.data(), O_CLOEXEC);
-  if (fd < 0) return WriteInPlace(file, store);
-
-  RecordFile temp = RecordFile::Adopt(fd);
-  try {
-    if (exists) {
-      ::fchmod(fd, st.st_mode & 07777);
-      if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // Keeping the owner needs privileges we may not have; the bits above are what matters.
-      }
-    }
-    WriteRuns(temp, store);
-    temp.Sync();
-    if (::rename(temp_path.data(), target.c_str()) != 0) throw TIOError::FromErrno(errno);
-  } catch (...) {
-    ::unlink(temp_path.data());
-    throw;
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno != ENOENT) throw TIOError::FromErrno(errno);
+    return WriteNewFile(file, target, store, nullptr);
   }
-  SyncFolder(folder);
-  file = std::move(temp);
+  if (!S_ISREG(st.st_mode)) return WriteInPlace(file, store);
+  try {
+    WriteNewFile(file, target, store, &st);
+  } catch (const TIOError& error) {
+    // Only a folder that takes no new file, beside a book that is open for writing, is written in
+    // place; for want of space, inodes, descriptors or a name the save fails and the book stays.
+    if (error.Code() != kFileAccessDenied || !file.IsOpen() || !file.IsFileAt(target)) throw;
+    // Whether the folder refused the new file or the rename: the new file is gone either way.
+    WriteInPlace(file, store);
+  }
+}
+
+void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store) {
+  WriteNewFile(file, ResolvedTarget(path), store, nullptr);
 }
 
 void AppendRecord(RecordFile& file, const TAdatlap& record) {
-  const std::uint64_t end = file.Size();
+  // After the last whole record: a torn end left by a writer that was stopped is written over.
+  const std::uint64_t size = file.Size();
+  const std::uint64_t end = size - size % kRecordSize;
   try {
     file.WriteAt(end, &record, kRecordSize);
     file.Sync();  // a committed record is the user's work: it must survive a crash

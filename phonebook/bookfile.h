@@ -10,17 +10,25 @@
 namespace cimtekercs {
 
 // Appends the file's records to `store` in file order. The whole records before a damaged end stay in
-// the store; then TIOError(kReadBeyondEnd) is thrown, as it is for an empty file.
+// the store; then TIOError(kReadBeyondEnd) is thrown, as it is for an empty file. A book bigger than
+// the memory the process may have is refused before it is read, and one that runs out of memory on
+// the way keeps the records read; both throw TIOError(kOutOfMemory).
 void ReadAllRecords(const RecordFile& file, RecordStore& store);
 
 // Writes `store` as the whole file at `path`, bound as `file`. The list goes to a new file beside the
-// target that replaces it only once it is complete and synced, so a failure leaves the old file as it
-// was; `file` is then bound to the new one. Where no such file can be made (a folder without write
-// access, a target that is no regular file), the list is written in place.
+// target (newfile.h) that replaces it only once it is complete and synced, so a failure leaves the
+// old file as it was, byte for byte; `file` is then bound to the new one, which holds the book's
+// lock (booklock.h). A missing target is created as WriteNewBook does. Only where the folder takes no
+// new file (EACCES, EPERM, EROFS) while `file` is the open target, or where the target is no regular
+// file, is the list written in place.
 void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store);
 
-// Writes one record after the last byte of the file. A write that fails part-way is cut back off,
-// so the file keeps whole records only.
+// Writes `store` as a new book at `path`, bound as `file`: the book appears only once it holds the
+// whole list, and never in place of a file that appeared meanwhile (TIOError with code EEXIST).
+void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store);
+
+// Writes one record after the file's last whole record. A write that fails part-way is cut back
+// off, so the file keeps whole records only.
 void AppendRecord(RecordFile& file, const TAdatlap& record);
 
 }  // namespace cimtekercs

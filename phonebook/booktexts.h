@@ -15,6 +15,15 @@ inline constexpr const char* kCreateFailed =
     "Nem sikerült a file létrehozása !\rKérem próbáljon más file-nevet !";
 inline constexpr const char* kCreateFailedCaption = "Hiba";
 
+// Another writer (another program, or this one's other window) holds the book.
+inline constexpr const char* kInUse =
+    "A file-t egy másik program használja !\rKérem próbálja meg később !";
+inline constexpr const char* kInUseCaption = "Hiba";
+
+// Before a save replaces a file other than the book's own.
+inline constexpr const char* kReplaceQuestion = "A file már létezik !\rKívánja felülírni ?";
+inline constexpr const char* kReplaceCaption = "Figyelmeztetés";
+
 inline constexpr const char* kUnsavedQuestion =
     "Nem mentette el a címtekercs változásait !\rKívánja elmenteni ?";
 inline constexpr const char* kUnsavedCaption = "Figyelmeztetés";

@@ -14,9 +14,11 @@ std::string TIOError::TextFor(int code) {
     case kInvalidFilename: return "Invalid filename";
     case kTooManyOpenFiles: return "Too many open files";
     case kFileAccessDenied: return "File access denied";
+    case kFileInUse: return "File in use by another program";
     case kReadBeyondEnd: return "Read beyond end of file";
     case kDiskFull: return "Disk full";
     case kInvalidNumericInput: return "Invalid numeric input";
+    case kOutOfMemory: return "Out of memory";
     default: return "I/O error " + std::to_string(code);
   }
 }
@@ -37,6 +39,7 @@ TIOError TIOError::FromErrno(int err) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return TIOError(kDiskFull);
+    case ENOMEM: return TIOError(kOutOfMemory);
     // A system number may coincide with one of ours (EIO is 5): it keeps the generic text.
     default: return TIOError(err, "I/O error " + std::to_string(err));
   }

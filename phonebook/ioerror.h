@@ -11,9 +11,12 @@ enum IoErrorCode : int {
   kInvalidFilename = 3,
   kTooManyOpenFiles = 4,
   kFileAccessDenied = 5,
+  // Another writer holds the book's lock (the number of a sharing violation).
+  kFileInUse = 32,
   kReadBeyondEnd = 100,
   kDiskFull = 101,
   kInvalidNumericInput = 106,
+  kOutOfMemory = 203,
 };
 
 class TIOError : public std::runtime_error {
@@ -29,6 +32,12 @@ class TIOError : public std::runtime_error {
 
  private:
   int code_;
+};
+
+// The book is held by another writer (see booklock.h): "File in use by another program".
+class TBookInUse : public TIOError {
+ public:
+  TBookInUse() : TIOError(kFileInUse) {}
 };
 
 }  // namespace cimtekercs

@@ -1,6 +1,7 @@
 #include "phonebook/recordfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,12 +30,14 @@ int OpenChecked(const std::string& path, int flags) {
 
 }  // namespace
 
-RecordFile::RecordFile(RecordFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), locked_(std::exchange(other.locked_, false)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    locked_ = std::exchange(other.locked_, false);
   }
   return *this;
 }
@@ -56,6 +59,25 @@ RecordFile RecordFile::OpenOrCreate(const std::string& path) {
 }
 
 RecordFile RecordFile::Adopt(int fd) { return RecordFile(fd); }
+
+bool RecordFile::TryLock() {
+  if (fd_ < 0) return false;
+  if (locked_) return true;
+  int rc;
+  do {
+    rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  // Without locks on its file system (ENOLCK, EOPNOTSUPP) a book is written as it always was.
+  if (rc == 0 || (errno != EWOULDBLOCK && errno != EAGAIN)) locked_ = true;
+  return locked_;
+}
+
+bool RecordFile::IsFileAt(const std::string& path) const {
+  struct stat mine{};
+  struct stat named{};
+  if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
 
 std::uint64_t RecordFile::Size() const {
   struct stat st{};
@@ -106,6 +128,7 @@ void RecordFile::Sync() {
 
 void RecordFile::Close() {
   if (fd_ < 0) return;
+  locked_ = false;
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0 && errno != EINTR) throw TIOError::FromErrno(errno);
 }

@@ -29,6 +29,14 @@ class RecordFile {
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
 
+  // Takes the exclusive advisory lock of this open file (flock) if no other open file holds it:
+  // one try, no wait. True when this file holds the lock now; a file system that keeps no locks
+  // counts as held. The lock goes when the file is closed. See booklock.h.
+  bool TryLock();
+  bool Locked() const { return locked_; }
+  // Whether `path` names this very file now (same device and inode).
+  bool IsFileAt(const std::string& path) const;
+
   std::uint64_t Size() const;
   // Reads up to `length` bytes; fewer only at the end of the file.
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t length) const;
@@ -41,6 +49,7 @@ class RecordFile {
  private:
   explicit RecordFile(int fd) : fd_(fd) {}
   int fd_ = -1;
+  bool locked_ = false;
 };
 
 }  // namespace cimtekercs

@@ -282,9 +282,29 @@ TEST_F(DocumentTest, SaveCommandSavesOnlyAModifiedBook) {
 TEST_F(DocumentTest, SaveAsReplacesAnExistingFileAndBindsIt) {
   WriteBytes(Path("other.cir"), BookBytes({Person("x"), Person("y"), Person("z")}));
   Add({"a"});
-  prompts.file_names = {Path("other.cir")};
+  // Another file is replaced only when the user says so; No brings the save dialog back.
+  prompts.file_names = {Path("other.cir"), std::nullopt};
+  prompts.answers = {TAnswer::No};
   SaveAsCommand(book, prompts);
+  EXPECT_EQ(prompts.asked, (std::vector<std::string>{"save dialog", "Figyelmeztetés", "save dialog"}));
+  EXPECT_EQ(prompts.last_text, "A file már létezik !\rKívánja felülírni ?");
+  EXPECT_EQ(Surnames(ReadBytes(Path("other.cir"))), (std::vector<std::string>{"x", "y", "z"}));
+  EXPECT_TRUE(book.Modified());
+
+  prompts.asked.clear();
+  prompts.file_names = {Path("other.cir")};
+  prompts.answers = {TAnswer::Yes};
+  SaveAsCommand(book, prompts);
+  EXPECT_EQ(prompts.asked, (std::vector<std::string>{"save dialog", "Figyelmeztetés"}));
   EXPECT_EQ(Surnames(ReadBytes(Path("other.cir"))), std::vector<std::string>{"a"});
+  EXPECT_FALSE(book.Modified());
+
+  // The book's own file is saved over without a question.
+  prompts.asked.clear();
+  prompts.file_names = {Path("other.cir")};
+  book.SetModified(true);
+  SaveAsCommand(book, prompts);
+  EXPECT_EQ(prompts.asked, std::vector<std::string>{"save dialog"});
   EXPECT_FALSE(book.Modified());
 
   TAdatlapLista empty;
@@ -380,6 +400,7 @@ TEST_F(DocumentTest, WriteErrorStopsTheCloseAndKeepsEverything) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   Add({"a"});
   prompts.file_names = {"/dev/full"};
+  prompts.answers = {TAnswer::Yes};  // replace the existing file
   try {
     SaveAsCommand(book, prompts);
     ADD_FAILURE() << "the write did not fail";

@@ -1,11 +1,14 @@
 #include "tests/phonebook/test_support.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,29 +127,98 @@ int RunInChild(const std::function<int()>& body, ChildOptions options) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-CliResult RunCli(const std::vector<std::string>& args) {
-  ScratchDir scratch;
-  const std::string out_path = scratch.File("out");
-  const std::string err_path = scratch.File("err");
+RunningCli::RunningCli(const std::vector<std::string>& args, const CliOptions& options) {
+  std::string pattern =
+      std::filesystem::temp_directory_path().string() + "/cimtekercs-cli-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+  const std::string out_path = options.stdout_path.empty() ? dir_ + "/out" : options.stdout_path;
+  stdout_collected_ = options.stdout_path.empty();
+  const std::string err_path = dir_ + "/err";
   std::fflush(nullptr);  // the child must not print what the parent had buffered
-  const pid_t pid = ::fork();
-  if (pid < 0) return {-1, "", ""};
-  if (pid == 0) {
-    if (!std::freopen(out_path.c_str(), "w", stdout) || !std::freopen(err_path.c_str(), "w", stderr)) {
-      ::_exit(124);
-    }
-    std::vector<char*> argv;
-    static std::string program = CIMTEKERCS_CLI;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(125);
+  pid_ = ::fork();
+  if (pid_ != 0) return;
+  if (!std::freopen(out_path.c_str(), "w", stdout) || !std::freopen(err_path.c_str(), "w", stderr)) {
+    ::_exit(124);
   }
+  ::signal(SIGXFSZ, SIG_DFL);
+  const auto limit = [](int resource, long value) {
+    if (value < 0) return;
+    const rlimit l{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+    if (::setrlimit(resource, &l) != 0) ::_exit(120);
+  };
+  limit(RLIMIT_FSIZE, options.file_size_limit);
+  limit(RLIMIT_NOFILE, options.open_files_limit);
+  limit(RLIMIT_AS, options.address_space_limit);
+  std::vector<char*> argv;
+  static std::string program = CIMTEKERCS_CLI;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (auto& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(125);
+}
+
+RunningCli::~RunningCli() {
+  if (pid_ > 0) Wait();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+CliResult RunningCli::Wait() {
+  CliResult result{-1, 0, "", ""};
+  if (pid_ <= 0) return result;
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out_path), ReadBytes(err_path)};
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (stdout_collected_) result.out = ReadBytes(dir_ + "/out");
+  result.err = ReadBytes(dir_ + "/err");
+  return result;
+}
+
+CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options) {
+  RunningCli running(args, options);
+  return running.Wait();
+}
+
+LockHolder::LockHolder(const std::string& path) {
+  int ready[2];
+  int release[2];
+  // Commands started later must not keep the pipes open, or the holder would never hear the end.
+  if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
+  std::fflush(nullptr);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    const int fd = ::open(path.c_str(), O_RDWR);
+    const char got = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+    if (::write(ready[1], &got, 1) != 1) ::_exit(1);
+    char ignored;
+    while (::read(release[0], &ignored, 1) < 0 && errno == EINTR) {
+    }
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  release_fd_ = release[1];
+  char got = '0';
+  if (::read(ready[0], &got, 1) != 1) got = '0';
+  ::close(ready[0]);
+  holding_ = got == '1';
+}
+
+void LockHolder::Release() {
+  if (pid_ <= 0) return;
+  ::close(release_fd_);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  holding_ = false;
 }
 
 }  // namespace cimtekercs::testing

@@ -51,19 +51,60 @@ class ScriptedPrompts : public TBookPrompts {
 };
 
 // Runs `body` in a child process (optionally under a file-size limit or as an unprivileged user)
-// and returns its exit status; -1 when it did not exit normally.
+// and returns its exit status; -1 when it did not exit normally. Under a file-size limit the child
+// ignores SIGXFSZ, as both programs do, so that the library's writes meet EFBIG.
 struct ChildOptions {
   long file_size_limit = -1;
   bool drop_privileges = false;
 };
 int RunInChild(const std::function<int()>& body, ChildOptions options = {});
 
-// Runs the built cimtekercs-cli with `args` and collects what it printed.
+// Runs the built cimtekercs-cli with `args` and collects what it printed. The limits apply to the
+// command alone; it gets SIGXFSZ's default action, so a command that did not ignore it would die.
+struct CliOptions {
+  long file_size_limit = -1;      // RLIMIT_FSIZE, bytes
+  long open_files_limit = -1;     // RLIMIT_NOFILE
+  long address_space_limit = -1;  // RLIMIT_AS, bytes
+  std::string stdout_path;        // standard output goes here instead of being collected
+};
 struct CliResult {
   int status;  // exit status; -1 when it did not exit normally
+  int signal;  // the signal that ended it, 0 when it exited
   std::string out;
   std::string err;
 };
-CliResult RunCli(const std::vector<std::string>& args);
+CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options = {});
+
+// A command started and not yet waited for, so that many can run at once.
+class RunningCli {
+ public:
+  RunningCli(const std::vector<std::string>& args, const CliOptions& options = {});
+  ~RunningCli();
+  RunningCli(const RunningCli&) = delete;
+  RunningCli& operator=(const RunningCli&) = delete;
+  CliResult Wait();
+
+ private:
+  std::string dir_;
+  int pid_ = -1;
+  bool stdout_collected_ = true;
+};
+
+// Another process holding the lock of the book at `path` (booklock.h) until Release or its end.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path);
+  ~LockHolder() { Release(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  // Whether the other process got the lock.
+  bool Holding() const { return holding_; }
+  void Release();
+
+ private:
+  int pid_ = -1;
+  int release_fd_ = -1;
+  bool holding_ = false;
+};
 
 }  // namespace cimtekercs::testing

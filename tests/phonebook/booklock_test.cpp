@@ -1,0 +1,219 @@
+// One book, one writer: the book lock, its survival across a full save, and many writers at once.
+#include "phonebook/booklock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "phonebook/adatlaplista.h"
+#include "phonebook/bookfile.h"
+#include "phonebook/ioerror.h"
+#include "tests/phonebook/test_support.h"
+
+namespace cimtekercs {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::BookBytes;
+using testing::Person;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
+using Clock = std::chrono::steady_clock;
+
+RecordStore StoreOf(const std::vector<TAdatlap>& records) {
+  RecordStore store;
+  for (const TAdatlap& r : records) {
+    TAdatlap& slot = store.AppendZeroed();
+    std::memcpy(&slot, &r, offsetof(TAdatlap, prev));
+  }
+  return store;
+}
+
+std::vector<std::string> Surnames(const std::string& bytes) {
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+    TAdatlap r;
+    std::memcpy(&r, bytes.data() + at, kRecordSize);
+    names.push_back(r.vnev.Text());
+  }
+  return names;
+}
+
+TEST(BookLock, OneWriterAtATime) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("a")}));
+
+  RecordFile first = OpenLockedBook(path, kNoLockWait);
+  EXPECT_TRUE(first.Locked());
+  // Every open file is a writer of its own, in this process as in another.
+  const auto started = Clock::now();
+  EXPECT_THROW(OpenLockedBook(path, milliseconds(300)), TBookInUse);
+  EXPECT_GE(Clock::now() - started, milliseconds(300));
+  testing::LockHolder other(path);
+  EXPECT_FALSE(other.Holding());
+  other.Release();
+
+  // A reader never waits.
+  RecordStore store;
+  ReadAllRecords(RecordFile::OpenExisting(path), store);
+  EXPECT_EQ(store.Size(), 1u);
+
+  first.Close();
+  EXPECT_TRUE(OpenLockedBook(path, kNoLockWait).Locked());
+}
+
+TEST(BookLock, AnotherProcessHoldsItUntilItLetsGo) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("a")}));
+  auto holder = std::make_unique<testing::LockHolder>(path);
+  ASSERT_TRUE(holder->Holding());
+  EXPECT_THROW(OpenLockedBook(path, kNoLockWait), TBookInUse);
+
+  std::thread release([&] {
+    std::this_thread::sleep_for(milliseconds(200));
+    holder->Release();
+  });
+  const auto started = Clock::now();
+  RecordFile file = OpenLockedBook(path, milliseconds(5000));
+  EXPECT_GE(Clock::now() - started, milliseconds(150));
+  EXPECT_TRUE(file.Locked());
+  release.join();
+}
+
+TEST(BookLock, AFullSaveKeepsTheLockAndAWaiterFindsTheNewBook) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("old")}));
+  RecordFile held = OpenLockedBook(path, kNoLockWait);
+
+  // The waiter opens the old file and waits for its lock.
+  RecordFile got;
+  std::thread waiter([&] { got = OpenLockedBook(path, milliseconds(5000)); });
+  std::this_thread::sleep_for(milliseconds(150));
+
+  WriteWholeList(held, path, StoreOf({Person("new"), Person("newer")}));
+  EXPECT_TRUE(held.Locked());
+  EXPECT_TRUE(held.IsFileAt(path));
+  // The renamed-in book is still held: no other writer gets it.
+  EXPECT_THROW(OpenLockedBook(path, kNoLockWait), TBookInUse);
+  std::this_thread::sleep_for(milliseconds(150));
+  EXPECT_FALSE(got.IsOpen()) << "the waiter went on while the new book was held";
+
+  held.Close();
+  waiter.join();
+  ASSERT_TRUE(got.IsOpen());
+  EXPECT_TRUE(got.IsFileAt(path)) << "the waiter holds the old, replaced file";
+  RecordStore store;
+  ReadAllRecords(got, store);
+  ASSERT_EQ(store.Size(), 2u);
+  EXPECT_EQ(store[0].vnev.Text(), "new");
+}
+
+TEST(BookLock, TheDocumentHoldsItWhileTheBookIsBound) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("a")}));
+  TAdatlapLista book;
+  book.OpenBookToWrite(path, kNoLockWait);
+  EXPECT_TRUE(book.IsBoundTo(path));
+  EXPECT_THROW(OpenLockedBook(path, kNoLockWait), TBookInUse);
+
+  TAdatlapLista second;
+  EXPECT_THROW(second.OpenBookToWrite(path, kNoLockWait), TBookInUse);
+  EXPECT_FALSE(second.FileOpen());
+  EXPECT_EQ(second.ListSize(), 0u);
+
+  book.ClearBook();
+  EXPECT_NO_THROW(second.OpenBookToWrite(path, kNoLockWait));
+}
+
+TEST(BookLock, AReadersDocumentTakesTheLockBeforeItWrites) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("a")}));
+  TAdatlapLista reader;
+  reader.OpenBook(path);
+  testing::LockHolder writer(path);
+  ASSERT_TRUE(writer.Holding());
+  testing::ScriptedPrompts prompts;
+  reader.SetModified(true);
+  EXPECT_THROW(SaveCommand(reader, prompts), TBookInUse);
+  EXPECT_TRUE(ReadBytes(path) == BookBytes({Person("a")}));
+}
+
+// Many `add` commands at once, on a book that does not exist yet and then on one that does: the
+// book holds exactly the records of the commands that reported success, every one whole.
+TEST(BookLock, ManyConcurrentAddsLoseNothingAndTearNothing) {
+  ScratchDir dir;
+  const std::string path = dir.File("busy.cir");
+  constexpr int kRounds = 2;
+  constexpr int kWriters = 16;
+  std::map<std::string, int> succeeded;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::unique_ptr<testing::RunningCli>> running;
+    for (int i = 0; i < kWriters; ++i) {
+      const std::string name = "R" + std::to_string(round) + "W" + std::to_string(i);
+      running.push_back(std::make_unique<testing::RunningCli>(
+          std::vector<std::string>{"add", path, "--vnev", name, "--knev", std::string(30, 'k'),
+                                   "--tel", "06 1 234 5678"}));
+    }
+    for (int i = 0; i < kWriters; ++i) {
+      const auto result = running[i]->Wait();
+      EXPECT_EQ(result.status, 0) << result.err;
+      if (result.status == 0) ++succeeded["R" + std::to_string(round) + "W" + std::to_string(i)];
+    }
+  }
+  const std::string bytes = ReadBytes(path);
+  ASSERT_EQ(bytes.size() % kRecordSize, 0u) << "a torn record";
+  std::map<std::string, int> found;
+  for (std::size_t at = 0; at < bytes.size(); at += kRecordSize) {
+    TAdatlap r;
+    std::memcpy(&r, bytes.data() + at, kRecordSize);
+    EXPECT_EQ(r.knev.Text(), std::string(30, 'k')) << "record " << at / kRecordSize << " is not whole";
+    EXPECT_EQ(r.Tel(1), "06 1 234 5678");
+    ++found[r.vnev.Text()];
+  }
+  EXPECT_EQ(found, succeeded);
+  EXPECT_EQ(testing::FolderEntries(dir.Path()), std::vector<std::string>{"busy.cir"});
+}
+
+TEST(BookLock, AddWaitsForTheWriterThenAppends) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("a")}));
+  auto holder = std::make_unique<testing::LockHolder>(path);
+  ASSERT_TRUE(holder->Holding());
+  testing::RunningCli add({"add", path, "--vnev", "b"});
+  std::this_thread::sleep_for(milliseconds(400));
+  EXPECT_TRUE(ReadBytes(path) == BookBytes({Person("a")})) << "add wrote without the lock";
+  holder->Release();
+  const auto result = add.Wait();
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Surnames(ReadBytes(path)), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(BookLock, AddGivesUpAfterTenSeconds) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  const std::string bytes = BookBytes({Person("a")});
+  WriteBytes(path, bytes);
+  testing::LockHolder holder(path);
+  ASSERT_TRUE(holder.Holding());
+  const auto started = Clock::now();
+  const auto result = testing::RunCli({"add", path, "--vnev", "b"});
+  const auto waited = Clock::now() - started;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "File in use by another program.\n");
+  EXPECT_GE(waited, milliseconds(9000)) << "add gave up without waiting";
+  EXPECT_TRUE(ReadBytes(path) == bytes);
+}
+
+}  // namespace
+}  // namespace cimtekercs
