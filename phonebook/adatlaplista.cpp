@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
 
+// Shared by every document, so that no two of them ever show the same revision.
+std::uint64_t last_revision = 0;
+
 bool HasNoText(const TAdatlap& record) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
   for (std::size_t i = 0; i < kTextBytes; ++i) {
@@ -257,6 +260,7 @@ void TAdatlapLista::ClearBook() {
     // Every byte was written and synced by the save or append that wrote it.
   }
   records_.Clear();
+  revision_ = ++last_revision;
   current_.reset();
   begun_awaiting_ = false;
   changed_since_whole_write_ = false;
@@ -269,6 +273,7 @@ void TAdatlapLista::ClearBook() {
 }
 
 TAdatlap TAdatlapLista::ReplaceTexts(std::size_t index, const TAdatlap& texts) {
+  revision_ = ++last_revision;
   TAdatlap& record = records_[index];
   const TAdatlap old = record;
   std::memcpy(&record, &texts, kTextBytes);
@@ -278,6 +283,7 @@ TAdatlap TAdatlapLista::ReplaceTexts(std::size_t index, const TAdatlap& texts) {
 }
 
 TAdatlapLista::TRemovedRecord TAdatlapLista::DeleteRecord(std::size_t index) {
+  revision_ = ++last_revision;
   TRemovedRecord removed;
   removed.index = index;
   removed.texts = records_[index];
@@ -310,6 +316,7 @@ std::optional<TAdatlapLista::TRemovedRecord> TAdatlapLista::AbandonBegunRecord()
 }
 
 void TAdatlapLista::InsertRecord(const TRemovedRecord& removed) {
+  revision_ = ++last_revision;
   const std::size_t index = removed.index < ListSize() ? removed.index : ListSize();
   records_.Insert(index, removed.texts);
   if (removed.counted) ++count_;

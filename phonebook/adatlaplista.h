@@ -125,6 +125,11 @@ class TAdatlapLista {
   // a TIOError leaves Modified true. Without autosave or a bound file nothing is written.
   bool SaveAfterChange();
 
+  // Changes whenever records change their numbers or texts by the operations above or by clearing,
+  // never to a value another document had: rows that name records by number are stale once it
+  // moved. A commit (the record goes at the end) leaves it.
+  std::uint64_t Revision() const { return revision_; }
+
   // Runs after every ClearBook, so holders of references into the records can let go of them.
   void SetClearedHandler(std::function<void()> handler) { cleared_handler_ = std::move(handler); }
 
@@ -148,6 +153,7 @@ class TAdatlapLista {
   bool modified_ = false;
   bool auto_save_ = false;
   bool begun_awaiting_ = false;
+  std::uint64_t revision_ = 0;
   // The file holds records changed or deleted since it was last written whole: an autosave commit
   // then writes the whole list, not just the new record.
   bool changed_since_whole_write_ = false;

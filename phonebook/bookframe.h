@@ -27,6 +27,9 @@ class TBookFrame {
   virtual void BookCleared(const TCimtekercs_form* book) = 0;
   virtual void BookClosed(const TCimtekercs_form* book) = 0;
 
+  // The window's unstored change of a shown record appeared or went (the frame's store button).
+  virtual void BookChangeShown(const TCimtekercs_form* book) = 0;
+
   // The frame's commands that a phone book window's menus forward.
   virtual void FindButtonClick() = 0;
   virtual void Tile() = 0;

@@ -13,9 +13,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <QUndoStack>
 #include <string>
 
+#include "phonebook/bookcommands.h"
 #include "phonebook/bookframe.h"
+#include "phonebook/recordedit.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
@@ -92,16 +95,27 @@ TCimtekercs_form::TCimtekercs_form(TBookFrame& frame, QWidget* parent)
   setObjectName(QStringLiteral("Cimtekercs_form"));
   setFont(ProgramFont());
   setFixedSize(kClientWidth, kClientHeight);
+  undo_stack_ = new QUndoStack(this);
   CreateControls();
   CreateMenus();
   CreateShortcuts();
-  book_.SetClearedHandler([this] { frame_.BookCleared(this); });
+  CreateChangeCommands();
+  book_.SetClearedHandler([this] {
+    undo_stack_->clear();
+    frame_.BookCleared(this);
+  });
   // FormCreate: the caption names the new document.
   UpdateCaption();
 }
 
 TCimtekercs_form::~TCimtekercs_form() {
   book_.SetClearedHandler({});
+  // The children outlive this part of the window: none of them may report a change to it.
+  for (QObject* sender : std::initializer_list<QObject*>{
+           undo_stack_, vnev, knev, enev, varos, irsz, utca, hazsz, orszag, tel, email, web,
+           orszag->model(), tel->model(), email->model(), web->model()}) {
+    disconnect(sender, nullptr, this, nullptr);
+  }
 }
 
 void TCimtekercs_form::CreateControls() {
@@ -253,6 +267,40 @@ void TCimtekercs_form::CreateMenus() {
   for (QMenu* menu : {Edit1, View1, Window1}) menu->setProperty("groupIndex", 1);
 }
 
+void TCimtekercs_form::CreateChangeCommands() {
+  // After the described items, behind a separator.
+  Edit1->addSeparator()->setObjectName(QStringLiteral("N7"));
+  AddItem(Edit1, "Modositas1", QStringLiteral("&Módosítás tárolása"),
+          &TCimtekercs_form::ModositasClick)
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  AddItem(Edit1, "Torles1", QStringLiteral("Adatlap &törlése"), &TCimtekercs_form::TorlesClick)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  AddItem(Edit1, "Listaelemtorles1", QStringLiteral("Lista&elem törlése"),
+          &TCimtekercs_form::ListaelemTorlesClick)
+      ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+  AddItem(Edit1, "Visszavonas1", QStringLiteral("&Visszavonás"), &TCimtekercs_form::VisszavonasClick)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  AddItem(Edit1, "Ujra1", QStringLiteral("Ú&jra"), &TCimtekercs_form::UjraClick)
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
+  // Whatever changes a field may make or unmake a change of the shown record.
+  for (QLineEdit* edit : {vnev, knev, enev, varos, irsz, utca, hazsz})
+    connect(edit, &QLineEdit::textChanged, this, &TCimtekercs_form::UpdateChangeState);
+  for (QComboBox* combo : {orszag, tel, email, web}) {
+    connect(combo, &QComboBox::editTextChanged, this, &TCimtekercs_form::UpdateChangeState);
+    connect(combo->model(), &QAbstractItemModel::rowsInserted, this,
+            &TCimtekercs_form::UpdateChangeState);
+    connect(combo->model(), &QAbstractItemModel::rowsRemoved, this,
+            &TCimtekercs_form::UpdateChangeState);
+  }
+  connect(undo_stack_, &QUndoStack::indexChanged, this, &TCimtekercs_form::UpdateChangeState);
+  // Back at the state the file holds: nothing is unsaved any more.
+  connect(undo_stack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+    if (clean) book_.SetModified(false);
+  });
+  UpdateChangeState();
+}
+
 std::vector<GroupedMenu<QMenu*>> TCimtekercs_form::MergedMenus() const {
   return {{1, Edit1}, {1, View1}, {1, Window1}};
 }
@@ -270,6 +318,7 @@ void TCimtekercs_form::SetPanelsVisible(bool visible) {
 }
 
 void TCimtekercs_form::ShowRecord(const TAdatlap& record) {
+  shown_index_.reset();
   vnev->setText(ShownText(record.vnev.View()));
   knev->setText(ShownText(record.knev.View()));
   enev->setText(ShownText(record.enev.View()));
@@ -300,10 +349,18 @@ void TCimtekercs_form::FieldsToRecord(TAdatlap& record) const {
 }
 
 void TCimtekercs_form::ShowCurrentRecord() {
-  if (const TAdatlap* current = book_.Current()) ShowRecord(*current);
+  // A change the user chose to keep on screen (Cancel when leaving) is not thrown away here.
+  if (HasUnstoredChange()) return;
+  const TAdatlap* current = book_.Current();
+  if (!current) return;
+  ShowRecord(*current);
+  shown_index_ = book_.CurrentIndex();
+  shown_fields_ = FieldsNow();
+  UpdateChangeState();
 }
 
 void TCimtekercs_form::UgrasAdottSzamura(std::int32_t n) {
+  if (!LeaveShownRecord()) return;
   SetPanelsVisible(true);
   book_.UgrasAdottSzamura(n);
   PublishStatus();
@@ -340,15 +397,18 @@ void TCimtekercs_form::Open1Click() {
 
 void TCimtekercs_form::Save1Click() {
   SaveCommand(book_, prompts_);
+  if (!book_.Modified()) undo_stack_->setClean();
   UpdateCaption();
 }
 
 void TCimtekercs_form::SaveAs1Click() {
   SaveAsCommand(book_, prompts_);
+  if (!book_.Modified()) undo_stack_->setClean();
   UpdateCaption();
 }
 
 void TCimtekercs_form::ujelem1Click() {
+  if (!LeaveShownRecord()) return;
   book_.BeginRecord();
   ShowRecord(TAdatlap::Zeroed());
   SetPanelsVisible(true);
@@ -366,10 +426,13 @@ void TCimtekercs_form::felvitelClick() {
     ShowRecord(TAdatlap::Zeroed());
     PublishStatus();
   });
-  if (committed) frame_.ShowFelvitel(false);
+  if (!committed) return;
+  frame_.ShowFelvitel(false);
+  PushChange(new TCommitCommand(*this, book_.ListSize() - 1));
 }
 
 void TCimtekercs_form::Elz1Click() {
+  if (!LeaveShownRecord()) return;
   SetPanelsVisible(true);
   book_.MovePrevious();
   ShowCurrentRecord();
@@ -377,6 +440,7 @@ void TCimtekercs_form::Elz1Click() {
 }
 
 void TCimtekercs_form::Kvetkez1Click() {
+  if (!LeaveShownRecord()) return;
   SetPanelsVisible(true);
   book_.MoveNext();
   ShowCurrentRecord();
@@ -384,6 +448,7 @@ void TCimtekercs_form::Kvetkez1Click() {
 }
 
 void TCimtekercs_form::Legelejre1Click() {
+  if (!LeaveShownRecord()) return;
   SetPanelsVisible(true);
   if (book_.ListSize() == 0) return;
   book_.MoveFirst();
@@ -392,6 +457,7 @@ void TCimtekercs_form::Legelejre1Click() {
 }
 
 void TCimtekercs_form::Legvgre1Click() {
+  if (!LeaveShownRecord()) return;
   SetPanelsVisible(true);
   if (book_.ListSize() == 0) return;
   book_.MoveLast();
@@ -473,7 +539,8 @@ void TCimtekercs_form::closeEvent(QCloseEvent* event) {
     return;
   }
   bool may_close = false;
-  if (!RunCommand(window(), [&] { may_close = book_.CloseBook(prompts_); }) || !may_close) {
+  if (!LeaveShownRecord() ||
+      !RunCommand(window(), [&] { may_close = book_.CloseBook(prompts_); }) || !may_close) {
     event->ignore();
     return;
   }
@@ -482,6 +549,136 @@ void TCimtekercs_form::closeEvent(QCloseEvent* event) {
   closed_ = true;
   frame_.BookClosed(this);
   event->accept();
+}
+
+TAdatlap TCimtekercs_form::FieldsNow() const {
+  TAdatlap record;
+  FieldsToRecord(record);
+  return record;
+}
+
+bool TCimtekercs_form::HasUnstoredChange() const {
+  return shown_index_ && shown_index_ == book_.CurrentIndex() && *shown_index_ < book_.ListSize() &&
+         !book_.IsBegunRecord(*shown_index_) && TextsDiffer(FieldsNow(), shown_fields_);
+}
+
+bool TCimtekercs_form::LeaveShownRecord() {
+  if (!HasUnstoredChange()) return true;
+  switch (prompts_.AskYesNoCancel(kLeaveQuestion.toStdString(), "Kérdés")) {
+    case TAnswer::Cancel: return false;
+    case TAnswer::Yes: ModositasClick(); break;
+    case TAnswer::No:
+      shown_index_.reset();
+      ShowCurrentRecord();
+      break;
+  }
+  return true;
+}
+
+void TCimtekercs_form::PushChange(TBookCommand* change) {
+  undo_stack_->push(change);
+  SaveChange();
+}
+
+void TCimtekercs_form::SaveChange() {
+  if (book_.Modified()) {
+    RunCommand(window(), [this] { book_.SaveAfterChange(); });
+  }
+  if (!book_.Modified()) undo_stack_->setClean();
+}
+
+void TCimtekercs_form::ShowChangedRecord(std::optional<std::size_t> index) {
+  if (index) book_.UgrasAdottSzamura(static_cast<std::int32_t>(*index + 1));
+  SetPanelsVisible(true);
+  shown_index_.reset();
+  if (book_.Current()) {
+    ShowCurrentRecord();
+  } else {
+    ShowRecord(TAdatlap::Zeroed());
+  }
+  if (!book_.BegunRecordAwaits()) frame_.ShowFelvitel(false);
+  PublishStatus();
+}
+
+void TCimtekercs_form::ModositasClick() {
+  if (!HasUnstoredChange()) return;
+  const std::size_t index = *shown_index_;
+  PushChange(new TStoreCommand(*this, index,
+                               CorrectedRecord(book_.Record(index), shown_fields_, FieldsNow())));
+}
+
+void TCimtekercs_form::TorlesClick() {
+  const auto index = book_.CurrentIndex();
+  if (!index || *index >= book_.ListSize()) return;
+  if (book_.IsBegunRecord(*index)) {
+    // A record not yet committed goes without a question, and cannot come back.
+    book_.AbandonBegunRecord();
+    ShowChangedRecord(std::nullopt);
+    return;
+  }
+  const TAdatlap& record = book_.Record(*index);
+  QString name = ShownText(record.vnev.View());
+  if (!record.knev.Empty()) name += QLatin1Char(' ') + ShownText(record.knev.View());
+  name = name.trimmed();
+  const QString question =
+      name.isEmpty() ? QStringLiteral("Biztosan törli a(z) %1. adatlapot?").arg(*index + 1)
+                     : QStringLiteral("Biztosan törli: %1?").arg(name);
+  if (prompts_.AskYesNo(question.toStdString(), "Kérdés") != TAnswer::Yes) return;
+  PushChange(new TDeleteCommand(*this, *index));
+}
+
+void TCimtekercs_form::ListaelemTorlesClick() {
+  QComboBox* combo = last_contact_ ? last_contact_ : tel;
+  RemoveShownItem(combo);
+}
+
+void TCimtekercs_form::RemoveShownItem(QComboBox* combo) {
+  int at = combo->currentIndex();
+  if (at < 0 || combo->itemText(at) != combo->currentText()) at = combo->findText(combo->currentText());
+  if (at < 0) return;
+  combo->removeItem(at);
+  const int next = at < combo->count() ? at : combo->count() - 1;
+  if (next >= 0) combo->setCurrentIndex(next);
+  combo->setEditText(next >= 0 ? combo->itemText(next) : QString());
+}
+
+void TCimtekercs_form::VisszavonasClick() {
+  // Typing not yet stored is the newest change: it goes first.
+  if (HasUnstoredChange()) {
+    shown_index_.reset();
+    ShowCurrentRecord();
+    return;
+  }
+  if (!undo_stack_->canUndo()) return;
+  undo_stack_->undo();
+  SaveChange();
+}
+
+void TCimtekercs_form::UjraClick() {
+  if (HasUnstoredChange() || !undo_stack_->canRedo()) return;
+  undo_stack_->redo();
+  SaveChange();
+}
+
+void TCimtekercs_form::UpdateChangeState() {
+  const bool changed = HasUnstoredChange();
+  if (changed != showed_change_) {
+    showed_change_ = changed;
+    if (changed) frame_.SetStatusPanel(1, kChangedHint);
+    frame_.BookChangeShown(this);
+  }
+  auto* store = findChild<QAction*>(QStringLiteral("Modositas1"));
+  auto* undo = findChild<QAction*>(QStringLiteral("Visszavonas1"));
+  auto* redo = findChild<QAction*>(QStringLiteral("Ujra1"));
+  if (!store || !undo || !redo) return;
+  store->setEnabled(changed);
+  undo->setEnabled(changed || undo_stack_->canUndo());
+  const QString undo_name = changed ? QStringLiteral("Gépelés") : undo_stack_->undoText();
+  undo->setText(undo_name.isEmpty() ? QStringLiteral("&Visszavonás")
+                                    : QStringLiteral("&Visszavonás: ") + undo_name);
+  redo->setEnabled(!changed && undo_stack_->canRedo());
+  redo->setText(redo->isEnabled() ? QStringLiteral("Ú&jra: ") + undo_stack_->redoText()
+                                  : QStringLiteral("Ú&jra"));
 }
 
 void TCimtekercs_form::FocusNextField(QWidget* from) {
@@ -512,6 +709,29 @@ bool TCimtekercs_form::eventFilter(QObject* watched, QEvent* event) {
   }
   const bool contact = control == tel || control == email || control == web;
   if (IsAltLetter(event)) return true;
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const auto* edit = qobject_cast<const QLineEdit*>(watched);
+    const bool shift_delete = key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier;
+    if (contact && shift_delete) {
+      // Shift+Del in a contact box removes its shown item rather than cutting the text.
+      event->accept();
+      if (event->type() == QEvent::KeyPress) RemoveShownItem(static_cast<QComboBox*>(control));
+      return true;
+    }
+    // An edit keeps Shift+Del (cut) and its own undo and redo while it has something to undo or
+    // redo; otherwise the Edit menu's items take the keys.
+    if (event->type() == QEvent::ShortcutOverride && edit) {
+      const bool undo = key->matches(QKeySequence::Undo);
+      const bool redo = key->matches(QKeySequence::Redo);
+      if (shift_delete || (undo && edit->isUndoAvailable()) || (redo && edit->isRedoAvailable())) {
+        event->accept();
+        return true;
+      }
+      if (undo || redo) return true;
+    }
+  }
+  if (event->type() == QEvent::FocusIn && contact) last_contact_ = static_cast<QComboBox*>(control);
   if (IsMenuKey(event)) return true;
   if (IsEnterKey(event)) {
     if (contact) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "phonebook/adatlap.h"
@@ -19,10 +20,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QUndoStack;
 
 namespace cimtekercs {
 
 class TBookFrame;
+class TBookCommand;
 
 class TCimtekercs_form : public QWidget {
   Q_OBJECT
@@ -93,6 +96,29 @@ class TCimtekercs_form : public QWidget {
   // Asks the window (its frame inside the main window) to close; false when it stays open.
   bool CloseWindow();
 
+  // Correcting kept records, with undo. The fields of a shown stored record may be changed; the
+  // change is stored by ModositasClick, or asked about when the record is left.
+  static inline const QString kChangedHint =
+      QStringLiteral("Az adatlap módosult: a Ctrl+Enter tárolja a változást.");
+  static inline const QString kLeaveQuestion = QStringLiteral("Menti a módosításokat?");
+  // The fields differ from the stored record they show.
+  bool HasUnstoredChange() const;
+  // Before the shown record is left: an unstored change is asked about; Yes stores it, No drops
+  // it. False when the user chose to stay (Cancel).
+  bool LeaveShownRecord();
+  // This window's changes, undone and redone by its Edit menu; emptied when the book is opened or
+  // closed. A change goes on it through PushChange (see TBookCommand).
+  QUndoStack* UndoStack() const { return undo_stack_; }
+  // Pushes `change` (which runs at once), then saves the book under autosave. Takes ownership.
+  void PushChange(TBookCommand* change);
+  // Shows the record at `index` (none: the current record) after a change, and the status.
+  void ShowChangedRecord(std::optional<std::size_t> index);
+  void ModositasClick();
+  void TorlesClick();
+  void ListaelemTorlesClick();
+  void VisszavonasClick();
+  void UjraClick();
+
  protected:
   // The close handling: asks about unsaved changes and lets the window go only when it may.
   void closeEvent(QCloseEvent* event) override;
@@ -111,12 +137,26 @@ class TCimtekercs_form : public QWidget {
   // Enter in a name or address field: the next control in tab order that takes the focus.
   void FocusNextField(QWidget* from);
   void AddContactEntry(QComboBox* combo);
+  void CreateChangeCommands();
+  TAdatlap FieldsNow() const;
+  // After the fields, the shown record or the stack changed: the hint, the frame's store button and
+  // the Edit menu's items follow.
+  void UpdateChangeState();
+  // Under autosave saves what the last stack step changed; marks the stack clean once saved.
+  void SaveChange();
+  void RemoveShownItem(QComboBox* combo);
 
   TBookFrame& frame_;
   TAdatlapLista book_;
   TFormPrompts prompts_;
   bool panels_visible_ = false;
   bool closed_ = false;
+  // The stored record the fields show, and the fields as they were right after showing it.
+  std::optional<std::size_t> shown_index_;
+  TAdatlap shown_fields_{};
+  bool showed_change_ = false;
+  QUndoStack* undo_stack_ = nullptr;
+  QComboBox* last_contact_ = nullptr;
 
   QFrame* Bevel3 = nullptr;
   QFrame* Panel1 = nullptr;

@@ -26,7 +26,8 @@ bool Differ(const ShortString<N>& a, const ShortString<N>& b) {
 }
 
 template <std::size_t N, std::size_t Slots>
-bool Differ(const std::array<ShortString<N>, Slots>& a, const std::array<ShortString<N>, Slots>& b) {
+bool Differ(const std::array<ShortString<N>, Slots>& a,
+            const std::array<ShortString<N>, Slots>& b) {
   for (std::size_t i = 0; i < Slots; ++i) {
     if (Differ(a[i], b[i])) return true;
   }
@@ -39,7 +40,8 @@ void CopyText(const ShortString<N>& from, ShortString<N>& to) {
 }
 
 template <std::size_t N, std::size_t Slots>
-void CopyText(const std::array<ShortString<N>, Slots>& from, std::array<ShortString<N>, Slots>& to) {
+void CopyText(const std::array<ShortString<N>, Slots>& from,
+              std::array<ShortString<N>, Slots>& to) {
   for (std::size_t i = 0; i < Slots; ++i) CopyText(from[i], to[i]);
 }
 

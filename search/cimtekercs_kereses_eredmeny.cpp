@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTableView>
 
+#include "phonebook/adatlaplista.h"
 #include "search/finddialog.h"
 #include "search/resultheadline.h"
 #include "search/talalatmodel.h"
@@ -180,6 +181,8 @@ int Tcimtekercs_kereses_eredmeny::SelectedRow() const {
 void Tcimtekercs_kereses_eredmeny::Refill(const Filler& fill) {
   const QScopedValueRollback<bool> programmatic(moving_, true);
   model_->Refill(fill);
+  rows_book_ = active_book_.ActiveDocument();
+  rows_revision_ = rows_book_ ? rows_book_->Revision() : 0;
   if (model_->rowCount() > 0) {
     SelectRow(1);
     kerlista->scrollToTop();
@@ -210,6 +213,7 @@ void Tcimtekercs_kereses_eredmeny::kerlistaSelectCell(int row) {
 }
 
 void Tcimtekercs_kereses_eredmeny::ShowSelectedHit(int row) {
+  if (DropStaleRows()) return;
   if (row < 1 || row >= RowCount()) return;
   active_book_.ShowActiveRecord(Hits()[static_cast<std::size_t>(row - 1)].Index);
 }
@@ -248,7 +252,17 @@ void Tcimtekercs_kereses_eredmeny::FormShow() {
   Label_kermezok->setText(QString::fromStdString(texts.fields));
 }
 
+bool Tcimtekercs_kereses_eredmeny::DropStaleRows() {
+  const TAdatlapLista* book = active_book_.ActiveDocument();
+  if (model_->rowCount() == 0 || !book || book != rows_book_ || book->Revision() == rows_revision_)
+    return false;
+  Refill([](std::vector<TTalalat>& rows) { rows.clear(); });
+  Label1->setText(kStaleNote);
+  return true;
+}
+
 void Tcimtekercs_kereses_eredmeny::FormActivate() {
+  DropStaleRows();
   finddialog_.hide();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace cimtekercs {
 class TTalalatModel;
 class Tfinddialog;
 class TActiveBook;
+class TAdatlapLista;
 
 // One instance beside the main window, created hidden at start-up and shown by every run with
 // hits. Rows are numbered as the user sees them: 0 is the header row ("Index", ...), hits start at
@@ -28,6 +30,8 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   static constexpr int kWidth = 332;
   static constexpr int kHeight = 378;
   static constexpr int kRowHeight = 14;
+  static inline const QString kStaleNote =
+      QStringLiteral("A címtekercs azóta megváltozott: keressen újra!");
   static constexpr int kColumnWidths[3] = {60, 111, 132};
 
   // Pages the active phone book; reads `finddialog` when shown, hides it when activated.
@@ -61,10 +65,15 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
  private:
   void FormShow();
   void FormActivate();
+  // The rows name records of a book that has changed since the run (a record corrected, deleted
+  // or put back): they are cleared, with a note, rather than page to a wrong record.
+  bool DropStaleRows();
   // Moves the selection without passing through kerlistaSelectCell.
   void SelectRow(int row);
 
   TActiveBook& active_book_;
+  const TAdatlapLista* rows_book_ = nullptr;  // the book of the latest run, at its revision
+  std::uint64_t rows_revision_ = 0;
   Tfinddialog& finddialog_;
   TTalalatModel* model_ = nullptr;
   bool moving_ = false;  // the program, not the user, moves the selection

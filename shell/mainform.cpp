@@ -305,7 +305,8 @@ QString Tmainform::StatusPanelText(int panel) const {
 }
 
 void Tmainform::ShowFelvitel(bool show) {
-  felvitel->setVisible(show);
+  felvitel_shown_ = show;
+  UpdateFelvitel();
 }
 
 void Tmainform::UpdateCommands(int delta) {
@@ -396,6 +397,20 @@ void Tmainform::BookCleared(const TCimtekercs_form* book) {
   if (active_first_owner_ == book) active_first_owner_ = nullptr;
 }
 
+void Tmainform::BookChangeShown(const TCimtekercs_form*) {
+  UpdateFelvitel();
+}
+
+void Tmainform::UpdateFelvitel() {
+  // Without a begun record to commit, the commit button stores a change of the shown record.
+  const TCimtekercs_form* active = ActivePhoneBook();
+  const bool store = !felvitel_shown_ && active && active->HasUnstoredChange();
+  const QString caption = store ? QStringLiteral("Módosítás") : QStringLiteral("&Felvétel");
+  felvitel->setText(caption);
+  felvitel->setIconText(caption);
+  felvitel->setVisible(felvitel_shown_ || store);
+}
+
 void Tmainform::BookClosed(const TCimtekercs_form* book) {
   if (active_book_ == book) active_book_ = nullptr;
   if (active_first_owner_ == book) active_first_owner_ = nullptr;
@@ -432,6 +447,7 @@ void Tmainform::SubWindowActivated(QMdiSubWindow* window) {
   if (last_activated_ && last_activated_ != now) last_activated_->FormDeactivate();
   if (now) now->FormActivate();
   last_activated_ = now;
+  BookChangeShown(now);
   RebuildMenuBar();
 }
 
@@ -542,7 +558,11 @@ void Tmainform::KovButtonClick() {
 }
 
 void Tmainform::felvitelClick() {
-  Forward([](TCimtekercs_form& book) {
+  Forward([this](TCimtekercs_form& book) {
+    if (!felvitel_shown_ && book.HasUnstoredChange()) {
+      book.ModositasClick();
+      return;
+    }
     book.felvitelClick();
     book.Legelejre1Click();
   });

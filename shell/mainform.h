@@ -79,6 +79,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void BookActivated(TCimtekercs_form* book) override;
   void BookCleared(const TCimtekercs_form* book) override;
   void BookClosed(const TCimtekercs_form* book) override;
+  void BookChangeShown(const TCimtekercs_form* book) override;
 
  public slots:
   void New1Click();
@@ -124,6 +125,8 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   template <class F>
   void Forward(F&& handler);
   bool FelvitelKey(const QKeyEvent* key) const;
+  // The commit button: shown for a begun record, and as "Módosítás" for a changed shown record.
+  void UpdateFelvitel();
 
   QMdiArea* mdi_area_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
@@ -149,6 +152,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   QAction* UjElemButton = nullptr;
   QAction* KovButton = nullptr;
   QAction* felvitel = nullptr;
+  bool felvitel_shown_ = false;  // a begun record awaits the commit button
   QAction* RepeatFind = nullptr;
 
   QPointer<TCimtekercs_form> active_book_;

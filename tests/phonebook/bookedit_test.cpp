@@ -31,7 +31,8 @@ struct State {
 
 State StateOf(const TAdatlapLista& book) {
   State s{{}, book.Count(), book.Position(), book.CurrentIndex(), book.BegunRecordAwaits()};
-  for (std::size_t i = 0; i < book.ListSize(); ++i) s.surnames.push_back(book.Record(i).vnev.Text());
+  for (std::size_t i = 0; i < book.ListSize(); ++i)
+    s.surnames.push_back(book.Record(i).vnev.Text());
   return s;
 }
 
@@ -149,8 +150,8 @@ TEST(RecordStore, EraseAndInsertAcrossChunkBoundaries) {
   // The first record out of place, or kSize when every one is where it should be.
   const auto first_wrong = [&](const RecordStore& store, std::size_t erased) {
     for (std::size_t i = 0; i < store.Size(); ++i) {
-      const bool links = store[i].PrevLink() == i &&
-                         store[i].NextLink() == (i + 1 < store.Size() ? i + 2 : 0);
+      const bool links =
+          store[i].PrevLink() == i && store[i].NextLink() == (i + 1 < store.Size() ? i + 2 : 0);
       if (number(store[i]) != (i < erased ? i : i + 1) || !links) return i;
     }
     return kSize;
@@ -160,7 +161,8 @@ TEST(RecordStore, EraseAndInsertAcrossChunkBoundaries) {
   for (const std::size_t index : at) {
     SCOPED_TRACE(index);
     RecordStore store;
-    for (std::size_t i = 0; i < kSize; ++i) std::memcpy(store.AppendZeroed().vnev.bytes, &i, sizeof i);
+    for (std::size_t i = 0; i < kSize; ++i)
+      std::memcpy(store.AppendZeroed().vnev.bytes, &i, sizeof i);
     const TAdatlap removed = store[index];
     store.Erase(index);
     EXPECT_EQ(store.Size(), kSize - 1);
@@ -265,9 +267,11 @@ TEST(CorrectedRecord, TakesWhatTheUserChangedAndKeepsTheRest) {
   };
   const Case cases[] = {
       {"nothing", [](TAdatlap&) {}, "Kovácsné", "", {"111", "", "333"}},
-      {"surname", [](TAdatlap& r) { r.vnev.Store("Kiss"); }, "Kiss", "",
-       {"111", "", "333"}},
-      {"country", [](TAdatlap& r) { r.orszag.Store("Egyéb"); }, "Kovácsné", "Egyéb",
+      {"surname", [](TAdatlap& r) { r.vnev.Store("Kiss"); }, "Kiss", "", {"111", "", "333"}},
+      {"country",
+       [](TAdatlap& r) { r.orszag.Store("Egyéb"); },
+       "Kovácsné",
+       "Egyéb",
        {"111", "", "333"}},
       {"telephone list", [](TAdatlap& r) { r.tel[0].Store("222"); }, "Kovácsné", "", {"222"}},
   };

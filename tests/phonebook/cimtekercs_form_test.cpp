@@ -259,6 +259,7 @@ TEST_F(PhoneBookWindowTest, PagingShowsRecordsAndDiscardsEdits) {
     Commit();
   }
   E("vnev")->setText(QStringLiteral("átírva"));
+  TDialogs::SetNextAnswer(QMessageBox::No);  // paging away asks about the change; No drops it
   Trigger(book, "Kvetkez1");
   Trigger(book, "Elz1");
   EXPECT_EQ(E("vnev")->text(), QStringLiteral("Anna"));

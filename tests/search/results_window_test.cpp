@@ -139,6 +139,28 @@ TEST_F(ResultsWindowTest, ShownWhileTheThirdPageIsActiveItReportsAnError) {
   EXPECT_EQ(Shown("Label1"), headline);
 }
 
+TEST_F(ResultsWindowTest, RowsOfABookChangedSinceTheRunAreClearedNotPaged) {
+  RunKov();
+  // Record 2 goes: the hits' numbers 3 and 5 now name other people.
+  book->UgrasAdottSzamura(2);
+  book->ShowCurrentRecord();
+  TDialogs::SetNextAnswer(QMessageBox::Yes);
+  book->TorlesClick();
+  ASSERT_EQ(main->StatusPanelText(0), QStringLiteral("4:2"));
+
+  R<QPushButton>("kovbtn")->click();
+  EXPECT_EQ(results->RowCount(), 1);
+  EXPECT_EQ(Shown("Label1"), Tcimtekercs_kereses_eredmeny::kStaleNote);
+  EXPECT_EQ(main->StatusPanelText(0), QStringLiteral("4:2"));
+
+  // A new run pages again.
+  QuickRun(QStringLiteral("kov"));
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1, 2, 4}));
+  R<QPushButton>("kovbtn")->click();
+  R<QPushButton>("kovbtn")->click();
+  EXPECT_EQ(main->StatusPanelText(0), QStringLiteral("4:4"));
+}
+
 TEST_F(ResultsWindowTest, ARunSelectsItsFirstHitWithoutPaging) {
   RunKov();
   const std::int32_t before = Position();

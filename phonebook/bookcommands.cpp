@@ -1,0 +1,66 @@
+#include "phonebook/bookcommands.h"
+
+#include "phonebook/cimtekercs_form.h"
+
+namespace cimtekercs {
+
+TBookCommand::TBookCommand(TCimtekercs_form& form, const QString& text) : form_(form) {
+  setText(text);
+}
+
+void TBookCommand::redo() {
+  if (skip_redo_) {
+    skip_redo_ = false;
+    return;
+  }
+  form_.ShowChangedRecord(Apply(form_.Book()));
+}
+
+void TBookCommand::undo() {
+  form_.ShowChangedRecord(Revert(form_.Book()));
+}
+
+TStoreCommand::TStoreCommand(TCimtekercs_form& form, std::size_t index, const TAdatlap& texts)
+    : TBookCommand(form, QStringLiteral("Módosítás")), index_(index), other_(texts) {}
+
+std::optional<std::size_t> TStoreCommand::Apply(TAdatlapLista& book) {
+  other_ = book.ReplaceTexts(index_, other_);
+  return index_;
+}
+
+std::optional<std::size_t> TStoreCommand::Revert(TAdatlapLista& book) {
+  return Apply(book);
+}
+
+TDeleteCommand::TDeleteCommand(TCimtekercs_form& form, std::size_t index)
+    : TBookCommand(form, QStringLiteral("Adatlap törlése")) {
+  removed_.index = index;
+}
+
+std::optional<std::size_t> TDeleteCommand::Apply(TAdatlapLista& book) {
+  removed_ = book.DeleteRecord(removed_.index);
+  return std::nullopt;
+}
+
+std::optional<std::size_t> TDeleteCommand::Revert(TAdatlapLista& book) {
+  book.InsertRecord(removed_);
+  return removed_.index;
+}
+
+TCommitCommand::TCommitCommand(TCimtekercs_form& form, std::size_t index)
+    : TBookCommand(form, QStringLiteral("Felvétel")) {
+  removed_.index = index;
+  SkipFirstRedo();
+}
+
+std::optional<std::size_t> TCommitCommand::Apply(TAdatlapLista& book) {
+  book.InsertRecord(removed_);
+  return removed_.index;
+}
+
+std::optional<std::size_t> TCommitCommand::Revert(TAdatlapLista& book) {
+  removed_ = book.DeleteRecord(removed_.index);
+  return std::nullopt;
+}
+
+}  // namespace cimtekercs

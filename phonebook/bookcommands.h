@@ -1,0 +1,85 @@
+// The phone book window's undoable changes: undo-stack commands over the document's corrections.
+#pragma once
+
+#include <QUndoCommand>
+#include <cstddef>
+#include <optional>
+
+#include "phonebook/adatlaplista.h"
+
+namespace cimtekercs {
+
+class TCimtekercs_form;
+
+// One change of a phone book window's document that Edit ▸ Visszavonás / Újra undoes and redoes.
+// Apply and Revert change the document and nothing else; each returns the index of the record to
+// show afterwards (none: the document's current record). The window shows it, publishes the status
+// and, under autosave, saves the book. A new kind of change (a new order of the whole list, say)
+// derives from this class and goes to TCimtekercs_form::PushChange:
+//
+//   class TSortCommand : public TBookCommand {
+//    public:
+//     explicit TSortCommand(TCimtekercs_form& form) : TBookCommand(form, "Rendezés") {}
+//    protected:
+//     std::optional<std::size_t> Apply(TAdatlapLista& book) override;   // new order
+//     std::optional<std::size_t> Revert(TAdatlapLista& book) override;  // the order before
+//   };
+//   if (form.LeaveShownRecord()) form.PushChange(new TSortCommand(form));
+class TBookCommand : public QUndoCommand {
+ public:
+  TBookCommand(TCimtekercs_form& form, const QString& text);
+  void redo() final;
+  void undo() final;
+
+ protected:
+  virtual std::optional<std::size_t> Apply(TAdatlapLista& book) = 0;
+  virtual std::optional<std::size_t> Revert(TAdatlapLista& book) = 0;
+  // For a change already made when it is pushed (a commit): the push does not apply it again.
+  void SkipFirstRedo() { skip_redo_ = true; }
+
+ private:
+  TCimtekercs_form& form_;
+  bool skip_redo_ = false;
+};
+
+// Stores corrected texts into a record ("Módosítás").
+class TStoreCommand : public TBookCommand {
+ public:
+  TStoreCommand(TCimtekercs_form& form, std::size_t index, const TAdatlap& texts);
+
+ protected:
+  std::optional<std::size_t> Apply(TAdatlapLista& book) override;
+  std::optional<std::size_t> Revert(TAdatlapLista& book) override;
+
+ private:
+  std::size_t index_;
+  TAdatlap other_;  // the texts the record does not hold at the moment
+};
+
+// Deletes a record ("Adatlap törlése").
+class TDeleteCommand : public TBookCommand {
+ public:
+  TDeleteCommand(TCimtekercs_form& form, std::size_t index);
+
+ protected:
+  std::optional<std::size_t> Apply(TAdatlapLista& book) override;
+  std::optional<std::size_t> Revert(TAdatlapLista& book) override;
+
+ private:
+  TAdatlapLista::TRemovedRecord removed_;
+};
+
+// A record just committed ("Felvétel"): undoing it takes the record out again.
+class TCommitCommand : public TBookCommand {
+ public:
+  TCommitCommand(TCimtekercs_form& form, std::size_t index);
+
+ protected:
+  std::optional<std::size_t> Apply(TAdatlapLista& book) override;
+  std::optional<std::size_t> Revert(TAdatlapLista& book) override;
+
+ private:
+  TAdatlapLista::TRemovedRecord removed_;
+};
+
+}  // namespace cimtekercs
