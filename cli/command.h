@@ -30,5 +30,7 @@ const Command& AddCommand();
 const Command& PrintCommand();
 const Command& SearchCommand();
 const Command& DetailedCommand();
+const Command& EditCommand();
+const Command& DeleteCommand();
 
 }  // namespace cimtekercs::cli

@@ -19,6 +19,8 @@ const std::vector<const Command*>& Commands() {
 #endif
       &cimtekercs::cli::SearchCommand(),
       &cimtekercs::cli::DetailedCommand(),
+      &cimtekercs::cli::EditCommand(),
+      &cimtekercs::cli::DeleteCommand(),
   };
   return commands;
 }
