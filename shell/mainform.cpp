@@ -290,6 +290,15 @@ void Tmainform::ShowActiveRecord(std::int32_t n) {
   active_book_->ShowCurrentRecord();
 }
 
+PrintJobSource Tmainform::PrintSource() const {
+  PrintJobSource job;
+  if (const TCimtekercs_form* book = ActiveBook(); book && !book->IsClosed()) {
+    job.records = &book->Book().Records();
+    job.fileName = book->Book().FileName();
+  }
+  return job;
+}
+
 void Tmainform::SetStatus(const QString& panel0, const QString& panel1, const QString& panel2) {
   status_panels_[0]->setText(panel0);
   status_panels_[1]->setText(panel1);
