@@ -73,6 +73,19 @@ void ShowSlots(QComboBox* combo, const std::array<ShortString<N>, Slots>& list) 
   combo->setEditText(combo->count() > 0 ? combo->itemText(0) : QString());
 }
 
+// Nothing typed is cut after the fact: an edit takes no more characters than its field stores
+// (every character is one stored byte), and its tool tip says how many.
+template <std::size_t N>
+void LimitToField(QLineEdit* edit, const ShortString<N>&) {
+  edit->setMaxLength(static_cast<int>(N));
+  edit->setToolTip(QStringLiteral("Legfeljebb %1 karakter").arg(N));
+}
+template <std::size_t N>
+void LimitToField(QComboBox* combo, const ShortString<N>& field) {
+  LimitToField(combo->lineEdit(), field);
+  combo->setToolTip(combo->lineEdit()->toolTip());
+}
+
 bool IsEnterKey(const QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<const QKeyEvent*>(event);
@@ -161,6 +174,19 @@ void TCimtekercs_form::CreateControls() {
       MakeButton(Panel3, "BitBtn2", QStringLiteral("Levél küldés"), ToolPicture::Mail, 312, 28);
   BitBtn3 =
       MakeButton(Panel3, "BitBtn3", QStringLiteral("Böngészés"), ToolPicture::Browse, 312, 52);
+
+  const TAdatlap fields = TAdatlap::Zeroed();
+  LimitToField(vnev, fields.vnev);
+  LimitToField(knev, fields.knev);
+  LimitToField(enev, fields.enev);
+  LimitToField(orszag, fields.orszag);
+  LimitToField(varos, fields.varos);
+  LimitToField(irsz, fields.irsz);
+  LimitToField(utca, fields.utca);
+  LimitToField(hazsz, fields.hazsz);
+  LimitToField(tel, fields.tel[0]);
+  LimitToField(email, fields.email[0]);
+  LimitToField(web, fields.web[0]);
 
   tab_order_ = {vnev,  knev, enev,  orszag, varos,   irsz,    utca,
                 hazsz, tel,  email, web,    BitBtn1, BitBtn2, BitBtn3};
@@ -368,6 +394,8 @@ void TCimtekercs_form::UgrasAdottSzamura(std::int32_t n) {
 
 void TCimtekercs_form::FormActivate() {
   frame_.BookActivated(this);
+  // The status bar is shared: it shows the book in front, not the one before.
+  frame_.SetStatusPanel(0, QString::fromStdString(book_.StatusText()));
 }
 void TCimtekercs_form::FormDeactivate() {
   frame_.BookActivated(this);
@@ -698,6 +726,8 @@ void TCimtekercs_form::AddContactEntry(QComboBox* combo) {
   const QString text = combo->currentText();
   combo->addItem(text);
   combo->setEditText(text);
+  // The number stays in view, but the next one typed replaces it.
+  combo->lineEdit()->selectAll();
 }
 
 bool TCimtekercs_form::eventFilter(QObject* watched, QEvent* event) {

@@ -28,13 +28,7 @@ struct PrintJobSource {
 // Tnyomtatas ("Nyomtatás"): one instance, created hidden at start-up, shown modeless by the main
 // window's Print command. It knows nothing of the main window; the main window wires it, e.g.:
 //
-//   nyomtatas.SetSource([&mainform] {
-//     PrintJobSource job;
-//     if (const TAdatlapLista* first = mainform.ActiveFirstBook()) job.records = &first->Records();
-//     if (const TCimtekercs_form* book = mainform.ActiveBook())
-//       job.fileName = book->Book().FileName();
-//     return job;
-//   });
+//   nyomtatas.SetSource([&mainform] { return mainform.PrintSource(); });
 //   nyomtatas.SetPrinterChooser(...);  // optional: the main window's own QPrintDialog
 //   mainform.SetPrintDialog(&nyomtatas);
 //

@@ -38,16 +38,7 @@ int main(int argc, char** argv) {
   // The print dialog stays in front of the main window; it prints what the main window names.
   cimtekercs::Tnyomtatas nyomtatas(&mainform);
   nyomtatas.setAttribute(Qt::WA_QuitOnClose, false);
-  nyomtatas.SetSource([&mainform] {
-    cimtekercs::PrintJobSource job;
-    if (const cimtekercs::TAdatlapLista* first = mainform.ActiveFirstBook()) {
-      job.records = &first->Records();
-    }
-    if (const cimtekercs::TCimtekercs_form* book = mainform.ActiveBook()) {
-      job.fileName = book->Book().FileName();
-    }
-    return job;
-  });
+  nyomtatas.SetSource([&mainform] { return mainform.PrintSource(); });
   nyomtatas.SetErrorReporter([&nyomtatas](const std::string& text) {
     cimtekercs::TDialogs::Message(&nyomtatas, QMessageBox::Critical, QStringLiteral("Címtekercs"),
                                   QString::fromStdString(text) + QLatin1Char('.'), QMessageBox::Ok);

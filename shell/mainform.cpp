@@ -1,5 +1,7 @@
 #include "shell/mainform.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +22,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
 #include "widgets/menumerge.h"
+#include "widgets/programfont.h"
 #include "widgets/singleinstance.h"
 #include "widgets/toolicons.h"
 #include "shell/version.h"
@@ -257,11 +260,18 @@ void Tmainform::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar"));
   bar->setSizeGripEnabled(false);
+  bar->setFont(ProgramFont());
   for (int i = 0; i < 3; ++i) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     panel->setFixedWidth(kPanelWidths[i]);
+    if (i == 0) {
+      // Count and position whole, up to seven digits each (a book of a million records).
+      const int text = panel->fontMetrics().horizontalAdvance(QStringLiteral("9999999:9999999"));
+      const QMargins frame = panel->contentsMargins();
+      panel->setFixedWidth(std::max(kPanelWidths[0], text + frame.left() + frame.right() + 8));
+    }
     bar->addWidget(panel);
     status_panels_[i] = panel;
   }
@@ -288,6 +298,15 @@ void Tmainform::ShowActiveRecord(std::int32_t n) {
   if (!active_book_ || active_book_->IsClosed()) return;
   active_book_->UgrasAdottSzamura(n);
   active_book_->ShowCurrentRecord();
+}
+
+PrintJobSource Tmainform::PrintSource() const {
+  PrintJobSource job;
+  if (const TCimtekercs_form* book = ActiveBook(); book && !book->IsClosed()) {
+    job.records = &book->Book().Records();
+    job.fileName = book->Book().FileName();
+  }
+  return job;
 }
 
 void Tmainform::SetStatus(const QString& panel0, const QString& panel1, const QString& panel2) {

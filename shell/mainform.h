@@ -8,6 +8,7 @@
 
 #include "phonebook/adatlap.h"
 #include "phonebook/adatlaplista.h"
+#include "printing/nyomtatas.h"
 #include "phonebook/bookframe.h"
 #include "widgets/activebook.h"
 
@@ -37,6 +38,9 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   const TAdatlap* ActiveFirst() const;
   // The document ActiveFirst belongs to, to walk the list from it; none when ActiveFirst is none.
   const TAdatlapLista* ActiveFirstBook() const;
+  // What Print prints, asked for when it runs: ActiveBook's records and file name as they are at
+  // that moment (not as they were at its last activation); nothing once that window has closed.
+  PrintJobSource PrintSource() const;
 
   // Status bar panels 0, 1 and 2, all three at once.
   void SetStatus(const QString& panel0, const QString& panel1, const QString& panel2) override;
