@@ -82,11 +82,10 @@ bool TAdatlapLista::CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
 
 void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records) {
   if (records.empty()) return;
-  constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
   const bool was_empty = records_.Empty();
-  // A begun record holds nothing yet: it is refilled with the first imported record and begun
-  // again behind the last one.
-  const bool begun = HasBegunRecord();
+  // The begun record holds nothing yet: it takes the first imported record and is begun again
+  // behind the last one.
+  const bool begun = begun_awaiting_;
   const std::size_t begun_index = ListSize() - 1;
   std::size_t next = 0;
   if (begun) std::memcpy(&records_[begun_index], &records[next++], kTextBytes);
@@ -106,6 +105,8 @@ void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records)
     position_ = 1;
   }
   modified_ = true;
+  // A file saved while the record was begun holds it blank where an imported one now stands.
+  changed_since_whole_write_ = true;
 }
 
 void TAdatlapLista::MoveFirst() {

@@ -51,6 +51,19 @@ TEST(ImportIntoBook, ARecordBeingEnteredStaysLastAndItsCommitFillsIt) {
   EXPECT_EQ(book.StatusText(), "4:4");
 }
 
+TEST(ImportIntoBook, ABlankRecordLeftBehindIsNoRecordBeingEntered) {
+  TAdatlapLista book;
+  ScriptedPrompts prompts;
+  book.BeginRecord();
+  book.BeginRecord();
+  book.CommitRecord(Person("Beírt"), prompts);  // the first begun record stays, blank
+  ImportIntoBook(book, {Person("Imp")}, prompts);
+  ASSERT_EQ(book.ListSize(), 3u);
+  EXPECT_EQ(book.Record(1).vnev.View(), "Beírt");
+  EXPECT_EQ(book.Record(2).vnev.View(), "Imp");
+  EXPECT_EQ(book.Count(), 2);
+}
+
 TEST(ImportIntoBook, AutosaveSavesTheWholeBookOnce) {
   ScratchDir dir;
   WriteBytes(dir.File("b.cir"), BookBytes({Person("Régi")}));
