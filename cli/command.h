@@ -32,5 +32,7 @@ const Command& SearchCommand();
 const Command& DetailedCommand();
 const Command& EditCommand();
 const Command& DeleteCommand();
+const Command& ImportCommand();
+const Command& ExportCommand();
 
 }  // namespace cimtekercs::cli

@@ -21,6 +21,8 @@ const std::vector<const Command*>& Commands() {
       &cimtekercs::cli::DetailedCommand(),
       &cimtekercs::cli::EditCommand(),
       &cimtekercs::cli::DeleteCommand(),
+      &cimtekercs::cli::ImportCommand(),
+      &cimtekercs::cli::ExportCommand(),
   };
   return commands;
 }
