@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
     cimtekercs::TDialogs::Message(&nyomtatas, QMessageBox::Critical, QStringLiteral("Címtekercs"),
                                   QString::fromStdString(text) + QLatin1Char('.'), QMessageBox::Ok);
   });
+  nyomtatas.SetBookFileName([&mainform] {
+    const cimtekercs::TAdatlapLista* book = mainform.ActiveDocument();
+    return book ? book->FileName() : std::string();
+  });
   mainform.SetPrintDialog(&nyomtatas);
 
   cimtekercs::Tcimtekercs_kereses_eredmeny cimtekercs_kereses_eredmeny(mainform, finddialog);

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "phonebook/cimtekercs_form.h"
+#include "printing/nyomtatas.h"
 #include "search/finddialog.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
@@ -64,6 +65,7 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
   CreateActions();
   CreateMenus();
   CreateShortcuts();
+  AddPrintPreview();
   CreateToolBar();
   CreateStatusBar();
   UpdateCommands(0);
@@ -213,6 +215,16 @@ void Tmainform::CreateShortcuts() {
   // It needs a phone book, as Find does.
   RepeatFind->setEnabled(FindButton->isEnabled());
   connect(FindButton, &QAction::enabledChanged, RepeatFind, &QAction::setEnabled);
+}
+
+void Tmainform::AddPrintPreview() {
+  // Behind the described File items; it needs a phone book, as Print does.
+  PrintPreview1 = MakeAction("PrintPreview1", QStringLiteral("Nyomtatási &kép"),
+                             &Tmainform::PrintPreview1Click);
+  PrintPreview1->setEnabled(Print1->isEnabled());
+  connect(Print1, &QAction::enabledChanged, PrintPreview1, &QAction::setEnabled);
+  File1->addSeparator()->setObjectName(QStringLiteral("PrintPreviewSeparator"));
+  File1->addAction(PrintPreview1);
 }
 
 void Tmainform::CreateToolBar() {
@@ -511,6 +523,10 @@ void Tmainform::Autosave1Click() {
 
 void Tmainform::FindButtonClick() {
   ShowSingleInstance(find_dialog_);
+}
+
+void Tmainform::PrintPreview1Click() {
+  if (auto* printing = qobject_cast<Tnyomtatas*>(print_dialog_.data())) printing->ShowPreview(this);
 }
 
 void Tmainform::RepeatFindClick() {

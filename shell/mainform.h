@@ -104,6 +104,8 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void Fastinternalbrowser1Click();
   // F3: the find dialog's last search again, on the active phone book.
   void RepeatFindClick();
+  // File > "Nyomtatási &kép": the print dialog's pages in the toolkit's print preview.
+  void PrintPreview1Click();
 
  protected:
   // Closing the frame first closes every phone book window, each asking about unsaved changes.
@@ -115,6 +117,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void CreateActions();
   void CreateMenus();
   void CreateShortcuts();
+  void AddPrintPreview();
   void CreateToolBar();
   void CreateStatusBar();
   QAction* MakeAction(const char* name, const QString& text, void (Tmainform::*handler)());
@@ -154,6 +157,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   QAction* felvitel = nullptr;
   bool felvitel_shown_ = false;  // a begun record awaits the commit button
   QAction* RepeatFind = nullptr;
+  QAction* PrintPreview1 = nullptr;
 
   QPointer<TCimtekercs_form> active_book_;
   // ActiveFirst is the first record of this window's document; null stands for none.
