@@ -63,5 +63,11 @@ int main(int argc, char** argv) {
   mainform.SetResultsWindow(&cimtekercs_kereses_eredmeny);
 
   mainform.show();
+  // Books named on the command line (a file manager's double click) open once the window is up.
+  const QStringList books = QApplication::arguments().mid(1);
+  if (!books.isEmpty()) {
+    QMetaObject::invokeMethod(
+        &mainform, [&mainform, books] { mainform.OpenBookFiles(books); }, Qt::QueuedConnection);
+  }
   return QApplication::exec();
 }

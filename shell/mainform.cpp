@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -492,13 +493,27 @@ void Tmainform::New1Click() {
 }
 
 void Tmainform::Open1Click() {
-  RunCommand(this, [this] {
+  OpenInNewWindow([](TCimtekercs_form& book) { book.Open1Click(); });
+}
+
+void Tmainform::OpenBookFiles(const QStringList& paths) {
+  // Each book on its own, as if the user had chosen it in File Open: one that fails is reported
+  // and the next one still opens.
+  for (const QString& path : paths) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    OpenInNewWindow([&absolute](TCimtekercs_form& book) { book.OpenFile(absolute); });
+  }
+}
+
+template <class F>
+void Tmainform::OpenInNewWindow(F&& load) {
+  RunCommand(this, [this, &load] {
     QPointer<TCimtekercs_form> book = CreatePhoneBook();
     QPointer<QWidget> window = book->parentWidget();
     window->showMinimized();
     // A cancelled dialog closes the new window; an error ends the command here, leaving it
     // minimised.
-    book->Open1Click();
+    load(*book);
     UpdateCommands(0);
     if (window && book && !book->IsClosed()) window->showNormal();
     Cascade();

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "phonebook/adatlap.h"
 #include "phonebook/adatlaplista.h"
@@ -62,6 +63,9 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void Tile() override;
   void Cascade() override;
   void ArrangeIcons() override;
+  // Opens each book in a window of its own, as File Open does with the name chosen: the command
+  // line's books. A relative path is taken from the current folder.
+  void OpenBookFiles(const QStringList& paths);
   // Runs every phone book window's close handling; false when one of them stays open.
   bool ClosePhoneBooks() override;
 
@@ -122,6 +126,10 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void CreateStatusBar();
   QAction* MakeAction(const char* name, const QString& text, void (Tmainform::*handler)());
   TCimtekercs_form* CreatePhoneBook();
+  // File Open's steps around loading the new window: minimised meanwhile, restored and cascaded
+  // after, stopped by an error.
+  template <class F>
+  void OpenInNewWindow(F&& load);
   void SubWindowActivated(QMdiSubWindow* window);
   void RebuildMenuBar();
   // Runs `handler` on the active phone book window, if there is one.
