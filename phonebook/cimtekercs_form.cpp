@@ -416,7 +416,11 @@ void TCimtekercs_form::Open1Click() {
     CloseWindow();
     return;
   }
-  book_.OpenBook(QFile::encodeName(*name).toStdString());
+  OpenFile(*name);
+}
+
+void TCimtekercs_form::OpenFile(const QString& name) {
+  book_.OpenBook(QFile::encodeName(name).toStdString());
   SetPanelsVisible(true);
   ShowCurrentRecord();
   PublishStatus();

@@ -66,6 +66,8 @@ class TCimtekercs_form : public QWidget {
 
   // Command handlers. They let a TIOError through to the command that called them.
   void Open1Click();
+  // Loads the book `name` into this new window as Open1Click does once its dialog has answered.
+  void OpenFile(const QString& name);
   void Save1Click();
   void SaveAs1Click();
   void ujelem1Click();

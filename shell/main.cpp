@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
     cimtekercs::TDialogs::Message(&nyomtatas, QMessageBox::Critical, QStringLiteral("Címtekercs"),
                                   QString::fromStdString(text) + QLatin1Char('.'), QMessageBox::Ok);
   });
+  nyomtatas.SetBookFileName([&mainform] {
+    const cimtekercs::TAdatlapLista* book = mainform.ActiveDocument();
+    return book ? book->FileName() : std::string();
+  });
   mainform.SetPrintDialog(&nyomtatas);
 
   cimtekercs::Tcimtekercs_kereses_eredmeny cimtekercs_kereses_eredmeny(mainform, finddialog);
@@ -50,5 +54,11 @@ int main(int argc, char** argv) {
   mainform.SetResultsWindow(&cimtekercs_kereses_eredmeny);
 
   mainform.show();
+  // Books named on the command line (a file manager's double click) open once the window is up.
+  const QStringList books = QApplication::arguments().mid(1);
+  if (!books.isEmpty()) {
+    QMetaObject::invokeMethod(
+        &mainform, [&mainform, books] { mainform.OpenBookFiles(books); }, Qt::QueuedConnection);
+  }
   return QApplication::exec();
 }

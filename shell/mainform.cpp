@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 
 #include "phonebook/cimtekercs_form.h"
+#include "printing/nyomtatas.h"
 #include "search/finddialog.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
@@ -67,6 +69,7 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
   CreateActions();
   CreateMenus();
   CreateShortcuts();
+  AddPrintPreview();
   CreateToolBar();
   CreateStatusBar();
   UpdateCommands(0);
@@ -216,6 +219,16 @@ void Tmainform::CreateShortcuts() {
   // It needs a phone book, as Find does.
   RepeatFind->setEnabled(FindButton->isEnabled());
   connect(FindButton, &QAction::enabledChanged, RepeatFind, &QAction::setEnabled);
+}
+
+void Tmainform::AddPrintPreview() {
+  // Behind the described File items; it needs a phone book, as Print does.
+  PrintPreview1 = MakeAction("PrintPreview1", QStringLiteral("Nyomtatási &kép"),
+                             &Tmainform::PrintPreview1Click);
+  PrintPreview1->setEnabled(Print1->isEnabled());
+  connect(Print1, &QAction::enabledChanged, PrintPreview1, &QAction::setEnabled);
+  File1->addSeparator()->setObjectName(QStringLiteral("PrintPreviewSeparator"));
+  File1->addAction(PrintPreview1);
 }
 
 void Tmainform::CreateToolBar() {
@@ -499,13 +512,27 @@ void Tmainform::New1Click() {
 }
 
 void Tmainform::Open1Click() {
-  RunCommand(this, [this] {
+  OpenInNewWindow([](TCimtekercs_form& book) { book.Open1Click(); });
+}
+
+void Tmainform::OpenBookFiles(const QStringList& paths) {
+  // Each book on its own, as if the user had chosen it in File Open: one that fails is reported
+  // and the next one still opens.
+  for (const QString& path : paths) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    OpenInNewWindow([&absolute](TCimtekercs_form& book) { book.OpenFile(absolute); });
+  }
+}
+
+template <class F>
+void Tmainform::OpenInNewWindow(F&& load) {
+  RunCommand(this, [this, &load] {
     QPointer<TCimtekercs_form> book = CreatePhoneBook();
     QPointer<QWidget> window = book->parentWidget();
     window->showMinimized();
     // A cancelled dialog closes the new window; an error ends the command here, leaving it
     // minimised.
-    book->Open1Click();
+    load(*book);
     UpdateCommands(0);
     if (window && book && !book->IsClosed()) window->showNormal();
     Cascade();
@@ -530,6 +557,10 @@ void Tmainform::Autosave1Click() {
 
 void Tmainform::FindButtonClick() {
   ShowSingleInstance(find_dialog_);
+}
+
+void Tmainform::PrintPreview1Click() {
+  if (auto* printing = qobject_cast<Tnyomtatas*>(print_dialog_.data())) printing->ShowPreview(this);
 }
 
 void Tmainform::RepeatFindClick() {

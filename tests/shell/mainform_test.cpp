@@ -106,6 +106,8 @@ TEST_F(MainformTest, MenusCarryTheirCaptionsShortcutsAndHint) {
       {"File1", "Print1", "Print...", QKeySequence(QStringLiteral("Ctrl+P"))},
       {"File1", nullptr, "", {}},
       {"File1", "Exit2", "&Exit", QKeySequence(QStringLiteral("Ctrl+Q"))},
+      {"File1", nullptr, "", {}},
+      {"File1", "PrintPreview1", "Nyomtatási &kép", {}},
       {"View2", "Toolbar2", "Toolbar", {}},
       {"View2", nullptr, "", {}},
       {"Internet1", "Emailpreferences1", "&Email preferences", {}},
