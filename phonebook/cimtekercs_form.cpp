@@ -12,8 +12,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
+#include <cstring>
 #include <string>
+
+#include "phonebook/booklock.h"
+#include "phonebook/booktexts.h"
+#include "phonebook/ioerror.h"
 
 #include "phonebook/bookframe.h"
 #include "widgets/contactlinks.h"
@@ -331,7 +337,29 @@ void TCimtekercs_form::Open1Click() {
     CloseWindow();
     return;
   }
-  book_.OpenBook(QFile::encodeName(*name).toStdString());
+  OpenNamedBook(QFile::encodeName(*name).toStdString());
+}
+
+void TCimtekercs_form::OpenNamedBook(const std::string& path) {
+  // One book is open in one window only.
+  for (QMdiSubWindow* other : frame_.MdiArea()->subWindowList()) {
+    auto* holder = qobject_cast<TCimtekercs_form*>(other->widget());
+    if (holder == nullptr || holder == this || holder->IsClosed() ||
+        !holder->Book().IsBoundTo(path)) {
+      continue;
+    }
+    CloseWindow();
+    if (other->isMinimized()) other->showNormal();
+    frame_.MdiArea()->setActiveSubWindow(other);
+    return;
+  }
+  try {
+    book_.OpenBookToWrite(path, kNoLockWait);
+  } catch (const TBookInUse&) {
+    prompts_.ShowError(booktexts::kInUse, booktexts::kInUseCaption);
+    CloseWindow();
+    return;
+  }
   SetPanelsVisible(true);
   ShowCurrentRecord();
   PublishStatus();
@@ -357,16 +385,27 @@ void TCimtekercs_form::ujelem1Click() {
   PublishStatus();
 }
 
+void TCimtekercs_form::ShowCommitted() {
+  SetPanelsVisible(false);
+  ShowRecord(TAdatlap::Zeroed());
+  PublishStatus();
+}
+
 void TCimtekercs_form::felvitelClick() {
   TAdatlap entered;
   FieldsToRecord(entered);
-  // The panels go and the new count shows before an autosave question can come up.
-  const bool committed = book_.CommitRecord(entered, prompts_, [this] {
-    SetPanelsVisible(false);
-    ShowRecord(TAdatlap::Zeroed());
-    PublishStatus();
+  bool counted = false;
+  // Once counted, the record is committed even when its autosave fails: the button goes, and the
+  // caption names at once a file that the autosave's first save bound.
+  const auto after = qScopeGuard([&] {
+    if (counted) frame_.ShowFelvitel(false);
+    UpdateCaption();
   });
-  if (committed) frame_.ShowFelvitel(false);
+  // The panels go and the new count shows before an autosave question can come up.
+  book_.CommitRecord(entered, prompts_, [&] {
+    counted = true;
+    ShowCommitted();
+  });
 }
 
 void TCimtekercs_form::Elz1Click() {
@@ -473,7 +512,18 @@ void TCimtekercs_form::closeEvent(QCloseEvent* event) {
     return;
   }
   bool may_close = false;
-  if (!RunCommand(window(), [&] { may_close = book_.CloseBook(prompts_); }) || !may_close) {
+  TAdatlap typed;
+  const bool has_typed = book_.BegunRecordAwaits() && TypedRecord(typed);
+  if (!RunCommand(window(), [&] {
+        may_close = book_.CloseBook(prompts_, has_typed ? &typed : nullptr);
+      }) ||
+      !may_close) {
+    // Yes committed the typed record before a save that did not go through: it is in the list.
+    if (has_typed && !book_.BegunRecordAwaits()) {
+      ShowCommitted();
+      frame_.ShowFelvitel(false);
+      UpdateCaption();
+    }
     event->ignore();
     return;
   }
@@ -482,6 +532,14 @@ void TCimtekercs_form::closeEvent(QCloseEvent* event) {
   closed_ = true;
   frame_.BookClosed(this);
   event->accept();
+}
+
+bool TCimtekercs_form::TypedRecord(TAdatlap& typed) const {
+  FieldsToRecord(typed);
+  TAdatlap without_country = typed;
+  std::memset(&without_country.orszag, 0, sizeof without_country.orszag);
+  const TAdatlap empty = TAdatlap::Zeroed();
+  return std::memcmp(&without_country, &empty, offsetof(TAdatlap, prev)) != 0;
 }
 
 void TCimtekercs_form::FocusNextField(QWidget* from) {
