@@ -155,7 +155,8 @@ const Command& AddCommand() {
       "has BOOK open for writing, add waits for it up to 10 seconds, then gives up with\n"
       "\"File in use by another program.\" and exit status 1. A new BOOK appears only\n"
       "with its record in it. Exit status: 0 when the record was added, 1 on an error\n"
-      "of the book (its text on standard error), 2 on bad usage.\n",
+      "of the book, of its file or of memory (its text on standard error: \"Disk\n"
+      "full.\", ...), 2 on bad usage.\n",
       RunAdd};
   return command;
 }

@@ -12,11 +12,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QUndoStack>
+#include <cstring>
 #include <string>
 
 #include "phonebook/bookcommands.h"
+#include "phonebook/booklock.h"
+#include "phonebook/booktexts.h"
+#include "phonebook/ioerror.h"
 #include "phonebook/bookframe.h"
 #include "phonebook/recordedit.h"
 #include "widgets/contactlinks.h"
@@ -420,7 +425,29 @@ void TCimtekercs_form::Open1Click() {
 }
 
 void TCimtekercs_form::OpenFile(const QString& name) {
-  book_.OpenBook(QFile::encodeName(name).toStdString());
+  OpenNamedBook(QFile::encodeName(name).toStdString());
+}
+
+void TCimtekercs_form::OpenNamedBook(const std::string& path) {
+  // One book is open in one window only.
+  for (QMdiSubWindow* other : frame_.MdiArea()->subWindowList()) {
+    auto* holder = qobject_cast<TCimtekercs_form*>(other->widget());
+    if (holder == nullptr || holder == this || holder->IsClosed() ||
+        !holder->Book().IsBoundTo(path)) {
+      continue;
+    }
+    CloseWindow();
+    if (other->isMinimized()) other->showNormal();
+    frame_.MdiArea()->setActiveSubWindow(other);
+    return;
+  }
+  try {
+    book_.OpenBookToWrite(path, kNoLockWait);
+  } catch (const TBookInUse&) {
+    prompts_.ShowError(booktexts::kInUse, booktexts::kInUseCaption);
+    CloseWindow();
+    return;
+  }
   SetPanelsVisible(true);
   ShowCurrentRecord();
   PublishStatus();
@@ -449,18 +476,31 @@ void TCimtekercs_form::ujelem1Click() {
   PublishStatus();
 }
 
+void TCimtekercs_form::ShowCommitted() {
+  SetPanelsVisible(false);
+  ShowRecord(TAdatlap::Zeroed());
+  PublishStatus();
+}
+
 void TCimtekercs_form::felvitelClick() {
   TAdatlap entered;
   FieldsToRecord(entered);
-  // The panels go and the new count shows before an autosave question can come up.
-  const bool committed = book_.CommitRecord(entered, prompts_, [this] {
-    SetPanelsVisible(false);
-    ShowRecord(TAdatlap::Zeroed());
-    PublishStatus();
+  bool counted = false;
+  // Once counted, the record is committed even when its autosave fails: the button goes, the step
+  // can be undone, and the caption names at once a file that the autosave's first save bound.
+  const auto after = qScopeGuard([&] {
+    if (counted) {
+      frame_.ShowFelvitel(false);
+      undo_stack_->push(new TCommitCommand(*this, book_.ListSize() - 1));
+      if (!book_.Modified()) undo_stack_->setClean();
+    }
+    UpdateCaption();
   });
-  if (!committed) return;
-  frame_.ShowFelvitel(false);
-  PushChange(new TCommitCommand(*this, book_.ListSize() - 1));
+  // The panels go and the new count shows before an autosave question can come up.
+  book_.CommitRecord(entered, prompts_, [&] {
+    counted = true;
+    ShowCommitted();
+  });
 }
 
 void TCimtekercs_form::Elz1Click() {
@@ -571,8 +611,22 @@ void TCimtekercs_form::closeEvent(QCloseEvent* event) {
     return;
   }
   bool may_close = false;
-  if (!LeaveShownRecord() ||
-      !RunCommand(window(), [&] { may_close = book_.CloseBook(prompts_); }) || !may_close) {
+  if (!LeaveShownRecord()) {
+    event->ignore();
+    return;
+  }
+  TAdatlap typed;
+  const bool has_typed = book_.BegunRecordAwaits() && TypedRecord(typed);
+  if (!RunCommand(window(), [&] {
+        may_close = book_.CloseBook(prompts_, has_typed ? &typed : nullptr);
+      }) ||
+      !may_close) {
+    // Yes committed the typed record before a save that did not go through: it is in the list.
+    if (has_typed && !book_.BegunRecordAwaits()) {
+      ShowCommitted();
+      frame_.ShowFelvitel(false);
+      UpdateCaption();
+    }
     event->ignore();
     return;
   }
@@ -711,6 +765,14 @@ void TCimtekercs_form::UpdateChangeState() {
   redo->setEnabled(!changed && undo_stack_->canRedo());
   redo->setText(redo->isEnabled() ? QStringLiteral("Ú&jra: ") + undo_stack_->redoText()
                                   : QStringLiteral("Ú&jra"));
+}
+
+bool TCimtekercs_form::TypedRecord(TAdatlap& typed) const {
+  FieldsToRecord(typed);
+  TAdatlap without_country = typed;
+  std::memset(&without_country.orszag, 0, sizeof without_country.orszag);
+  const TAdatlap empty = TAdatlap::Zeroed();
+  return std::memcmp(&without_country, &empty, offsetof(TAdatlap, prev)) != 0;
 }
 
 void TCimtekercs_form::FocusNextField(QWidget* from) {

@@ -8,6 +8,7 @@
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/finddialog.h"
 #include "shell/aboutbox.h"
+#include "shell/application.h"
 #include "widgets/dialogs.h"
 #include "widgets/toolkittexts.h"
 #include "shell/mainform.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     std::fputs("Címtekercs needs a graphical desktop: no display was found.\n", stderr);
     return 1;
   }
-  QApplication app(argc, argv);
+  cimtekercs::TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Címtekercs"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cimtekercs"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/cimtekercs.png")));

@@ -447,6 +447,12 @@ void Tmainform::BookClosed(const TCimtekercs_form* book) {
   if (active_book_ == book) active_book_ = nullptr;
   if (active_first_owner_ == book) active_first_owner_ = nullptr;
   if (last_activated_ == book) last_activated_ = nullptr;
+  // The commit button goes with the last window that has a begun record.
+  bool begun = false;
+  for (const TCimtekercs_form* other : PhoneBooks()) {
+    begun = begun || other->Book().BegunRecordAwaits();
+  }
+  if (!begun) ShowFelvitel(false);
 }
 
 TCimtekercs_form* Tmainform::CreatePhoneBook() {
@@ -676,9 +682,11 @@ bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip && watched == tool_bar_->widgetForAction(felvitel))
     return true;
   // While the commit button shows, its access key Alt+F wins over the File menu's, wherever the
-  // focus is inside this window (an edit would otherwise take the key as a letter).
+  // focus is inside this window (an edit would otherwise take the key as a letter); but only while
+  // the active window has a record to commit: otherwise Alt+F opens the File menu.
   if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-      felvitel->isVisible() && felvitel->isEnabled()) {
+      felvitel->isVisible() && felvitel->isEnabled() && ActivePhoneBook() != nullptr &&
+      ActivePhoneBook()->Book().BegunRecordAwaits()) {
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this && FelvitelKey(static_cast<QKeyEvent*>(event))) {
       event->accept();
