@@ -160,8 +160,10 @@ const Command& EditCommand() {
       "Changes the given fields of record N (1 is the first) and saves BOOK whole; the\n"
       "other fields stay. A repeated --tel, --email or --web replaces that whole list\n"
       "(10, 5 and 10 slots). Texts are UTF-8; a text longer than its field is refused\n"
-      "unless --cut cuts it. Exit status 0, 1 on an error of the book or an N beyond\n"
-      "its end (nothing is written then), 2 on bad usage.\n",
+      "unless --cut cuts it. While the program or another command has BOOK open for\n"
+      "writing, edit waits for it up to 10 seconds, then gives up with \"File in use by\n"
+      "another program.\". Exit status 0, 1 on an error of the book or an N beyond its\n"
+      "end (nothing is written then), 2 on bad usage.\n",
       RunEdit};
   return command;
 }
@@ -172,7 +174,9 @@ const Command& DeleteCommand() {
       "usage: cimtekercs-cli delete BOOK N...\n"
       "\n"
       "Deletes records N... (1 is the first; every number counts in the book as it was\n"
-      "before the command) and saves BOOK whole. Exit status 0, 1 on an error of the\n"
+      "before the command) and saves BOOK whole. While the program or another command\n"
+      "has BOOK open for writing, delete waits for it up to 10 seconds, then gives up\n"
+      "with \"File in use by another program.\". Exit status 0, 1 on an error of the\n"
       "book or a number beyond its end (nothing is written then), 2 on bad usage.\n",
       RunDelete};
   return command;

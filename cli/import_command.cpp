@@ -123,6 +123,8 @@ const Command& ImportCommand() {
       "created. Without --format each FILE is told by its content. The report goes to\n"
       "standard error: per FILE the records read and every field cut, character\n"
       "replaced or item left out, per contact. --dry-run reads and reports only.\n"
+      "While the program or another command has BOOK open for writing, import waits\n"
+      "for it up to 10 seconds, then gives up with \"File in use by another program.\".\n"
       "Exit status: 0 when records were imported, 1 when nothing could be read (BOOK\n"
       "is then unchanged) or BOOK cannot be read or written, 2 on bad usage.\n",
       RunImport};

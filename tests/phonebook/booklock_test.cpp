@@ -184,19 +184,40 @@ TEST(BookLock, ManyConcurrentAddsLoseNothingAndTearNothing) {
   EXPECT_EQ(testing::FolderEntries(dir.Path()), std::vector<std::string>{"busy.cir"});
 }
 
-TEST(BookLock, AddWaitsForTheWriterThenAppends) {
+// Every command that writes a book waits for its writer, touches nothing meanwhile, then does its
+// work on the book as the writer left it.
+TEST(BookLock, EveryWriterWaitsForTheWriterThenWrites) {
+  struct Writer {
+    std::string command;
+    std::vector<std::string> rest;
+    std::vector<std::string> surnames;
+  };
   ScratchDir dir;
-  const std::string path = dir.File("book.cir");
-  WriteBytes(path, BookBytes({Person("a")}));
-  auto holder = std::make_unique<testing::LockHolder>(path);
-  ASSERT_TRUE(holder->Holding());
-  testing::RunningCli add({"add", path, "--vnev", "b"});
-  std::this_thread::sleep_for(milliseconds(400));
-  EXPECT_TRUE(ReadBytes(path) == BookBytes({Person("a")})) << "add wrote without the lock";
-  holder->Release();
-  const auto result = add.Wait();
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(Surnames(ReadBytes(path)), (std::vector<std::string>{"a", "b"}));
+  const std::string contacts = dir.File("c.vcf");
+  WriteBytes(contacts, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:c;;;;\r\nFN:c\r\nEND:VCARD\r\n");
+  const std::vector<Writer> writers = {
+      {"add", {"--vnev", "c"}, {"a", "b", "c"}},
+      {"edit", {"2", "--vnev", "x"}, {"a", "x"}},
+      {"delete", {"1"}, {"b"}},
+      {"import", {contacts}, {"a", "b", "c"}},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.command);
+    const std::string path = dir.File(writer.command + ".cir");
+    const std::string before = BookBytes({Person("a"), Person("b")});
+    WriteBytes(path, before);
+    auto holder = std::make_unique<testing::LockHolder>(path);
+    ASSERT_TRUE(holder->Holding());
+    std::vector<std::string> args = {writer.command, path};
+    args.insert(args.end(), writer.rest.begin(), writer.rest.end());
+    testing::RunningCli running(args);
+    std::this_thread::sleep_for(milliseconds(400));
+    EXPECT_TRUE(ReadBytes(path) == before) << "wrote without the lock";
+    holder->Release();
+    const auto result = running.Wait();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Surnames(ReadBytes(path)), writer.surnames);
+  }
 }
 
 TEST(BookLock, AddGivesUpAfterTenSeconds) {
