@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "phonebook/utf8.h"
+
 namespace cimtekercs::interchange {
 namespace {
 
@@ -75,51 +77,7 @@ std::string Squeezed(std::string_view name) {
   return out;
 }
 
-// Length of the UTF-8 sequence at `i`, or 0 when it is broken.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  std::size_t extra;
-  char32_t cp;
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + extra >= s.size()) return 0;
-  for (std::size_t k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return extra + 1;
-}
-
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::optional<Charset> CharsetByName(std::string_view name) {
   const std::string n = Squeezed(name);
@@ -135,13 +93,9 @@ std::optional<Charset> CharsetByName(std::string_view name) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t n = SequenceLength(bytes, i);
-    if (n == 0) return false;
-    i += n;
+    const utf8::TDecoded read = utf8::DecodeAt(bytes, i);
+    if (!read.valid) return false;
+    i += read.length;
   }
   return true;
 }
@@ -156,14 +110,13 @@ std::string ToUtf8(std::string_view bytes, Charset charset) {
   out.reserve(bytes.size() + bytes.size() / 4);
   if (charset == Charset::Utf8) {
     for (std::size_t i = 0; i < bytes.size();) {
-      const std::size_t n = SequenceLength(bytes, i);
-      if (n == 0) {
-        AppendUtf8(out, 0xFFFD);
-        ++i;
+      const utf8::TDecoded read = utf8::DecodeAt(bytes, i);
+      if (read.valid) {
+        out.append(bytes.substr(i, read.length));
       } else {
-        out.append(bytes.substr(i, n));
-        i += n;
+        utf8::Append(out, utf8::kReplacement);
       }
+      i += read.length;
     }
     return out;
   }
@@ -172,7 +125,7 @@ std::string ToUtf8(std::string_view bytes, Charset charset) {
     if (b < 0x80) {
       out += c;
     } else {
-      AppendUtf8(out, HighByte(b, charset));
+      utf8::Append(out, HighByte(b, charset));
     }
   }
   return out;

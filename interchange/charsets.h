@@ -13,14 +13,12 @@ enum class Charset { Utf8, Latin1, Latin2, Windows1250, Windows1252 };
 // none for a set this program does not read.
 std::optional<Charset> CharsetByName(std::string_view name);
 
-// The bytes as UTF-8. Broken UTF-8 sequences become U+FFFD.
+// The bytes as UTF-8. A broken UTF-8 sequence becomes one U+FFFD (utf8.h says how far it reaches).
 std::string ToUtf8(std::string_view bytes, Charset charset);
 
 bool IsValidUtf8(std::string_view bytes);
 
 // A UTF-8 byte order mark at the start, if any, taken off.
 std::string_view WithoutBom(std::string_view bytes);
-
-void AppendUtf8(std::string& out, char32_t code_point);
 
 }  // namespace cimtekercs::interchange

@@ -6,6 +6,7 @@
 #include "interchange/csvreader.h"
 #include "interchange/importerror.h"
 #include "interchange/vcardreader.h"
+#include "phonebook/utf8.h"
 
 namespace cimtekercs::interchange {
 namespace {
@@ -34,7 +35,7 @@ std::string FromUtf16(std::string_view bytes, bool big_endian) {
     } else if (cp >= 0xD800 && cp < 0xE000) {
       cp = 0xFFFD;
     }
-    AppendUtf8(out, cp);
+    utf8::Append(out, cp);
   }
   return out;
 }

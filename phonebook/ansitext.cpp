@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "phonebook/utf8.h"
+
 namespace cimtekercs::ansitext {
 namespace {
 
@@ -24,43 +26,6 @@ constexpr char kLatinExtendedA[] =
     "OoOo" "RrRrRrSsSsSs"  // U+0150
     "SsTtTt??UuUuUuUu"   // U+0160
     "UuUuWwYyYZzZzZz?";  // U+0170
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Decodes one code point at `i`, advancing it; returns U+FFFD for a broken sequence.
-char32_t DecodeOne(std::string_view s, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(s[i++]);
-  if (lead < 0x80) return lead;
-  int extra;
-  char32_t cp;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07;
-  } else {
-    return 0xFFFD;
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-  return cp;
-}
 
 // The program's own letters: the bytes Windows-1252 gives to ô Ô û Û are its ő Ő ű Ű.
 char32_t CharFor(unsigned char b) {
@@ -98,17 +63,18 @@ unsigned char ByteFor(char32_t cp) {
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (const char c : bytes) AppendUtf8(out, CharFor(static_cast<unsigned char>(c)));
+  for (const char c : bytes) utf8::Append(out, CharFor(static_cast<unsigned char>(c)));
   return out;
 }
 
-std::string FromUtf8(std::string_view utf8) {
+std::string FromUtf8(std::string_view text) {
   std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t cp = DecodeOne(utf8, i);
-    if (IsCombiningMark(cp)) continue;  // the base letter before it already stands
-    out += static_cast<char>(ByteFor(cp));
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const utf8::TDecoded read = utf8::DecodeAt(text, i);
+    i += read.length;
+    if (IsCombiningMark(read.code_point)) continue;  // the base letter before it already stands
+    out += static_cast<char>(ByteFor(read.code_point));
   }
   return out;
 }

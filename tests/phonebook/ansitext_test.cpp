@@ -1,4 +1,5 @@
 #include "phonebook/ansitext.h"
+#include "phonebook/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,40 @@ TEST(Ansitext, EncodesHungarianLettersAsTheProgramWritesThem) {
       {"\xED\xA0\x80", "?"},      // an encoded surrogate
   };
   for (const Case& c : cases) EXPECT_EQ(ansitext::FromUtf8(c.utf8), c.bytes) << c.utf8;
+}
+
+// A broken sequence is one U+FFFD that reaches up to the byte that broke it, so what follows is read
+// again; every whole character comes back as it was written.
+TEST(Utf8, ReadsWholeCharactersAndStopsABrokenOneWhereItBreaks) {
+  struct Case {
+    std::string text;
+    char32_t code_point;
+    std::size_t length;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"A", U'A', 1, true},
+      {"\xC5\x91", 0x0151, 2, true},             // ő
+      {"\xE2\x82\xAC", 0x20AC, 3, true},         // €
+      {"\xF0\x9F\x98\x80", 0x1F600, 4, true},     // beyond the first plane
+      {"\xE2\x82" "A", 0xFFFD, 2, false},         // cut short before a letter
+      {"\xC5", 0xFFFD, 1, false},                 // cut short by the end
+      {"\x91" "A", 0xFFFD, 1, false},             // a continuation byte alone
+      {"\xC0\x80", 0xFFFD, 2, false},             // overlong
+      {"\xED\xA0\x80", 0xFFFD, 3, false},         // a surrogate
+      {"\xF4\x90\x80\x80", 0xFFFD, 4, false},     // beyond U+10FFFF
+      {"\xFF", 0xFFFD, 1, false},
+  };
+  for (const Case& c : cases) {
+    const utf8::TDecoded read = utf8::DecodeAt(c.text, 0);
+    EXPECT_EQ(read.code_point, c.code_point) << c.text;
+    EXPECT_EQ(read.length, c.length) << c.text;
+    EXPECT_EQ(read.valid, c.valid) << c.text;
+    if (!c.valid) continue;
+    std::string written;
+    utf8::Append(written, c.code_point);
+    EXPECT_EQ(written, c.text);
+  }
 }
 
 }  // namespace
