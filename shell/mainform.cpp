@@ -20,6 +20,7 @@
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
 #include "search/finddialog.h"
+#include "shell/helpwindow.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
@@ -195,8 +196,7 @@ void Tmainform::CreateMenus() {
 
   Help1 = new QMenu(QStringLiteral("&Help"), this);
   Help1->setObjectName(QStringLiteral("Help1"));
-  auto* help = Help1->addAction(QStringLiteral("&Help"));
-  help->setObjectName(QStringLiteral("Help2"));
+  Help1->addAction(MakeAction("Help2", QStringLiteral("&Help"), &Tmainform::Help2Click));
   Help1->addSeparator()->setObjectName(QStringLiteral("N3"));
   Help1->addAction(About1);
 
@@ -582,6 +582,11 @@ void Tmainform::PrintButtonClick() {
 
 void Tmainform::About1Click() {
   ShowSingleInstance(about_box_);
+}
+
+void Tmainform::Help2Click() {
+  if (!help_window_) help_window_ = new THelpWindow(this);
+  ShowSingleInstance(help_window_);
 }
 
 void Tmainform::Exit1Click() {
