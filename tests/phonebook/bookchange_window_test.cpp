@@ -1,6 +1,7 @@
 // The phone book window's corrections: edit and store, the question on leaving, delete, removing a
 // list item, undo and redo, autosave, and what cimtekercs-cli reads back after each step.
 #include <QMenu>
+#include <QToolButton>
 #include <QProcess>
 #include <QUndoStack>
 
@@ -87,6 +88,12 @@ TEST_F(BookChangeTest, AChangedRecordShowsItselfAndIsStoredInItsPlace) {
   EXPECT_TRUE(book->HasUnstoredChange());
   EXPECT_TRUE(Action("felvitel")->isVisible());
   EXPECT_EQ(Action("felvitel")->text(), QStringLiteral("Módosítás"));
+  // The button, sized to either caption, shows this one whole.
+  const auto shows_whole = [this] {
+    auto* button = main->findChild<QToolButton*>(QStringLiteral("felvitelButton"));
+    return button->width() >= button->sizeHint().width();
+  };
+  EXPECT_TRUE(shows_whole());
   EXPECT_EQ(Status(1), TCimtekercs_form::kChangedHint);
   // Typing the old text back is no change.
   Retype(E("vnev"), QStringLiteral("Nagy"));
@@ -97,6 +104,7 @@ TEST_F(BookChangeTest, AChangedRecordShowsItselfAndIsStoredInItsPlace) {
   EXPECT_EQ(Status(0), QStringLiteral("3:2")) << "storing stays on the record";
   Trigger("UjElemButton");
   EXPECT_EQ(Action("felvitel")->text(), QStringLiteral("&Felvétel"));
+  EXPECT_TRUE(shows_whole());
   Trigger(book, "Torles1");  // the begun record goes again
   Show(2);
 

@@ -166,7 +166,11 @@ TEST_F(MainformTest, ToolBarButtonsHintsAndGroups) {
                      "elozoButton=Vissza UjElemButton=Új elem KovButton=Előre | felvitelButton"));
   EXPECT_EQ(Action("felvitel")->text(), QStringLiteral("&Felvétel"));
   auto* commit = Child<QToolButton>(main.get(), "felvitelButton");
-  EXPECT_EQ(commit->size(), QSize(56, 22));
+  // 56 by 22, widened where the program's font needs more for a caption (BookChangeTest shows
+  // "Módosítás" whole).
+  EXPECT_EQ(commit->height(), 22);
+  EXPECT_GE(commit->width(), 56);
+  EXPECT_EQ(commit->font(), ProgramFont());
   EXPECT_EQ(commit->toolButtonStyle(), Qt::ToolButtonTextOnly);
 
   // Hovering shows a button's hint; the commit button has none.
