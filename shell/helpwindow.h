@@ -1,4 +1,4 @@
-// The program's help: a short guide in Hungarian, shipped inside the program, in a window of its own.
+// The program's help: a short Hungarian guide shipped inside the program, in its own window.
 #pragma once
 
 #include <QWidget>

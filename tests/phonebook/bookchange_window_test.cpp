@@ -1,8 +1,8 @@
 // The phone book window's corrections: edit and store, the question on leaving, delete, removing a
 // list item, undo and redo, autosave, and what cimtekercs-cli reads back after each step.
 #include <QMenu>
-#include <QToolButton>
 #include <QProcess>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include "tests/shell/window_support.h"

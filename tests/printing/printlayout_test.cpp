@@ -247,10 +247,17 @@ TEST(PrintBookLayout, EveryTextStaysInsideThePrintableWidth) {
       {"a narrow strip", 300, 1000, 1201, 11, 3},
   };
   RecordStore records;
-  records.AppendZeroed() = Record({.enev = "dr.", .vnev = std::string(40, 'V'), .knev = std::string(40, 'K'),
-                         .varos = std::string(20, 'T'), .irsz = "1234", .utca = std::string(32, 'U'),
-                         .hazsz = "12A", .tel1 = std::string(15, '1'), .tel2 = std::string(15, '2'),
-                         .email1 = std::string(20, 'e'), .web1 = std::string(40, 'w')});
+  records.AppendZeroed() = Record({.enev = "dr.",
+                                   .vnev = std::string(40, 'V'),
+                                   .knev = std::string(40, 'K'),
+                                   .varos = std::string(20, 'T'),
+                                   .irsz = "1234",
+                                   .utca = std::string(32, 'U'),
+                                   .hazsz = "12A",
+                                   .tel1 = std::string(15, '1'),
+                                   .tel2 = std::string(15, '2'),
+                                   .email1 = std::string(20, 'e'),
+                                   .web1 = std::string(40, 'w')});
   ASSERT_EQ(printlayout::RecordLine2(records[0]).size(), 100u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paper);

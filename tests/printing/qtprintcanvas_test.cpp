@@ -18,7 +18,8 @@ namespace {
 
 using testing::PdfWord;
 
-std::unique_ptr<QPdfWriter> PaperWriter(const std::string& path, int dpi, QPageSize::PageSizeId paper,
+std::unique_ptr<QPdfWriter> PaperWriter(const std::string& path, int dpi,
+                                        QPageSize::PageSizeId paper,
                                         const QMarginsF& margins = {}) {
   auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(path));
   writer->setResolution(dpi);

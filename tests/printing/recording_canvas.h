@@ -61,7 +61,8 @@ class RecordingCanvas : public PrintCanvas {
   }
   // Only "W" gives the font's height, so measuring any other text shows up in the positions.
   int TextHeight(std::string_view text) override {
-    const int h = IsCredit() ? credit_height * font_.points / 14 : record_height * font_.points / 10;
+    const int h =
+        IsCredit() ? credit_height * font_.points / 14 : record_height * font_.points / 10;
     return text == "W" ? h : h + 1000;
   }
   void TextOut(int x, int y, std::string_view text) override {

@@ -260,7 +260,9 @@ TEST_F(ResultsWindowTest, TheLastColumnTakesTheSpareWidthAndTipsTheWholeValue) {
 
   auto* grid = R<QTableView>("kerlista");
   const int last = grid->model()->columnCount() - 1;
-  const auto right_end = [&] { return grid->columnViewportPosition(last) + grid->columnWidth(last); };
+  const auto right_end = [&] {
+    return grid->columnViewportPosition(last) + grid->columnWidth(last);
+  };
   EXPECT_EQ(right_end(), grid->viewport()->width());
   const int before = grid->columnWidth(last);
   results->resize(results->width() + 200, results->height());
