@@ -38,6 +38,27 @@ constexpr std::size_t kNameCut = 15;
 constexpr std::size_t kPrefixCut = 3;
 constexpr std::size_t kTelCut = 20;
 constexpr std::size_t kWebCut = 27;
+constexpr std::size_t kWidestLine = 100;  // record line 2 with every field full
+constexpr int kSmallestPoints = 1;
+
+// Sets `font`, first made smaller while `widest` would pass `room`; the size found stays in `font`
+// for the pages after. Returns the width of `widest` as set.
+int SetFittingFont(PrintCanvas& canvas, PrintFont& font, std::string_view widest, int room) {
+  canvas.SetFont(font);
+  int width = canvas.TextWidth(widest);
+  while (width > room && font.points > kSmallestPoints) {
+    --font.points;
+    canvas.SetFont(font);
+    width = canvas.TextWidth(widest);
+  }
+  return width;
+}
+
+// Measured on the widest letter, so a stand-in face that is not fixed-pitch still fits.
+const std::string& WidestRecordLine() {
+  static const std::string line(kWidestLine, 'W');
+  return line;
+}
 
 // Where the next record goes on the page being printed.
 struct PageCursor {
@@ -48,12 +69,12 @@ struct PageCursor {
 };
 
 // Draws a page's header; records start below it.
-PageCursor StartPage(PrintCanvas& canvas) {
+PageCursor StartPage(PrintCanvas& canvas, PageFonts& fonts) {
   const int page_width = canvas.PageWidth();
   const int page_height = canvas.PageHeight();
 
-  canvas.SetFont(CreditFont());
-  canvas.TextOut((page_width - canvas.TextWidth(kCreditLine)) / 2, kTopMargin, kCreditLine);
+  const int credit_width = SetFittingFont(canvas, fonts.credit, kCreditLine, page_width);
+  canvas.TextOut((page_width - credit_width) / 2, kTopMargin, kCreditLine);
   const int credit_height = canvas.TextHeight("W");
 
   // The standard pen comes back afterwards, so every page starts alike.
@@ -63,7 +84,7 @@ PageCursor StartPage(PrintCanvas& canvas) {
   canvas.LineTo(page_width, kTopMargin + credit_height + kRuleOffset);
   canvas.SetPenWidth(pen);
 
-  canvas.SetFont(RecordFont());
+  SetFittingFont(canvas, fonts.record, WidestRecordLine(), page_width - kLeftMargin);
   const int heading_y = kTopMargin + credit_height + kHeadingOffset;
   canvas.TextOut(kLeftMargin, heading_y, HeadingLine());
   const int line_height = canvas.TextHeight("W");
@@ -108,6 +129,13 @@ const PrintFont& CreditFont() {
 const PrintFont& RecordFont() {
   static const PrintFont font{"Courier New", 10, true, false};
   return font;
+}
+
+PageFonts FitFonts(PrintCanvas& canvas) {
+  PageFonts fonts;
+  SetFittingFont(canvas, fonts.credit, kCreditLine, canvas.PageWidth());
+  SetFittingFont(canvas, fonts.record, WidestRecordLine(), canvas.PageWidth() - kLeftMargin);
+  return fonts;
 }
 
 std::string RecordLine1(const TAdatlap& record) {
@@ -163,7 +191,8 @@ PrintSummary PrintBook(PrintCanvas& canvas, const RecordSource& records, std::st
   const std::size_t total = records.Size();
   PrintSummary summary;
   canvas.BeginDoc(JobTitle(file_name));
-  PageCursor page = StartPage(canvas);
+  PageFonts fonts;
+  PageCursor page = StartPage(canvas, fonts);
   summary.pages = 1;
   records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -176,7 +205,7 @@ PrintSummary PrintBook(PrintCanvas& canvas, const RecordSource& records, std::st
           return false;
         }
         canvas.NewPage();
-        page = StartPage(canvas);
+        page = StartPage(canvas, fonts);
         ++summary.pages;
       }
       canvas.TextOut(kLeftMargin, page.y, RecordLine1(first[i]));

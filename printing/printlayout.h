@@ -40,6 +40,15 @@ std::string JobTitle(std::string_view file_name);
 const PrintFont& CreditFont();  // Arial 14, bold italic
 const PrintFont& RecordFont();  // Courier New 10, bold: headings and records
 
+// The fonts a page is printed in: the two above where their widest lines fit the printable width
+// (the credit line across the page, the 100-character record line from the left margin), else
+// the largest whole point size that fits, so no paper or printer margin cuts a line.
+struct PageFonts {
+  PrintFont credit = CreditFont();
+  PrintFont record = RecordFont();
+};
+PageFonts FitFonts(PrintCanvas& canvas);
+
 // Name, town, postal code, street and house number, padded to 90 characters. A postal code shorter
 // than 4 moves the street and house number left; the end padding makes up the difference.
 std::string RecordLine1(const TAdatlap& record);

@@ -4,12 +4,16 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
+#include <functional>
 
 #include "phonebook/adatlaplista.h"
 #include "search/finddialog.h"
@@ -34,7 +38,20 @@ class TKerlista : public QTableView {
  public:
   using QTableView::QTableView;
 
+  // Told of a press on the row that was already current (model row), which moves nothing.
+  std::function<void(int row)> on_press_current;
+
  protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    const int current = currentIndex().row();
+    QTableView::mousePressEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && at.row() == current && currentIndex().row() == current &&
+        on_press_current) {
+      on_press_current(current);
+    }
+  }
+
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override {
     const auto command = QTableView::selectionCommand(index, event);
@@ -54,6 +71,22 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   // A long unbroken search text must not widen the window.
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return label;
+}
+
+// Over the right end of `area` (the main window's document area), below the main window's menu
+// and tool bar, so the phone book window at the area's left stays in sight; inside the screen.
+void PlaceOver(QWidget& window, const QWidget& area) {
+  QRect place(QPoint(), window.frameGeometry().size());
+  const QRect target(area.mapToGlobal(QPoint(0, 0)), area.size());
+  place.moveTopRight(target.topRight());
+  if (const QScreen* screen = area.screen()) {
+    const QRect screen_area = screen->availableGeometry();
+    place.moveRight(std::min(place.right(), screen_area.right()));
+    place.moveBottom(std::min(place.bottom(), screen_area.bottom()));
+    place.moveLeft(std::max(place.left(), screen_area.left()));
+    place.moveTop(std::max(place.top(), screen_area.top()));
+  }
+  window.move(place.topLeft());
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QIcon& picture,
@@ -85,7 +118,9 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   Label_kermezok = MakeLabel(this, "Label_kermezok", QStringLiteral("???"));
 
   model_ = new TTalalatModel(this);
-  kerlista = new TKerlista(this);
+  auto* grid = new TKerlista(this);
+  grid->on_press_current = [this](int row) { kerlistaSelectCell(row + 1); };
+  kerlista = grid;
   kerlista->setObjectName(QStringLiteral("kerlista"));
   kerlista->setModel(model_);
   kerlista->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -110,7 +145,8 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   header->setHighlightSections(false);
   header->setSectionsClickable(false);
   header->setSectionsMovable(false);
-  header->setStretchLastSection(false);
+  // The last column takes what the others leave, so a widened window shows long values whole.
+  header->setStretchLastSection(true);
   header->setMinimumSectionSize(8);
   header->setFixedHeight(kRowHeight);
   for (int column = 0; column < 3; ++column) {
@@ -160,7 +196,7 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
 
   resize(kWidth, kHeight);
   // FormCreate: the header row is the model's header; the table starts with no hit.
-  Refill([](std::vector<TTalalat>& rows) { rows.clear(); });
+  FillRows([](std::vector<TTalalat>& rows) { rows.clear(); });
 }
 
 Tcimtekercs_kereses_eredmeny::~Tcimtekercs_kereses_eredmeny() = default;
@@ -179,6 +215,16 @@ int Tcimtekercs_kereses_eredmeny::SelectedRow() const {
 }
 
 void Tcimtekercs_kereses_eredmeny::Refill(const Filler& fill) {
+  FillRows(fill);
+  // A run while the window is in view describes itself, as a run that shows the window does.
+  if (isVisible()) FormShow();
+}
+
+void Tcimtekercs_kereses_eredmeny::OpenOver(QWidget* area) {
+  open_over_ = area;
+}
+
+void Tcimtekercs_kereses_eredmeny::FillRows(const Filler& fill) {
   const QScopedValueRollback<bool> programmatic(moving_, true);
   model_->Refill(fill);
   rows_book_ = active_book_.ActiveDocument();
@@ -256,7 +302,7 @@ bool Tcimtekercs_kereses_eredmeny::DropStaleRows() {
   const TAdatlapLista* book = active_book_.ActiveDocument();
   if (model_->rowCount() == 0 || !book || book != rows_book_ || book->Revision() == rows_revision_)
     return false;
-  Refill([](std::vector<TTalalat>& rows) { rows.clear(); });
+  FillRows([](std::vector<TTalalat>& rows) { rows.clear(); });
   Label1->setText(kStaleNote);
   return true;
 }
@@ -267,6 +313,11 @@ void Tcimtekercs_kereses_eredmeny::FormActivate() {
 }
 
 void Tcimtekercs_kereses_eredmeny::showEvent(QShowEvent* event) {
+  // Placed once; afterwards it comes back where the user left it.
+  if (!event->spontaneous() && !placed_ && open_over_) {
+    PlaceOver(*this, *open_over_);
+    placed_ = true;
+  }
   if (!event->spontaneous()) FormShow();
   QWidget::showEvent(event);
 }

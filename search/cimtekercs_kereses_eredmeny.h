@@ -1,6 +1,7 @@
 // The results window: lists the hits of the latest search and pages the phone book window to them.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -40,9 +41,13 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   ~Tcimtekercs_kereses_eredmeny() override;
 
   // A run writes its rows over those of the run before (`fill` clears and refills the kept table);
-  // then row 1, or row 0 without hits, is selected. Nothing is paged and the headline stays.
+  // then row 1, or row 0 without hits, is selected. Nothing is paged; a window in view takes the
+  // run's headline and field captions.
   using Filler = std::function<void(std::vector<TTalalat>& rows)>;
   void Refill(const Filler& fill);
+  // The area the window first opens over (the main window's document area); without one the
+  // window system places it.
+  void OpenOver(QWidget* area);
   // Shows the window (restored, in front, active): the end of a run with hits.
   void ShowResults();
 
@@ -65,6 +70,7 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
  private:
   void FormShow();
   void FormActivate();
+  void FillRows(const Filler& fill);
   // The rows name records of a book that has changed since the run (a record corrected, deleted
   // or put back): they are cleared, with a note, rather than page to a wrong record.
   bool DropStaleRows();
@@ -77,6 +83,8 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   Tfinddialog& finddialog_;
   TTalalatModel* model_ = nullptr;
   bool moving_ = false;  // the program, not the user, moves the selection
+  QPointer<QWidget> open_over_;
+  bool placed_ = false;
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;

@@ -25,7 +25,11 @@ int TTalalatModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TTalalatModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  // The tool tip is the whole text, for a value longer than its column shows.
+  if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) ||
+      !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+    return {};
+  }
   return QString::fromStdString(
       TalalatCell(rows_[static_cast<std::size_t>(index.row())], index.column()));
 }

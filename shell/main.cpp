@@ -1,6 +1,7 @@
 // Start-up: the main window first, then the single-instance windows, hidden.
 #include <QApplication>
 #include <QIcon>
+#include <QMdiArea>
 #include <cstdio>
 
 #include "phonebook/cimtekercs_form.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   cimtekercs::Tcimtekercs_kereses_eredmeny cimtekercs_kereses_eredmeny(mainform, finddialog);
   finddialog.SetResultsWindow(&cimtekercs_kereses_eredmeny);
   mainform.SetResultsWindow(&cimtekercs_kereses_eredmeny);
+  cimtekercs_kereses_eredmeny.OpenOver(mainform.MdiArea());
 
   mainform.show();
   // Books named on the command line (a file manager's double click) open once the window is up.

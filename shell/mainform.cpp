@@ -20,6 +20,7 @@
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
 #include "search/finddialog.h"
+#include "shell/helpwindow.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
@@ -34,6 +35,10 @@ namespace cimtekercs {
 namespace {
 
 constexpr int kPanelWidths[3] = {50, 400, 50};
+constexpr int kCommitWidth = 56;
+// The commit button's captions: a begun record, a changed shown record.
+const QString kFelvetelCaption = QStringLiteral("&Felvétel");
+const QString kModositasCaption = QStringLiteral("Módosítás");
 
 void Gap(QToolBar* bar) {
   auto* gap = new QWidget(bar);
@@ -157,8 +162,8 @@ void Tmainform::CreateActions() {
   UjElemButton->setIcon(ToolIcon(ToolPicture::NewRecord));
   KovButton = MakeAction("KovButton", QStringLiteral("Előre"), &Tmainform::KovButtonClick);
   KovButton->setIcon(ToolIcon(ToolPicture::Forward));
-  felvitel = MakeAction("felvitel", QStringLiteral("&Felvétel"), &Tmainform::felvitelClick);
-  felvitel->setIconText(QStringLiteral("&Felvétel"));
+  felvitel = MakeAction("felvitel", kFelvetelCaption, &Tmainform::felvitelClick);
+  felvitel->setIconText(kFelvetelCaption);
   felvitel->setVisible(false);
 }
 
@@ -195,8 +200,7 @@ void Tmainform::CreateMenus() {
 
   Help1 = new QMenu(QStringLiteral("&Help"), this);
   Help1->setObjectName(QStringLiteral("Help1"));
-  auto* help = Help1->addAction(QStringLiteral("&Help"));
-  help->setObjectName(QStringLiteral("Help2"));
+  Help1->addAction(MakeAction("Help2", QStringLiteral("&Help"), &Tmainform::Help2Click));
   Help1->addSeparator()->setObjectName(QStringLiteral("N3"));
   Help1->addAction(About1);
 
@@ -266,7 +270,15 @@ void Tmainform::CreateToolBar() {
   auto* commit = static_cast<QToolButton*>(tool_bar_->widgetForAction(felvitel));
   commit->setObjectName(QStringLiteral("felvitelButton"));
   commit->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  commit->setFixedSize(56, 22);
+  // Either caption whole in the program's font: 56 pixels where that is room enough.
+  commit->setFont(ProgramFont());
+  int width = kCommitWidth;
+  for (const QString& caption : {kFelvetelCaption, kModositasCaption}) {
+    commit->setText(caption);
+    width = std::max(width, commit->sizeHint().width());
+  }
+  commit->setText(felvitel->iconText());
+  commit->setFixedSize(width, 22);
 }
 
 void Tmainform::CreateStatusBar() {
@@ -437,7 +449,7 @@ void Tmainform::UpdateFelvitel() {
   // Without a begun record to commit, the commit button stores a change of the shown record.
   const TCimtekercs_form* active = ActivePhoneBook();
   const bool store = !felvitel_shown_ && active && active->HasUnstoredChange();
-  const QString caption = store ? QStringLiteral("Módosítás") : QStringLiteral("&Felvétel");
+  const QString caption = store ? kModositasCaption : kFelvetelCaption;
   felvitel->setText(caption);
   felvitel->setIconText(caption);
   felvitel->setVisible(felvitel_shown_ || store);
@@ -582,6 +594,11 @@ void Tmainform::PrintButtonClick() {
 
 void Tmainform::About1Click() {
   ShowSingleInstance(about_box_);
+}
+
+void Tmainform::Help2Click() {
+  if (!help_window_) help_window_ = new THelpWindow(this);
+  ShowSingleInstance(help_window_);
 }
 
 void Tmainform::Exit1Click() {

@@ -98,6 +98,8 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void FindButtonClick() override;
   void PrintButtonClick();
   void About1Click();
+  // The help window, made at its first use.
+  void Help2Click();
   void Exit1Click();
   void Toolbar2Click();
   void elejeButtonClick();
@@ -177,6 +179,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   QPointer<TCimtekercs_form> last_activated_;
 
   QPointer<QWidget> about_box_;
+  QPointer<QWidget> help_window_;
   QPointer<QWidget> find_dialog_;
   QPointer<QWidget> print_dialog_;
   QPointer<QWidget> results_window_;

@@ -2,6 +2,7 @@
 // list item, undo and redo, autosave, and what cimtekercs-cli reads back after each step.
 #include <QMenu>
 #include <QProcess>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include "tests/shell/window_support.h"
@@ -87,6 +88,12 @@ TEST_F(BookChangeTest, AChangedRecordShowsItselfAndIsStoredInItsPlace) {
   EXPECT_TRUE(book->HasUnstoredChange());
   EXPECT_TRUE(Action("felvitel")->isVisible());
   EXPECT_EQ(Action("felvitel")->text(), QStringLiteral("Módosítás"));
+  // The button, sized to either caption, shows this one whole.
+  const auto shows_whole = [this] {
+    auto* button = main->findChild<QToolButton*>(QStringLiteral("felvitelButton"));
+    return button->width() >= button->sizeHint().width();
+  };
+  EXPECT_TRUE(shows_whole());
   EXPECT_EQ(Status(1), TCimtekercs_form::kChangedHint);
   // Typing the old text back is no change.
   Retype(E("vnev"), QStringLiteral("Nagy"));
@@ -97,6 +104,7 @@ TEST_F(BookChangeTest, AChangedRecordShowsItselfAndIsStoredInItsPlace) {
   EXPECT_EQ(Status(0), QStringLiteral("3:2")) << "storing stays on the record";
   Trigger("UjElemButton");
   EXPECT_EQ(Action("felvitel")->text(), QStringLiteral("&Felvétel"));
+  EXPECT_TRUE(shows_whole());
   Trigger(book, "Torles1");  // the begun record goes again
   Show(2);
 

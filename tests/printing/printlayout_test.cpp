@@ -207,7 +207,7 @@ TEST(PrintBookLayout, CreditLineIsCentredRoundingTowardZero) {
     int page_width, text_width, x;
   };
   for (const Case c : {Case{4800, 2001, 1399}, Case{4800, 2000, 1400}, Case{4961, 2000, 1480},
-                       Case{1000, 1201, -100}}) {
+                       Case{1201, 1200, 0}}) {
     RecordingCanvas canvas;
     canvas.width = c.page_width;
     canvas.credit_width = c.text_width;
@@ -226,6 +226,70 @@ TEST(PrintBookLayout, ThickRulePenIsWidenedAndGivenBack) {
   EXPECT_EQ(canvas.log[6], "line 0 245 4800 245 pen 3");
   EXPECT_EQ(canvas.log[7], "line 0 255 4800 255 pen 3");
   EXPECT_EQ(canvas.pen, 3);
+}
+
+// Every text lies inside the printable width of the paper, on A4 and Letter at any resolution and
+// inside any printer margins: a size that does not fit is made smaller, never a line cut. The
+// fixed-pitch record font is 0.6 em a character: 10 points at 600 dpi are 50 units.
+TEST(PrintBookLayout, EveryTextStaysInsideThePrintableWidth) {
+  struct Case {
+    const char* paper;
+    int dpi, width, credit_width;
+    int credit_points, record_points;
+  };
+  const Case cases[] = {
+      {"wide enough", 300, 4800, 2001, 14, 10},
+      {"A4, 600 dpi", 600, 4961, 2001, 14, 9},  // 10 points would end at 115 + 5000
+      {"Letter, 600 dpi", 600, 5100, 2001, 14, 9},
+      {"A4, 600 dpi, 1/4 inch margins", 600, 4661, 2001, 14, 9},
+      {"A4, 600 dpi, 1/2 inch margins", 600, 4361, 2001, 14, 8},
+      {"Letter, 300 dpi", 300, 2550, 2001, 14, 9},
+      {"a narrow strip", 300, 1000, 1201, 11, 3},
+  };
+  RecordStore records;
+  records.AppendZeroed() = Record({.enev = "dr.",
+                                   .vnev = std::string(40, 'V'),
+                                   .knev = std::string(40, 'K'),
+                                   .varos = std::string(20, 'T'),
+                                   .irsz = "1234",
+                                   .utca = std::string(32, 'U'),
+                                   .hazsz = "12A",
+                                   .tel1 = std::string(15, '1'),
+                                   .tel2 = std::string(15, '2'),
+                                   .email1 = std::string(20, 'e'),
+                                   .web1 = std::string(40, 'w')});
+  ASSERT_EQ(printlayout::RecordLine2(records[0]).size(), 100u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    RecordingCanvas canvas;
+    canvas.dpi = c.dpi;
+    canvas.width = c.width;
+    canvas.height = 7000;
+    canvas.credit_width = c.credit_width;
+    PrintBook(canvas, &records, "");
+
+    ASSERT_EQ(canvas.texts.size(), 4u);
+    EXPECT_EQ(canvas.texts[0].font, (PrintFont{"Arial", c.credit_points, true, true}));
+    for (const auto& text : canvas.texts) {
+      if (&text != &canvas.texts[0]) {
+        EXPECT_EQ(text.font, (PrintFont{"Courier New", c.record_points, true, false}));
+      }
+      EXPECT_GE(text.x, 0) << text.bytes;
+      EXPECT_LE(text.x + text.width, c.width) << text.bytes;
+    }
+    // The lines themselves are whole, at the layout's places for the font's height.
+    EXPECT_EQ(canvas.texts[1].bytes, printlayout::HeadingLine());
+    EXPECT_EQ(canvas.texts[3].bytes, printlayout::RecordLine2(records[0]));
+    EXPECT_EQ(canvas.texts[2].x, 115);
+    const int line_height = 50 * c.record_points / 10;
+    EXPECT_EQ(canvas.texts[3].y, canvas.texts[2].y + line_height + 4);
+
+    // What a caller measuring the page ahead is told.
+    RecordingCanvas measured = canvas;
+    const printlayout::PageFonts fonts = printlayout::FitFonts(measured);
+    EXPECT_EQ(fonts.credit.points, c.credit_points);
+    EXPECT_EQ(fonts.record.points, c.record_points);
+  }
 }
 
 // Splits the log into pages; each page's header is what precedes its first record line.

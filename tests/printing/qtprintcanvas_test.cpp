@@ -18,12 +18,18 @@ namespace {
 
 using testing::PdfWord;
 
-std::unique_ptr<QPdfWriter> A4Writer(const std::string& path, int dpi) {
+std::unique_ptr<QPdfWriter> PaperWriter(const std::string& path, int dpi,
+                                        QPageSize::PageSizeId paper,
+                                        const QMarginsF& margins = {}) {
   auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(path));
   writer->setResolution(dpi);
-  writer->setPageSize(QPageSize(QPageSize::A4));
-  writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer->setPageSize(QPageSize(paper));
+  writer->setPageMargins(margins, QPageLayout::Millimeter);
   return writer;
+}
+
+std::unique_ptr<QPdfWriter> A4Writer(const std::string& path, int dpi) {
+  return PaperWriter(path, dpi, QPageSize::A4);
 }
 
 TEST(QtPrintCanvas, PageAndFontsAreInDevicePixels) {
@@ -96,9 +102,10 @@ struct Places {
 };
 
 Places Measure(QtPrintCanvas& canvas) {
-  canvas.SetFont(printlayout::CreditFont());
+  const printlayout::PageFonts fonts = printlayout::FitFonts(canvas);
+  canvas.SetFont(fonts.credit);
   const int credit_height = canvas.TextHeight("W");
-  canvas.SetFont(printlayout::RecordFont());
+  canvas.SetFont(fonts.record);
   return {double(credit_height), double(canvas.TextHeight("W")), double(canvas.PageWidth()),
           double(canvas.PageHeight())};
 }
@@ -178,6 +185,60 @@ TEST(QtPrintCanvasPdf, BookPrintsAtTheLayoutsPlacesUnderAHeaderOnEveryPage) {
     }
   }
   EXPECT_EQ(record, kRecords);
+}
+
+// A record with every printed field full: its second line is 100 characters, its web address the
+// 27 that are printed. No word passes the printable area's right edge on either paper, with or
+// without a printer's margins, and nothing of the address is lost.
+TEST(QtPrintCanvasPdf, TheLongestLineStaysOnA4AndLetter) {
+  struct Case {
+    const char* name;
+    QPageSize::PageSizeId paper;
+    double margin_mm;
+  };
+  const Case cases[] = {{"A4", QPageSize::A4, 0},
+                        {"Letter", QPageSize::Letter, 0},
+                        {"A4 with margins", QPageSize::A4, 6.35},
+                        {"Letter with margins", QPageSize::Letter, 6.35}};
+  RecordStore records;
+  TAdatlap& r = records.AppendZeroed();
+  r.vnev.Store("Kovacsne-Szentgyorgyi");
+  r.varos.Store("Szekesfehervar-Ujvaros");
+  r.irsz.Store("8000");
+  r.utca.Store("Palotai-ut-melletti-koz");
+  r.hazsz.Store("123");
+  r.tel[0].Store("+36-22-555-0101");
+  r.tel[1].Store("+36-30-555-0202");
+  r.email[0].Store("kovacsne@example.hu");
+  r.web[0].Store("https://www.example-kft.hu/nevjegy");
+  const std::string web_printed = "https://www.example-kft.hu/";
+  ASSERT_EQ(printlayout::RecordLine2(records[0]).size(), 100u);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDir dir;
+    const std::string path = dir.File("wide.pdf");
+    double printable_width_pt = 0;
+    {
+      const double m = c.margin_mm;
+      auto writer = PaperWriter(path, 600, c.paper, QMarginsF(m, m, m, m));
+      QtPrintCanvas canvas(*writer);
+      printable_width_pt = Places::Pt(canvas.PageWidth());
+      printlayout::PrintBook(canvas, &records, "");
+    }
+    const double left_pt = c.margin_mm * 72 / 25.4;
+    const auto words = testing::PdfWords(path);
+    ASSERT_EQ(words.size(), 1u);
+    for (const PdfWord& word : words[0]) {
+      EXPECT_GE(word.x_min, left_pt - kTolerance) << word.text;
+      EXPECT_LE(word.x_max, left_pt + printable_width_pt + kTolerance) << word.text;
+    }
+    const PdfWord* web = Find(words[0], web_printed);
+    ASSERT_NE(web, nullptr);
+    const PdfWord* name = Find(words[0], "Kovacsne-Szentg");
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(name->x_min, left_pt + Places::Pt(115), kTolerance);
+  }
 }
 
 TEST(QtPrintCanvasPdf, EmptyListIsOnePageOfHeader) {

@@ -12,20 +12,25 @@ namespace cimtekercs::testing {
 
 class RecordingCanvas : public PrintCanvas {
  public:
-  // A text the canvas draws, with the page it lands on (0-based).
+  // A text the canvas draws, with the page it lands on (0-based), its font and width as drawn.
   struct Text {
     int page;
     int x;
     int y;
     std::string bytes;
+    PrintFont font;
+    int width;
   };
 
   static constexpr int kMaxPages = 1000;
   int width = 4800;
   int height = 6600;
+  // Measurements at the layout's sizes (Arial 14, other fonts 10), in proportion at other sizes.
   int credit_height = 60;   // height of "W" in a font named Arial
   int record_height = 50;   // height of "W" in any other font
   int credit_width = 2001;  // width of any text in a font named Arial
+  // Any other font is fixed-pitch, each character 0.6 em wide: 25 units at 10 points and 300 dpi.
+  int dpi = 300;
   int pen = 1;
 
   // One line per operation that leaves a mark or changes the job: "begin <title>", "font ...",
@@ -51,16 +56,18 @@ class RecordingCanvas : public PrintCanvas {
                   (f.italic ? " italic" : ""));
   }
   int TextWidth(std::string_view text) override {
-    return IsCredit() ? credit_width : 25 * static_cast<int>(text.size());
+    if (IsCredit()) return credit_width * font_.points / 14;
+    return font_.points * dpi * 6 / 720 * static_cast<int>(text.size());
   }
   // Only "W" gives the font's height, so measuring any other text shows up in the positions.
   int TextHeight(std::string_view text) override {
-    const int h = IsCredit() ? credit_height : record_height;
+    const int h =
+        IsCredit() ? credit_height * font_.points / 14 : record_height * font_.points / 10;
     return text == "W" ? h : h + 1000;
   }
   void TextOut(int x, int y, std::string_view text) override {
     log.push_back("text " + std::to_string(x) + " " + std::to_string(y));
-    texts.push_back({page, x, y, std::string(text)});
+    texts.push_back({page, x, y, std::string(text), font_, TextWidth(text)});
   }
 
   int PenWidth() override { return pen; }

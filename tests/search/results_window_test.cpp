@@ -1,7 +1,10 @@
 // The results window: its headline, the grid after runs, paging the phone book window from the
 // grid and the buttons, and how it hides and shows the find dialog.
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMdiArea>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "phonebook/ansitext.h"
 #include "tests/search/search_windows_fixture.h"
@@ -45,8 +48,10 @@ TEST_F(ResultsWindowTest, IsASizeableWindowWithTheHeaderRowAlone) {
                               QStringLiteral("A mező értéke")};
   for (int column = 0; column < 3; ++column) {
     EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), header[column]);
-    EXPECT_EQ(grid->columnWidth(column), (std::array{60, 111, 132})[column]);
   }
+  // The last column takes the rest of the grid's width (TheLastColumnTakesTheSpareWidth...).
+  EXPECT_EQ(grid->columnWidth(0), 60);
+  EXPECT_EQ(grid->columnWidth(1), 111);
   EXPECT_TRUE(grid->horizontalHeader()->isVisibleTo(grid));
   EXPECT_FALSE(grid->verticalHeader()->isVisibleTo(grid));
   EXPECT_EQ(grid->model()->rowCount(), 0);
@@ -116,15 +121,30 @@ TEST_F(ResultsWindowTest, HeadlineSaysWhatWasSearchedForAndWhere) {
   EXPECT_TRUE(Messages().isEmpty());
 }
 
-TEST_F(ResultsWindowTest, ASecondRunWhileShownReplacesTheRowsButNotTheHeadline) {
+// Every run retitles the window, also while it stays in view: its text, its newly ticked fields,
+// the detailed search.
+TEST_F(ResultsWindowTest, ASecondRunWhileShownReplacesTheRowsAndTheHeadline) {
   RunKov();
   ShowFind();
   SetText(F<QLineEdit>("szoveg"), QStringLiteral("nagy"));
+  F<QCheckBox>("varoscbox")->click();
   Run("kigyujt1btn");
+  ASSERT_TRUE(results->isVisible());
   EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{2}));
   EXPECT_EQ(results->SelectedRow(), 1);
   EXPECT_EQ(Shown("Label1"),
-            QStringLiteral("A \"kov\" szóminta előfordulása az alábbi keresési mezőkben:"));
+            QStringLiteral("A \"nagy\" szóminta előfordulása az alábbi keresési mezőkben:"));
+  EXPECT_EQ(Shown("Label_kermezok"), QStringLiteral("Vezetéknév, Keresztnév, Város"));
+
+  ShowFind();
+  F<QTabWidget>("PageControl1")->setCurrentIndex(Tfinddialog::kDetailedPage);
+  SetText(F<QLineEdit>("vnev"), QStringLiteral("kov"));
+  Run("kigyujt2btn");
+  ASSERT_TRUE(results->isVisible());
+  EXPECT_EQ(Shown("Label1"), QStringLiteral("A részletes keresés eredménye:"));
+  EXPECT_EQ(Shown("Label2"), QStringLiteral("Keresési mezők (rövidítve, kezdőbetűvel):"));
+  EXPECT_EQ(Shown("Label_kermezok"), QStringLiteral("V"));
+  EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(ResultsWindowTest, ShownWhileTheThirdPageIsActiveItReportsAnError) {
@@ -204,6 +224,81 @@ TEST_F(ResultsWindowTest, SelectingAHitRowPagesToItsRecord) {
   EXPECT_EQ(results->SelectedRow(), 2);
 }
 
+// A click on the selected row moves no selection, and pages all the same: the first hit right
+// after a run, and any hit clicked again after the user paged elsewhere.
+TEST_F(ResultsWindowTest, AClickOnTheSelectedHitPagesToItToo) {
+  RunKov();
+  struct Step {
+    std::int32_t book_at;  // where the user left the phone book before the click
+    int row;
+    std::int32_t paged;
+  };
+  for (const Step step : {Step{2, 1, 1}, Step{4, 1, 1}, Step{2, 3, 5}, Step{4, 3, 5}}) {
+    SCOPED_TRACE(step.row);
+    MoveBookTo(step.book_at);
+    ClickRow(step.row);
+    EXPECT_EQ(results->SelectedRow(), step.row);
+    EXPECT_EQ(Position(), step.paged);
+  }
+  // Without the check box a click only selects.
+  R<QCheckBox>("mutatchbox")->click();
+  MoveBookTo(2);
+  ClickRow(3);
+  EXPECT_EQ(Position(), 2);
+}
+
+// The value column is the last: a widened window gives it the spare width, and its tool tip holds
+// the whole value however narrow the column.
+TEST_F(ResultsWindowTest, TheLastColumnTakesTheSpareWidthAndTipsTheWholeValue) {
+  const QString web = QStringLiteral("https://www.kovacs-es-tarsa-example.hu/a");
+  ASSERT_EQ(web.size(), 40);
+  book = OpenBook({{"Kovács", "", "", "", {}, {web.toStdString()}}});
+  ShowFind();
+  F<QCheckBox>("webcbox")->click();
+  QuickRun(QStringLiteral("https"));
+  ASSERT_EQ(HitNumbers(), (std::vector<std::int32_t>{1}));
+
+  auto* grid = R<QTableView>("kerlista");
+  const int last = grid->model()->columnCount() - 1;
+  const auto right_end = [&] {
+    return grid->columnViewportPosition(last) + grid->columnWidth(last);
+  };
+  EXPECT_EQ(right_end(), grid->viewport()->width());
+  const int before = grid->columnWidth(last);
+  results->resize(results->width() + 200, results->height());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid->columnWidth(last) == before + 200; }));
+  EXPECT_EQ(right_end(), grid->viewport()->width());
+  EXPECT_EQ(grid->columnWidth(0), 60);
+
+  const QModelIndex value = grid->model()->index(0, 2);
+  EXPECT_EQ(value.data().toString(), web);
+  const QPoint at = grid->visualRect(value).center();
+  QHelpEvent tip(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(grid->viewport(), &tip);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), web);
+  QToolTip::hideText();
+}
+
+// It first opens over the main window's document area, not over its menu or at the screen's
+// corner; closed and opened again it stands where the user left it.
+TEST_F(ResultsWindowTest, OpensOverTheMainWindowAndComesBackWhereLeft) {
+  main->move(15, 25);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->pos() == QPoint(15, 25); }));
+  RunKov();
+  const QRect area(main->MdiArea()->mapToGlobal(QPoint(0, 0)), main->MdiArea()->size());
+  const QRect placed = results->frameGeometry();
+  EXPECT_TRUE(main->frameGeometry().contains(placed)) << placed.x() << "," << placed.y();
+  EXPECT_GE(placed.top(), area.top());
+  EXPECT_EQ(placed.right(), area.right());
+
+  CloseResults();
+  results->move(40, 30);
+  QuickRun(QStringLiteral("kov"));
+  ASSERT_TRUE(results->isVisible());
+  EXPECT_EQ(results->pos(), QPoint(40, 30));
+}
+
 TEST_F(ResultsWindowTest, StepButtonsStayAtTheEndsAndShowTheRecordAgain) {
   RunKov();
   MoveBookTo(2);
@@ -253,6 +348,8 @@ TEST_F(ResultsWindowTest, ARunWithoutHitsWhileShownLeavesTheHeaderRowAlone) {
   EXPECT_EQ(results->RowCount(), 1);
   EXPECT_EQ(results->SelectedRow(), 0);
   EXPECT_EQ(R<QTableView>("kerlista")->model()->rowCount(), 0);
+  EXPECT_EQ(Shown("Label1"),
+            QStringLiteral("A \"zzz\" szóminta előfordulása az alábbi keresési mezőkben:"));
 
   MoveBookTo(2);
   R<QPushButton>("kovbtn")->click();

@@ -1,5 +1,7 @@
 #include "tests/search/search_windows_fixture.h"
 
+#include <QMdiArea>
+
 #include "phonebook/ansitext.h"
 
 namespace cimtekercs::testing {
@@ -36,6 +38,7 @@ void SearchWindowsTest::SetUp() {
   find->SetResultsWindow(results.get());
   main->SetFindDialog(find.get());
   main->SetResultsWindow(results.get());
+  results->OpenOver(main->MdiArea());
   main->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
 }

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "shell/aboutbox.h"
+#include "shell/helpwindow.h"
 #include "tests/shell/window_support.h"
 #include "widgets/programfont.h"
 
@@ -165,7 +166,11 @@ TEST_F(MainformTest, ToolBarButtonsHintsAndGroups) {
                      "elozoButton=Vissza UjElemButton=Új elem KovButton=Előre | felvitelButton"));
   EXPECT_EQ(Action("felvitel")->text(), QStringLiteral("&Felvétel"));
   auto* commit = Child<QToolButton>(main.get(), "felvitelButton");
-  EXPECT_EQ(commit->size(), QSize(56, 22));
+  // 56 by 22, widened where the program's font needs more for a caption (BookChangeTest shows
+  // "Módosítás" whole).
+  EXPECT_EQ(commit->height(), 22);
+  EXPECT_GE(commit->width(), 56);
+  EXPECT_EQ(commit->font(), ProgramFont());
   EXPECT_EQ(commit->toolButtonStyle(), Qt::ToolButtonTextOnly);
 
   // Hovering shows a button's hint; the commit button has none.
@@ -580,6 +585,30 @@ TEST_F(MainformTest, AboutBoxIsOneWindowShownAgainAsItWas) {
   EXPECT_LE(off_centre(), 16) << "centred again when shown from hidden";
   EXPECT_EQ(Child<QLabel>(&about, "Version")->text(), QStringLiteral("Version 0.5"));
   about.hide();
+}
+
+// Help ▸ Help (F1) shows the guide shipped with the program, in one window of its own over the
+// main window, that tells a newcomer each thing the program does.
+TEST_F(MainformTest, HelpShowsTheHungarianGuideInAWindowOfItsOwn) {
+  Trigger("Help2");
+  auto* help = main->findChild<THelpWindow*>(QStringLiteral("sugo"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->isWindow());
+  EXPECT_EQ(help->windowTitle(), QStringLiteral("Címtekercs – súgó"));
+  EXPECT_TRUE(main->frameGeometry().contains(help->frameGeometry().center()));
+  const QString text = help->Text();
+  for (const char* topic :
+       {"A címtekercs ablak", "File ▸ New", "Felvétel", "Mentés", "Automatikus mentés", "Autosave",
+        "Keresés", "Kigyűjtés", "Nyomtatás", "File ▸ Print", "Parancssor", "cimtekercs-cli"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+  }
+
+  help->close();
+  EXPECT_FALSE(help->isVisible());
+  Trigger("Help2");  // the same window again
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(main->findChildren<THelpWindow*>().size(), 1);
 }
 
 TEST_F(MainformTest, FindAndPrintShowTheirPluggedWindows) {
