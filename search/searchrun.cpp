@@ -1,9 +1,11 @@
 #include "search/searchrun.h"
 
+#include <optional>
 #include <string>
 
 #include "search/keresoszavak.h"
 #include "search/matching.h"
+#include "search/phonedigits.h"
 #include "search/recordfields.h"
 #include "search/recordwalk.h"
 #include "search/textfold.h"
@@ -17,17 +19,36 @@ class TableSink : public TRowSink {
   void Row(std::int32_t number, std::string_view label, std::string_view value) override {
     rows_.push_back({number, std::string(label), std::string(value)});
   }
+  void NamedRow(std::int32_t number, std::string_view label, std::string_view value,
+                std::string_view name) override {
+    rows_.push_back({number, std::string(label), std::string(value), std::string(name)});
+  }
 
  private:
   std::vector<TTalalat>& rows_;
 };
 
+void SetNameOf(const TAdatlap& record, std::string& name) {
+  name.clear();
+  name.append(record.vnev.View()).append(1, ' ').append(record.knev.View());
+}
+
 // Kept out of the record loop, so that the loop stays small: hits are few.
 [[gnu::noinline]] void AddNamesRow(TRowSink& rows, std::int32_t number, const std::string& letters,
-                                   const TAdatlap& record, std::string& value) {
-  value.clear();
-  value.append(record.vnev.View()).append(1, ' ').append(record.knev.View());
-  rows.Row(number, letters, value);
+                                   const TAdatlap& record, std::string& value, bool with_name) {
+  SetNameOf(record, value);
+  if (with_name) {
+    rows.NamedRow(number, letters, value, value);
+  } else {
+    rows.Row(number, letters, value);
+  }
+}
+
+[[gnu::noinline]] void AddNamedRow(TRowSink& rows, std::int32_t number, const char* label,
+                                   std::string_view value, const TAdatlap& record) {
+  std::string name;
+  SetNameOf(record, name);
+  rows.NamedRow(number, label, value, name);
 }
 
 // Runs the quick search's loop over the walk with the word or the whole-text comparison.
@@ -37,14 +58,66 @@ void QuickRows(const RecordSource& records, std::int32_t position, const Matcher
   const std::vector<TFieldRef> fields = QuickSearchFields(options.Fields);
   if (fields.empty()) return;
   const bool distinct = options.Distinct;
+  const bool names = options.Names;
   WalkRecords(records, position, options.Start, [&](const TAdatlap& record, std::int32_t number) {
     for (const TFieldRef& field : fields) {
       const std::string_view value = FieldText(record, field);
       if (!matcher.Matches(value)) continue;
-      rows.Row(number, field.label, value);
+      if (names) {
+        AddNamedRow(rows, number, field.label, value, record);
+      } else {
+        rows.Row(number, field.label, value);
+      }
       if (distinct) break;
     }
   });
+}
+
+// The quick search with PhoneDigits: telephone slots by their digits, the other fields as above.
+template <class Matcher>
+class PhoneAwareMatcher {
+ public:
+  PhoneAwareMatcher(const Matcher& text, std::string_view search_text, bool whole_field)
+      : text_(text), phone_(search_text, whole_field) {}
+  bool Matches(const TFieldRef& field, std::string_view value) const {
+    return IsTelField(field) ? phone_.Matches(value) : text_.Matches(value);
+  }
+
+ private:
+  const Matcher& text_;
+  TPhoneMatcher phone_;
+};
+
+template <class Matcher>
+void QuickRowsByDigits(const RecordSource& records, std::int32_t position,
+                       const PhoneAwareMatcher<Matcher>& matcher,
+                       const TKeresesiFeltetelek& options, TRowSink& rows) {
+  const std::vector<TFieldRef> fields = QuickSearchFields(options.Fields);
+  const bool distinct = options.Distinct;
+  const bool names = options.Names;
+  WalkRecords(records, position, options.Start, [&](const TAdatlap& record, std::int32_t number) {
+    for (const TFieldRef& field : fields) {
+      const std::string_view value = FieldText(record, field);
+      if (!matcher.Matches(field, value)) continue;
+      if (names) {
+        AddNamedRow(rows, number, field.label, value, record);
+      } else {
+        rows.Row(number, field.label, value);
+      }
+      if (distinct) break;
+    }
+  });
+}
+
+template <class Matcher>
+void QuickRowsWith(const RecordSource& records, std::int32_t position, const Matcher& matcher,
+                   std::string_view text, const TKeresesiFeltetelek& options, TRowSink& rows) {
+  if (options.PhoneDigits && options.Fields.tel) {
+    QuickRowsByDigits(records, position,
+                      PhoneAwareMatcher<Matcher>(matcher, text, options.WholeField), options, rows);
+  } else {
+    QuickRows(records, position, matcher, options, rows);
+  }
 }
 
 }  // namespace
@@ -55,9 +128,11 @@ void QuickSearch(const RecordSource& records, std::int32_t position, std::string
   const TFoldTable& table = NormaliseTable(options.ReplaceAccents, options.CaseSensitive);
   const std::string normalised = NormaliseText(text, table);
   if (options.WholeField) {
-    QuickRows(records, position, TTextMatcher(normalised, table, true, true), options, rows);
+    QuickRowsWith(records, position, TTextMatcher(normalised, table, true, true), text, options,
+                  rows);
   } else {
-    QuickRows(records, position, TWordPrefixMatcher(SplitWords(normalised), table), options, rows);
+    QuickRowsWith(records, position, TWordPrefixMatcher(SplitWords(normalised), table), text,
+                  options, rows);
   }
 }
 
@@ -82,18 +157,26 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
   struct Entry {
     TTextMatcher matcher;
     std::vector<TFieldRef> fields;
+    std::optional<TPhoneMatcher> by_digits;  // the tel entry, when it compares digits
   };
   std::vector<Entry> entries;
   std::string letters;
   for (const TEntryFields& entry : DetailedSearchFields(minta)) {
-    entries.push_back({TTextMatcher(entry.entry->View(), table, options.WholeField), entry.fields});
+    entries.push_back(
+        {TTextMatcher(entry.entry->View(), table, options.WholeField), entry.fields, std::nullopt});
+    if (minta.tel_by_digits && entry.entry == &minta.tel) {
+      entries.back().by_digits.emplace(entry.entry->View(), options.WholeField);
+    }
     letters += entry.letter;
   }
 
   const auto matches = [&](const TAdatlap& record, const Entry& entry) {
     // A slot field matches through any one of its slots.
     for (const TFieldRef& field : entry.fields) {
-      if (entry.matcher.Matches(FieldText(record, field))) return true;
+      const std::string_view value = FieldText(record, field);
+      if (entry.by_digits ? entry.by_digits->Matches(value) : entry.matcher.Matches(value)) {
+        return true;
+      }
     }
     return false;
   };
@@ -103,7 +186,7 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
     for (const Entry& entry : entries) {
       if (!matches(record, entry)) return;
     }
-    AddNamesRow(rows, number, letters, record, value);
+    AddNamesRow(rows, number, letters, record, value, options.Names);
   });
 }
 
