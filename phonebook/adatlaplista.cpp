@@ -102,6 +102,35 @@ void TAdatlapLista::Reorder(const std::vector<std::size_t>& order) {
   changed_since_whole_write_ = true;
 }
 
+void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records) {
+  if (records.empty()) return;
+  const bool was_empty = records_.Empty();
+  // The begun record holds nothing yet: it takes the first imported record and is begun again
+  // behind the last one.
+  const bool begun = begun_awaiting_;
+  const std::size_t begun_index = ListSize() - 1;
+  std::size_t next = 0;
+  if (begun) std::memcpy(&records_[begun_index], &records[next++], kTextBytes);
+  for (; next < records.size(); ++next) {
+    std::memcpy(&records_.AppendZeroed(), &records[next], kTextBytes);
+  }
+  if (begun) {
+    records_.AppendZeroed();
+    if (current_ == begun_index) {
+      current_ = ListSize() - 1;
+      position_ += static_cast<std::int32_t>(records.size());
+    }
+  }
+  count_ += static_cast<std::int32_t>(records.size());
+  if (was_empty) {
+    current_ = 0;
+    position_ = 1;
+  }
+  modified_ = true;
+  // A file saved while the record was begun holds it blank where an imported one now stands.
+  changed_since_whole_write_ = true;
+}
+
 void TAdatlapLista::MoveFirst() {
   if (records_.Empty()) return;
   current_ = 0;

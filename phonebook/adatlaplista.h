@@ -90,6 +90,10 @@ class TAdatlapLista {
   // texts typed into a begun record, counts as unsaved work: Yes commits it before the save.
   bool CloseBook(TBookPrompts& prompts, const TAdatlap* typed = nullptr);
   void ClearBook();
+  // Adds `records` (all but their link words) at the end of the list as committed records, as an
+  // import does, and marks the book modified. A record begun and not yet committed stays the last
+  // one, so that its commit still fills it; a book that was empty shows the first record.
+  void AppendCommittedRecords(const std::vector<TAdatlap>& records);
   // Records from `from_index` to the end of the list, itself included.
   std::int32_t CountRecords(std::size_t from_index) const;
 
