@@ -51,9 +51,9 @@ void SetNameOf(const TAdatlap& record, std::string& name) {
   rows.NamedRow(number, label, value, name);
 }
 
-// Runs the quick search's loop over the walk with the word or the whole-text comparison.
-template <class Matcher>
-void QuickRows(const RecordSource& records, std::int32_t position, const Matcher& matcher,
+// Runs the quick search's loop over the walk; `matches(field, value)` compares one field.
+template <class Matches>
+void QuickRows(const RecordSource& records, std::int32_t position, const Matches& matches,
                const TKeresesiFeltetelek& options, TRowSink& rows) {
   const std::vector<TFieldRef> fields = QuickSearchFields(options.Fields);
   if (fields.empty()) return;
@@ -62,7 +62,7 @@ void QuickRows(const RecordSource& records, std::int32_t position, const Matcher
   WalkRecords(records, position, options.Start, [&](const TAdatlap& record, std::int32_t number) {
     for (const TFieldRef& field : fields) {
       const std::string_view value = FieldText(record, field);
-      if (!matcher.Matches(value)) continue;
+      if (!matches(field, value)) continue;
       if (names) {
         AddNamedRow(rows, number, field.label, value, record);
       } else {
@@ -73,50 +73,24 @@ void QuickRows(const RecordSource& records, std::int32_t position, const Matcher
   });
 }
 
-// The quick search with PhoneDigits: telephone slots by their digits, the other fields as above.
-template <class Matcher>
-class PhoneAwareMatcher {
- public:
-  PhoneAwareMatcher(const Matcher& text, std::string_view search_text, bool whole_field)
-      : text_(text), phone_(search_text, whole_field) {}
-  bool Matches(const TFieldRef& field, std::string_view value) const {
-    return IsTelField(field) ? phone_.Matches(value) : text_.Matches(value);
-  }
-
- private:
-  const Matcher& text_;
-  TPhoneMatcher phone_;
-};
-
-template <class Matcher>
-void QuickRowsByDigits(const RecordSource& records, std::int32_t position,
-                       const PhoneAwareMatcher<Matcher>& matcher,
-                       const TKeresesiFeltetelek& options, TRowSink& rows) {
-  const std::vector<TFieldRef> fields = QuickSearchFields(options.Fields);
-  const bool distinct = options.Distinct;
-  const bool names = options.Names;
-  WalkRecords(records, position, options.Start, [&](const TAdatlap& record, std::int32_t number) {
-    for (const TFieldRef& field : fields) {
-      const std::string_view value = FieldText(record, field);
-      if (!matcher.Matches(field, value)) continue;
-      if (names) {
-        AddNamedRow(rows, number, field.label, value, record);
-      } else {
-        rows.Row(number, field.label, value);
-      }
-      if (distinct) break;
-    }
-  });
-}
-
+// The word or whole-text comparison for every field; with PhoneDigits the telephone slots are
+// compared by their digits instead.
 template <class Matcher>
 void QuickRowsWith(const RecordSource& records, std::int32_t position, const Matcher& matcher,
                    std::string_view text, const TKeresesiFeltetelek& options, TRowSink& rows) {
   if (options.PhoneDigits && options.Fields.tel) {
-    QuickRowsByDigits(records, position,
-                      PhoneAwareMatcher<Matcher>(matcher, text, options.WholeField), options, rows);
+    const TPhoneMatcher phone(text, options.WholeField);
+    QuickRows(
+        records, position,
+        [&](const TFieldRef& field, std::string_view value) {
+          return IsTelField(field) ? phone.Matches(value) : matcher.Matches(value);
+        },
+        options, rows);
   } else {
-    QuickRows(records, position, matcher, options, rows);
+    QuickRows(
+        records, position,
+        [&](const TFieldRef&, std::string_view value) { return matcher.Matches(value); }, options,
+        rows);
   }
 }
 
