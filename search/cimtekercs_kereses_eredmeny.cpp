@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
+#include <iterator>
 
 #include "phonebook/adatlaplista.h"
 #include "search/finddialog.h"
@@ -113,7 +114,7 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(8);
   header->setFixedHeight(kRowHeight);
-  for (int column = 0; column < 3; ++column) {
+  for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column) {
     header->resizeSection(column, kColumnWidths[column]);
   }
   connect(kerlista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
