@@ -16,9 +16,12 @@ std::string NationalNumber(std::string_view text);
 class TPhoneMatcher {
  public:
   TPhoneMatcher(std::string_view search_text, bool whole_field);
-  bool Matches(std::string_view field) const;
+  // Most slots are empty: they are passed over without a call.
+  bool Matches(std::string_view field) const { return usable_ && !field.empty() && Holds(field); }
 
  private:
+  bool Holds(std::string_view field) const;
+
   std::string wanted_;
   bool whole_field_;
   bool usable_;

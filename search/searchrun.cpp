@@ -1,5 +1,7 @@
 #include "search/searchrun.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -51,6 +53,16 @@ void SetNameOf(const TAdatlap& record, std::string& name) {
   rows.NamedRow(number, label, value, name);
 }
 
+// The bytes the fields take, when some lie beyond the first cache line (the walk's default).
+TWalkLines FieldLines(const std::vector<TFieldRef>& fields) {
+  TWalkLines lines{sizeof(TAdatlap), 0};
+  for (const TFieldRef& field : fields) {
+    lines.from = std::min(lines.from, field.offset);
+    lines.to = std::max(lines.to, field.offset + 1 + field.capacity);
+  }
+  return lines.from >= 64 || lines.to > 128 ? lines : TWalkLines{};
+}
+
 // Runs the quick search's loop over the walk; `matches(field, value)` compares one field.
 template <class Matches>
 void QuickRows(const RecordSource& records, std::int32_t position, const Matches& matches,
@@ -59,18 +71,27 @@ void QuickRows(const RecordSource& records, std::int32_t position, const Matches
   if (fields.empty()) return;
   const bool distinct = options.Distinct;
   const bool names = options.Names;
-  WalkRecords(records, position, options.Start, [&](const TAdatlap& record, std::int32_t number) {
-    for (const TFieldRef& field : fields) {
-      const std::string_view value = FieldText(record, field);
-      if (!matches(field, value)) continue;
-      if (names) {
-        AddNamedRow(rows, number, field.label, value, record);
-      } else {
-        rows.Row(number, field.label, value);
-      }
-      if (distinct) break;
-    }
-  });
+  // Only the telephone slots, by their digits: an empty slot is passed over by its length byte
+  // alone, as most of them are empty.
+  const bool only_tel = options.PhoneDigits && fields.size() == kTelSlots &&
+                        fields.front().offset == offsetof(TAdatlap, tel);
+  WalkRecords(
+      records, position, options.Start,
+      [&](const TAdatlap& record, std::int32_t number) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+          if (only_tel && record.tel[i].length == 0) continue;
+          const TFieldRef& field = fields[i];
+          const std::string_view value = FieldText(record, field);
+          if (!matches(field, value)) continue;
+          if (names) {
+            AddNamedRow(rows, number, field.label, value, record);
+          } else {
+            rows.Row(number, field.label, value);
+          }
+          if (distinct) break;
+        }
+      },
+      FieldLines(fields));
 }
 
 // The word or whole-text comparison for every field; with PhoneDigits the telephone slots are
