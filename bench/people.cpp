@@ -67,6 +67,15 @@ std::string Digits(std::mt19937& random, int n) {
   return out;
 }
 
+struct NoPrompts : TBookPrompts {
+  std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
+  TAnswer AskYesNoCancel(const std::string&, const std::string&) override {
+    return TAnswer::Cancel;
+  }
+  TAnswer AskYesNo(const std::string&, const std::string&) override { return TAnswer::No; }
+  void ShowError(const std::string&, const std::string&) override {}
+};
+
 }  // namespace
 
 TAdatlap GeneratePerson(std::mt19937& random) {
@@ -89,6 +98,17 @@ TAdatlap GeneratePerson(std::mt19937& random) {
   if (random() % 2 == 0) r.email[random() % 2].Store("user" + Digits(random, 6) + "@pelda.hu");
   if (random() % 10 == 0) r.web[random() % 3].Store("www.pelda" + Digits(random, 4) + ".hu");
   return r;
+}
+
+std::unique_ptr<TAdatlapLista> PeopleBook(int records, std::uint32_t seed) {
+  auto book = std::make_unique<TAdatlapLista>();
+  NoPrompts prompts;
+  std::mt19937 random(seed);
+  for (int i = 0; i < records; ++i) {
+    book->BeginRecord();
+    book->CommitRecord(GeneratePerson(random), prompts);
+  }
+  return book;
 }
 
 }  // namespace cimtekercs::bench

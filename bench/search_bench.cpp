@@ -22,26 +22,8 @@ using namespace cimtekercs;
 
 constexpr int kRecords = 1000000;
 
-struct NoPrompts : TBookPrompts {
-  std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
-  TAnswer AskYesNoCancel(const std::string&, const std::string&) override {
-    return TAnswer::Cancel;
-  }
-  TAnswer AskYesNo(const std::string&, const std::string&) override { return TAnswer::No; }
-  void ShowError(const std::string&, const std::string&) override {}
-};
-
 const TAdatlapLista& Book() {
-  static const std::unique_ptr<TAdatlapLista> book = [] {
-    auto b = std::make_unique<TAdatlapLista>();
-    NoPrompts prompts;
-    std::mt19937 random(20261216);
-    for (int i = 0; i < kRecords; ++i) {
-      b->BeginRecord();
-      b->CommitRecord(bench::GeneratePerson(random), prompts);
-    }
-    return b;
-  }();
+  static const std::unique_ptr<TAdatlapLista> book = bench::PeopleBook(kRecords, 20261216);
   return *book;
 }
 
