@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/people.h"
 #include "bench/ratio_reporter.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
@@ -21,108 +22,8 @@ using namespace cimtekercs;
 
 constexpr int kRecords = 1000000;
 
-struct NoPrompts : TBookPrompts {
-  std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
-  TAnswer AskYesNoCancel(const std::string&, const std::string&) override {
-    return TAnswer::Cancel;
-  }
-  TAnswer AskYesNo(const std::string&, const std::string&) override { return TAnswer::No; }
-  void ShowError(const std::string&, const std::string&) override {}
-};
-
-struct Weighted {
-  const char* name;
-  int per_10000;
-};
-
-// The commonest Hungarian surnames with roughly their share of the population; the rest of the
-// book gets rarer names built from parts below (some of them also begin with 'Nagy').
-constexpr Weighted kCommonSurnames[] = {
-    {"Nagy", 240},    {"Kovács", 220}, {"Tóth", 200},   {"Szabó", 190},  {"Horváth", 180},
-    {"Varga", 110},   {"Kiss", 110},   {"Molnár", 90},  {"Németh", 90},  {"Farkas", 80},
-    {"Balogh", 80},   {"Papp", 60},    {"Takács", 60},  {"Juhász", 55},  {"Lakatos", 55},
-    {"Mészáros", 50}, {"Oláh", 50},    {"Simon", 50},   {"Rácz", 45},    {"Fekete", 45},
-    {"Szilágyi", 40}, {"Török", 40},   {"Fehér", 40},   {"Balázs", 40},  {"Gál", 35},
-    {"Kis", 35},      {"Szűcs", 35},   {"Kocsis", 35},  {"Pintér", 30},  {"Fodor", 30},
-    {"Szalai", 30},   {"Sipos", 30},   {"Magyar", 30},  {"Lukács", 30},  {"Gulyás", 30},
-    {"Bíró", 30},     {"Király", 30},  {"László", 25},  {"Katona", 25},  {"Jakab", 25},
-    {"Sándor", 25},   {"Fazekas", 25}, {"Kelemen", 25}, {"Antal", 25},   {"Orosz", 25},
-    {"Somogyi", 25},  {"Fülöp", 20},   {"Veres", 20},   {"Vincze", 20},  {"Hegedűs", 20},
-    {"Deák", 20},     {"Bálint", 20},  {"Illés", 20},   {"Pál", 20},     {"Vass", 20},
-    {"Szőke", 20},    {"Fábián", 20},  {"Vörös", 20},   {"Lengyel", 20}, {"Bognár", 20},
-    {"Ördög", 10},    {"Ürge", 5},     {"Ábrahám", 10}, {"Élő", 5},      {"Öllős", 5},
-};
-constexpr const char* kSurnameStarts[] = {"Bor",  "Cser", "Dob",  "Fe",  "Hal", "Jó",  "Ker", "Mar",
-                                          "Nagy", "Ó",    "Pusz", "Rét", "Sár", "Szé", "Tor", "Vár",
-                                          "Zöl",  "Bé",   "Csi",  "Göm", "Ör",  "Úr",  "Kő",  "Er"};
-constexpr const char* kSurnameEnds[] = {"ai",   "ács", "esi",   "ényi", "ó",    "os",   "ka",
-                                        "házi", "di",  "falvi", "pál",  "kuti", "hegyi"};
-constexpr const char* kGivenNames[] = {
-    "László", "István",    "József",  "János",  "Zoltán",    "Sándor", "Ferenc",    "Gábor",
-    "Attila", "Péter",     "Tamás",   "Zsolt",  "Tibor",     "András", "Csaba",     "Imre",
-    "Lajos",  "György",    "Balázs",  "Róbert", "Ödön",      "Őrs",    "Ákos",      "Levente",
-    "Mária",  "Erzsébet",  "Katalin", "Ilona",  "Éva",       "Anna",   "Zsuzsanna", "Margit",
-    "Judit",  "Ágnes",     "Andrea",  "Erika",  "Krisztina", "Irén",   "Eszter",    "Edit",
-    "Mónika", "Gabriella", "Szilvia", "Ildikó", "Tünde",     "Ünige",  "Gyöngyi",   "Anikó"};
-constexpr const char* kTowns[] = {
-    "Budapest",  "Debrecen",       "Szeged",      "Miskolc", "Pécs",   "Győr", "Nyíregyháza",
-    "Kecskemét", "Székesfehérvár", "Szombathely", "Érd",     "Sopron", "Eger"};
-constexpr const char* kStreets[] = {"Fő utca",          "Kossuth Lajos utca", "Petőfi Sándor utca",
-                                    "Rákóczi út",       "Béke tér",           "Dózsa György út",
-                                    "Arany János utca", "Széchenyi tér",      "Ady Endre utca"};
-
-const char* Pick(std::mt19937& random, const auto& list) {
-  return list[random() % std::size(list)];
-}
-
-std::string Surname(std::mt19937& random) {
-  int roll = static_cast<int>(random() % 10000);
-  for (const Weighted& w : kCommonSurnames) {
-    if (roll < w.per_10000) return w.name;
-    roll -= w.per_10000;
-  }
-  return std::string(Pick(random, kSurnameStarts)) + Pick(random, kSurnameEnds);
-}
-
-std::string Digits(std::mt19937& random, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += static_cast<char>('0' + random() % 10);
-  return out;
-}
-
-TAdatlap Generate(std::mt19937& random) {
-  TAdatlap r = TAdatlap::Zeroed();
-  // Texts are written in UTF-8 here and stored as the program stores them (ő as 0xF4, ű as 0xFB).
-  const std::string vnev = Surname(random);
-  const std::string knev = Pick(random, kGivenNames);
-  r.vnev.Store(ansitext::FromUtf8(random() % 50 == 0 ? vnev + "-" + Surname(random) : vnev));
-  r.knev.Store(ansitext::FromUtf8(knev));
-  r.orszag.Store("Magyarország");
-  r.varos.Store(ansitext::FromUtf8(Pick(random, kTowns)));
-  r.irsz.Store(Digits(random, 4));
-  r.utca.Store(ansitext::FromUtf8(Pick(random, kStreets)));
-  r.hazsz.Store(std::to_string(1 + random() % 150));
-  // Phone slots with gaps: a landline in slot 1 or 2, a mobile sometimes two slots further on.
-  const std::size_t first = random() % 2;
-  r.tel[first].Store("06 1 " + Digits(random, 3) + " " + Digits(random, 4));
-  if (random() % 3 == 0)
-    r.tel[first + 2].Store("06 30 " + Digits(random, 3) + " " + Digits(random, 4));
-  if (random() % 2 == 0) r.email[random() % 2].Store("user" + Digits(random, 6) + "@pelda.hu");
-  if (random() % 10 == 0) r.web[random() % 3].Store("www.pelda" + Digits(random, 4) + ".hu");
-  return r;
-}
-
 const TAdatlapLista& Book() {
-  static const std::unique_ptr<TAdatlapLista> book = [] {
-    auto b = std::make_unique<TAdatlapLista>();
-    NoPrompts prompts;
-    std::mt19937 random(20261216);
-    for (int i = 0; i < kRecords; ++i) {
-      b->BeginRecord();
-      b->CommitRecord(Generate(random), prompts);
-    }
-    return b;
-  }();
+  static const std::unique_ptr<TAdatlapLista> book = bench::PeopleBook(kRecords, 20261216);
   return *book;
 }
 
@@ -195,6 +96,39 @@ void DetailedSearchTwoEntries(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(DetailedSearchTwoEntries)->Unit(benchmark::kMillisecond);
+
+// The least memory traffic any search of the telephone slots causes: their lengths, three cache
+// lines further into each record than the names.
+void FloorTelLengths(benchmark::State& state) {
+  const TAdatlapLista& book = Book();
+  for (auto _ : state) {
+    std::size_t sum = 0;
+    book.Records().ForEachRun([&](const TAdatlap* first, std::size_t count) {
+      for (std::size_t i = 0; i < count; ++i) {
+        for (const TelSlot& slot : first[i].tel) sum += slot.length;
+      }
+    });
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(FloorTelLengths)->Unit(benchmark::kMillisecond);
+
+// The telephone slots by their digits: a number typed another way than it is stored.
+void PhoneSearchDigits(benchmark::State& state) {
+  const TAdatlapLista& book = Book();
+  TKeresesiFeltetelek options;
+  options.Fields = {false, false, false, false, true, false, false};
+  options.PhoneDigits = true;
+  std::vector<TTalalat> rows;
+  for (auto _ : state) {
+    QuickSearch(book, "+36-1-234", options, rows);
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.counters["rows"] = static_cast<double>(rows.size());
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(PhoneSearchDigits)->Unit(benchmark::kMillisecond);
 
 // The same people in an in-memory table (texts in UTF-8, empty slots NULL), no index: the LIKE
 // below is case-insensitive, which a plain index cannot serve.
@@ -278,6 +212,9 @@ int main(int argc, char** argv) {
   std::printf("\n");
   reporter.PrintRatio("QuickSearchDefaults", "FloorNameLengths", "goal: at most 2.5");
   reporter.PrintRatio("SqliteLike", "QuickSearchDefaults", "goal: at least 5");
+  reporter.PrintRatio("PhoneSearchDigits", "FloorNameLengths", "goal: at most 3");
+  reporter.PrintRatio("PhoneSearchDigits", "FloorTelLengths", "the slots' own floor");
+  reporter.PrintRatio("FloorTelLengths", "FloorNameLengths", "memory alone");
   reporter.PrintRatio("QuickSearchDefaultsNewTable", "FloorNameLengths", "first run of a session");
   reporter.PrintRatio("SqliteLike", "QuickSearchDefaultsNewTable", "first run of a session");
   benchmark::Shutdown();

@@ -35,6 +35,7 @@ const Command& SearchCommand();
 const Command& DetailedCommand();
 const Command& EditCommand();
 const Command& DeleteCommand();
+const Command& SortCommand();
 const Command& ImportCommand();
 const Command& ExportCommand();
 

@@ -26,6 +26,7 @@ int RunDetailed(const std::vector<std::string>& raw) {
     (minta.*member).Store(ansitext::FromUtf8(args.Value(name)));
   }
   if (minta.Empty()) throw UsageError("give at least one non-empty entry");
+  minta.tel_by_digits = args.Flag("phone");
   TKeresesiFeltetelek options;
   ReadCommonSearchOptions(args, options);
 
@@ -40,7 +41,8 @@ std::string Help() {
              "usage: cimtekercs-cli detailed BOOK [--vnev X] [--knev X] [--enev X] [--varos X]\n"
              "                                    [--irsz X] [--utca X] [--hazsz X] [--tel X]\n"
              "                                    [--email X] [--web X] [--case-sensitive]\n"
-             "                                    [--no-accents] [--whole-field]\n"
+             "                                    [--no-accents] [--whole-field] [--phone]\n"
+             "                                    [--names]\n"
              "                                    [--from first|current|last] [--position N]\n"
              "\n"
              "The detailed search. A record is a hit when each given entry matches its field:\n"
@@ -48,7 +50,10 @@ std::string Help() {
              "--email and --web any slot will do. Entries are cut to 64 bytes; at least one is\n"
              "required. A hit's row is labelled with the entries' letters (V K E V I U H t e w)\n"
              "and shows the surname and the given name.\n"
-             "\n") +
+             "\n"
+             "  --phone            compare --tel with the slots by their digits: the entry's\n"
+             "                     digits must appear unbroken in a number's; blanks, - / . ( )\n"
+             "                     do not count, and +36, 0036 and 06 in front are the same\n") +
          kCommonSearchHelp;
 }
 

@@ -25,6 +25,7 @@ const std::vector<const Command*>& Commands() {
       &cimtekercs::cli::DetailedCommand(),
       &cimtekercs::cli::EditCommand(),
       &cimtekercs::cli::DeleteCommand(),
+      &cimtekercs::cli::SortCommand(),
       &cimtekercs::cli::ImportCommand(),
       &cimtekercs::cli::ExportCommand(),
   };

@@ -18,13 +18,14 @@ std::set<std::string> CommonSearchValued() {
 }
 
 std::set<std::string> CommonSearchFlags() {
-  return {"case-sensitive", "no-accents", "whole-field"};
+  return {"case-sensitive", "no-accents", "whole-field", "phone", "names"};
 }
 
 void ReadCommonSearchOptions(const Args& args, TKeresesiFeltetelek& options) {
   options.CaseSensitive = args.Flag("case-sensitive");
   options.ReplaceAccents = !args.Flag("no-accents");
   options.WholeField = args.Flag("whole-field");
+  options.Names = args.Flag("names");
   const std::string from = args.Value("from", "first");
   if (from == "first") {
     options.Start = TStart::FromFirst;
@@ -49,10 +50,23 @@ std::int32_t ReadPosition(const Args& args) {
 
 namespace {
 
-// Each row as a line of the results table's cells, tab-separated.
+// Each row as a line of the results table's cells, tab-separated; with --names the record's name
+// follows as a fourth cell.
 class PrintedRows : public TRowSink {
  public:
   void Row(std::int32_t number, std::string_view label, std::string_view value) override {
+    Print(number, label, value, nullptr);
+  }
+  void NamedRow(std::int32_t number, std::string_view label, std::string_view value,
+                std::string_view name) override {
+    Print(number, label, value, &name);
+  }
+  std::size_t Count() const { return count_; }
+  void Flush() { out_.Flush(); }
+
+ private:
+  void Print(std::int32_t number, std::string_view label, std::string_view value,
+             const std::string_view* name) {
     row_.Index = number;
     row_.FieldLabel.assign(label);
     row_.FieldValue.assign(value);
@@ -61,13 +75,15 @@ class PrintedRows : public TRowSink {
       if (column > 0) line_ += '\t';
       line_ += TalalatCell(row_, column);
     }
+    if (name) {
+      row_.Name.assign(*name);
+      line_ += '\t';
+      line_ += TalalatCell(row_, kTalalatNameColumn);
+    }
     out_.Line(line_);
     ++count_;
   }
-  std::size_t Count() const { return count_; }
-  void Flush() { out_.Flush(); }
 
- private:
   LineOutput out_;
   TTalalat row_;
   std::string line_;
@@ -104,11 +120,13 @@ const char* const kCommonSearchHelp =
     "  --from WHERE       first (default), current (from --position onwards) or last\n"
     "                     (backwards from the last record)\n"
     "  --position N       the current record number for --from current (default 1)\n"
+    "  --names            add the record's surname and given name as a fourth field\n"
     "\n"
-    "Texts are UTF-8. Each row is printed as INDEX<TAB>LABEL<TAB>VALUE in UTF-8, where\n"
-    "INDEX is the record's number in the book. Exit status: 0 when rows were printed,\n"
-    "1 when none was found (the message goes to standard error), 2 on bad usage, a\n"
-    "book that cannot be read whole, standard output that cannot be written or memory\n"
-    "that runs out (the error's text on standard error).\n";
+    "Texts are UTF-8. Each row is printed as INDEX<TAB>LABEL<TAB>VALUE in UTF-8 (with\n"
+    "--names: INDEX<TAB>LABEL<TAB>VALUE<TAB>NAME), where INDEX is the record's number\n"
+    "in the book. Exit status: 0 when rows were printed, 1 when none was found (the\n"
+    "message goes to standard error), 2 on bad usage, a book that cannot be read\n"
+    "whole, standard output that cannot be written or memory that runs out (the\n"
+    "error's text on standard error).\n";
 
 }  // namespace cimtekercs::cli

@@ -19,7 +19,8 @@ namespace cimtekercs::cli {
 std::set<std::string> CommonSearchValued();
 std::set<std::string> CommonSearchFlags();
 
-// --case-sensitive, --no-accents, --whole-field and --from into `options`. Throws UsageError.
+// --case-sensitive, --no-accents, --whole-field, --names and --from into `options` (--phone is each
+// command's own). Throws UsageError.
 void ReadCommonSearchOptions(const Args& args, TKeresesiFeltetelek& options);
 
 // --position (default 1), the record a run from the current one starts at. Throws UsageError.
@@ -30,7 +31,8 @@ using SearchRun =
     std::function<void(const RecordSource& records, std::int32_t position, TRowSink& rows)>;
 
 // Reads BOOK block by block through `run` and prints each row as soon as it is found, as
-// "index<TAB>label<TAB>value", or the not-found text on standard error when there was none.
+// "index<TAB>label<TAB>value" (and "<TAB>name" for a run asked for names), or the not-found text on
+// standard error when there was none.
 // A book that cannot be read whole prints its error. Returns the exit status.
 int PrintSearch(const std::string& path, std::int32_t position, const SearchRun& run);
 

@@ -50,6 +50,7 @@ int RunSearch(const std::vector<std::string>& raw) {
   TKeresesiFeltetelek options;
   ReadCommonSearchOptions(args, options);
   options.Distinct = !args.Flag("all-hits");
+  options.PhoneDigits = args.Flag("phone");
   if (args.Has("fields")) options.Fields = ReadFields(args.Value("fields"));
 
   return PrintSearch(args.Positionals()[0], ReadPosition(args),
@@ -62,6 +63,7 @@ std::string Help() {
   return std::string(
              "usage: cimtekercs-cli search BOOK TEXT [--case-sensitive] [--no-accents]\n"
              "                             [--whole-field] [--all-hits] [--fields LIST]\n"
+             "                             [--phone] [--names]\n"
              "                             [--from first|current|last] [--position N]\n"
              "\n"
              "The quick search. TEXT is split into words at its blanks; a field is a hit when\n"
@@ -70,7 +72,12 @@ std::string Help() {
              "  --fields LIST      the fields compared, comma-separated, from\n"
              "                     vnev,knev,varos,utca,tel,email,web (default vnev,knev);\n"
              "                     tel, email and web compare every slot\n"
-             "  --all-hits         a row for every matching field, not only the record's first\n") +
+             "  --all-hits         a row for every matching field, not only the record's first\n"
+             "  --phone            compare the tel slots (when --fields has tel) by their\n"
+             "                     digits: the whole TEXT's digits must appear unbroken in the\n"
+             "                     number's; blanks, - / . ( ) do not count, and +36, 0036\n"
+             "                     and 06 in front are the same (06 1 234 5678 finds\n"
+             "                     +36 1 234 5678); the other fields are compared as before\n") +
          kCommonSearchHelp;
 }
 

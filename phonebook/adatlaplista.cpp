@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <stdexcept>
 
 #include "phonebook/bookfile.h"
 #include "phonebook/booklock.h"
@@ -78,6 +80,26 @@ bool TAdatlapLista::CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
     modified_ = true;
   }
   return true;
+}
+
+void TAdatlapLista::Reorder(const std::vector<std::size_t>& order) {
+  const std::size_t size = ListSize();
+  if (order.size() != size) throw std::invalid_argument("Reorder: not an order of the list");
+  std::vector<bool> seen(size, false);
+  for (const std::size_t from : order) {
+    if (from >= size || seen[from])
+      throw std::invalid_argument("Reorder: not an order of the list");
+    seen[from] = true;
+  }
+  if (current_) {
+    const auto now =
+        static_cast<std::int64_t>(std::find(order.begin(), order.end(), *current_) - order.begin());
+    position_ = static_cast<std::int32_t>(position_ + (now - static_cast<std::int64_t>(*current_)));
+    current_ = static_cast<std::size_t>(now);
+  }
+  records_.Permute(order);
+  modified_ = true;
+  changed_since_whole_write_ = true;
 }
 
 void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records) {

@@ -55,6 +55,12 @@ class TAdatlapLista {
   bool CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
                     const std::function<void()>& after_count = {});
 
+  // Puts record order[i] at place i; `order` must be a permutation of the list's indices
+  // (std::invalid_argument otherwise). The current record stays current, and Position moves with
+  // it by as many places as the record did. Count and the file do not change; Modified becomes
+  // true, and the change is saved as the operations below are (SaveAfterChange).
+  void Reorder(const std::vector<std::size_t>& order);
+
   void MoveFirst();
   void MovePrevious();
   void MoveNext();

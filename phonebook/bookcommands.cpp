@@ -1,6 +1,9 @@
 #include "phonebook/bookcommands.h"
 
+#include <utility>
+
 #include "phonebook/cimtekercs_form.h"
+#include "phonebook/namesort.h"
 
 namespace cimtekercs {
 
@@ -60,6 +63,20 @@ std::optional<std::size_t> TCommitCommand::Apply(TAdatlapLista& book) {
 
 std::optional<std::size_t> TCommitCommand::Revert(TAdatlapLista& book) {
   removed_ = book.DeleteRecord(removed_.index);
+  return std::nullopt;
+}
+
+TSortCommand::TSortCommand(TCimtekercs_form& form, std::vector<std::size_t> order)
+    : TBookCommand(form, QStringLiteral("Rendezés")), order_(std::move(order)) {}
+
+// The current record stays current through both: it is shown again where it now stands.
+std::optional<std::size_t> TSortCommand::Apply(TAdatlapLista& book) {
+  book.Reorder(order_);
+  return std::nullopt;
+}
+
+std::optional<std::size_t> TSortCommand::Revert(TAdatlapLista& book) {
+  book.Reorder(InverseOrder(order_));
   return std::nullopt;
 }
 

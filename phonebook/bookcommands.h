@@ -4,6 +4,7 @@
 #include <QUndoCommand>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "phonebook/adatlaplista.h"
 
@@ -80,6 +81,20 @@ class TCommitCommand : public TBookCommand {
 
  private:
   TAdatlapLista::TRemovedRecord removed_;
+};
+
+// Reorders the whole list ("Rendezés név szerint"); undoing it puts every record back in its place.
+class TSortCommand : public TBookCommand {
+ public:
+  // `order` as TAdatlapLista::Reorder takes it.
+  TSortCommand(TCimtekercs_form& form, std::vector<std::size_t> order);
+
+ protected:
+  std::optional<std::size_t> Apply(TAdatlapLista& book) override;
+  std::optional<std::size_t> Revert(TAdatlapLista& book) override;
+
+ private:
+  std::vector<std::size_t> order_;
 };
 
 }  // namespace cimtekercs

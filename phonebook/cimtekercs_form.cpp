@@ -17,11 +17,14 @@
 #include <QUndoStack>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "phonebook/bookcommands.h"
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/namesort.h"
 #include "phonebook/bookframe.h"
 #include "phonebook/recordedit.h"
 #include "widgets/contactlinks.h"
@@ -313,6 +316,9 @@ void TCimtekercs_form::CreateChangeCommands() {
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   AddItem(Edit1, "Ujra1", QStringLiteral("Ú&jra"), &TCimtekercs_form::UjraClick)
       ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  Edit1->addSeparator()->setObjectName(QStringLiteral("N8"));
+  AddItem(Edit1, "Rendezes1", QStringLiteral("&Rendezés név szerint"),
+          &TCimtekercs_form::RendezesClick);
 
   // Whatever changes a field may make or unmake a change of the shown record.
   for (QLineEdit* edit : {vnev, knev, enev, varos, irsz, utca, hazsz})
@@ -744,6 +750,20 @@ void TCimtekercs_form::UjraClick() {
   if (HasUnstoredChange() || !undo_stack_->canRedo()) return;
   undo_stack_->redo();
   SaveChange();
+}
+
+void TCimtekercs_form::RendezesClick() {
+  if (!LeaveShownRecord()) return;
+  // A begun record stays at the end, awaiting its commit, and what is typed into it stays too.
+  const auto current = book_.CurrentIndex();
+  TAdatlap typed;
+  const bool typing = current && book_.IsBegunRecord(*current) && TypedRecord(typed);
+  RunCommand(window(), [this] {
+    std::vector<std::size_t> order = NameOrder(book_);
+    // A book already in order gets no step to undo.
+    if (!IsIdentityOrder(order)) PushChange(new TSortCommand(*this, std::move(order)));
+  });
+  if (typing) ShowRecord(typed);
 }
 
 void TCimtekercs_form::UpdateChangeState() {

@@ -125,6 +125,8 @@ class TCimtekercs_form : public QWidget {
   void ListaelemTorlesClick();
   void VisszavonasClick();
   void UjraClick();
+  // Edit ▸ Rendezés név szerint: the list in Hungarian name order, one undoable step.
+  void RendezesClick();
 
  protected:
   // The close handling: asks about unsaved changes and lets the window go only when it may.

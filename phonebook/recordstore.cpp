@@ -119,6 +119,31 @@ void RecordStore::Relink(std::size_t from) {
   }
 }
 
+void RecordStore::Permute(const std::vector<std::size_t>& order) {
+  // Follows each cycle of the permutation with one spare record: no second copy of the book.
+  std::vector<bool> placed(size_, false);
+  for (std::size_t start = 0; start < size_; ++start) {
+    if (placed[start]) continue;
+    if (order[start] == start) {
+      placed[start] = true;
+      continue;
+    }
+    const TAdatlap spare = (*this)[start];
+    std::size_t place = start;
+    for (;;) {
+      placed[place] = true;
+      const std::size_t from = order[place];
+      if (from == start) {
+        (*this)[place] = spare;
+        break;
+      }
+      (*this)[place] = (*this)[from];
+      place = from;
+    }
+  }
+  Relink(0);
+}
+
 void RecordStore::Clear() {
   chunks_.clear();
   size_ = 0;

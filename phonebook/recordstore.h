@@ -40,6 +40,10 @@ class RecordStore {
 
   void Clear();
 
+  // Moves record order[i] to place i (order is a permutation of 0..Size()-1), each record once, and
+  // rewrites the link words for the new order.
+  void Permute(const std::vector<std::size_t>& order);
+
   // Calls f(first, count) for each contiguous run of records, in list order.
   template <class F>
   void ForEachRun(F&& f) const {

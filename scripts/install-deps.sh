@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  libicu-dev  # Hungarian collation: the sort by name
   clang libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
   qt6-translations-l10n  # the toolkit's own texts in Hungarian

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "phonebook/adatlaplista.h"
 #include "search/finddialog.h"
@@ -145,13 +146,13 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   header->setHighlightSections(false);
   header->setSectionsClickable(false);
   header->setSectionsMovable(false);
-  // The last column takes what the others leave, so a widened window shows long values whole.
-  header->setStretchLastSection(true);
   header->setMinimumSectionSize(8);
   header->setFixedHeight(kRowHeight);
-  for (int column = 0; column < 3; ++column) {
+  for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column) {
     header->resizeSection(column, kColumnWidths[column]);
   }
+  // The value column takes what the others leave, so a widened window shows long values whole.
+  header->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
   connect(kerlista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!moving_) kerlistaSelectCell(current.isValid() ? current.row() + 1 : 0);

@@ -33,7 +33,8 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   static constexpr int kRowHeight = 14;
   static inline const QString kStaleNote =
       QStringLiteral("A címtekercs azóta megváltozott: keressen újra!");
-  static constexpr int kColumnWidths[3] = {60, 111, 132};
+  // The last one is the "Név" column, after the three of the result table.
+  static constexpr int kColumnWidths[4] = {60, 111, 132, 132};
 
   // Pages the active phone book; reads `finddialog` when shown, hides it when activated.
   Tcimtekercs_kereses_eredmeny(TActiveBook& active_book, Tfinddialog& finddialog,

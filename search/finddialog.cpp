@@ -34,6 +34,9 @@ constexpr int kButtonHeight = 25;
 // Inside a page: where the controls end on the right, and the row of the two buttons.
 constexpr int kPageRight = 421;
 constexpr int kButtonsY = 236;
+// The telephone-digits option of either page stands left of its buttons.
+constexpr const char* kPhoneDigitsCaption = "Telefonszám &számjegyei szerint";
+constexpr int kPhoneDigitsY = kButtonsY + 4;
 
 // The note under the detailed entries: its caption at design time, and the one it takes once the
 // page control has had the focus (two lines joined by a carriage return).
@@ -197,6 +200,9 @@ void Tfinddialog::CreateQuickPage() {
   emailcbox = MakeCheck(fields, "emailcbox", QStringLiteral("&email"), false, 8, y += kCheckStep);
   webcbox = MakeCheck(fields, "webcbox", QStringLiteral("&WEB"), false, 8, y += kCheckStep);
 
+  telszamcbox = MakeCheck(page, "telszamcbox", QString::fromUtf8(kPhoneDigitsCaption), false, 8,
+                          kPhoneDigitsY);
+
   kigyujt1btn =
       MakeButton(page, "kigyujt1btn", ToolIcon(ToolPicture::Find), QStringLiteral("K&igyűjtés"),
                  kPageRight - 2 * kButtonWidth - 6, kButtonsY);
@@ -261,6 +267,9 @@ void Tfinddialog::CreateDetailedPage() {
   Label7->setGeometry(10, panel3->y() + panel3->height() + 3, kPanelWidth, 24);
   Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+  telszam2cbox = MakeCheck(page, "telszam2cbox", QString::fromUtf8(kPhoneDigitsCaption), false, 10,
+                           kPhoneDigitsY);
+
   kigyujt2btn =
       MakeButton(page, "kigyujt2btn", ToolIcon(ToolPicture::Find), QStringLiteral("K&igyűjtés"),
                  kPageRight - 2 * kButtonWidth - 6, kButtonsY);
@@ -277,11 +286,12 @@ void Tfinddialog::CreateDetailedPage() {
 
 void Tfinddialog::SetTabOrder() {
   const std::initializer_list<QWidget*> quick = {
-      szoveg,    kisbnagybcbox, ekezetekcbox, wholecbox, distinctcbox, behelycbox,
-      elorol1rb, innen1rb,      hatulrol1rb,  vnevcbox,  knevcbox,     varoscbox,
-      utcacbox,  telcbox,       emailcbox,    webcbox,   kigyujt1btn,  BitBtn4};
-  const std::initializer_list<QWidget*> detailed = {
-      vnev, knev, enev, orszag, varos, irsz, utca, hazsz, tel, email, web, kigyujt2btn, BitBtn8};
+      szoveg,    kisbnagybcbox, ekezetekcbox, wholecbox,   distinctcbox, behelycbox, elorol1rb,
+      innen1rb,  hatulrol1rb,   vnevcbox,     knevcbox,    varoscbox,    utcacbox,   telcbox,
+      emailcbox, webcbox,       telszamcbox,  kigyujt1btn, BitBtn4};
+  const std::initializer_list<QWidget*> detailed = {vnev, knev,         enev,        orszag, varos,
+                                                    irsz, utca,         hazsz,       tel,    email,
+                                                    web,  telszam2cbox, kigyujt2btn, BitBtn8};
   QWidget* previous = PageControl1;
   for (QWidget* w : quick) {
     setTabOrder(previous, w);
@@ -323,6 +333,14 @@ TKeresesiFeltetelek Tfinddialog::Options() const {
                   : hatulrol1rb->isChecked() ? TStart::FromLast
                                              : TStart::FromFirst;
   options.Fields = Fields();
+  options.PhoneDigits = telszamcbox->isChecked();
+  return options;
+}
+
+TKeresesiFeltetelek Tfinddialog::NamedOptions() const {
+  TKeresesiFeltetelek options = Options();
+  // The results window shows whose each hit is.
+  options.Names = true;
   return options;
 }
 
@@ -338,6 +356,7 @@ TReszletesMinta Tfinddialog::Minta() const {
   minta.tel.Store(StoredText(tel->text()));
   minta.email.Store(StoredText(email->text()));
   minta.web.Store(StoredText(web->text()));
+  minta.tel_by_digits = telszam2cbox->isChecked();
   return minta;
 }
 
@@ -359,7 +378,7 @@ const TAdatlapLista* Tfinddialog::SearchedBook() const {
 
 void Tfinddialog::kigyujt1btnClick() {
   last_run_ = kigyujt1btn;
-  const TKeresesiFeltetelek options = Options();
+  const TKeresesiFeltetelek options = NamedOptions();
   const std::string text = StoredText(szoveg->text());
   Run([&](const TAdatlapLista& book, std::vector<TTalalat>& rows) {
     QuickSearch(book, text, options, rows);
@@ -368,7 +387,7 @@ void Tfinddialog::kigyujt1btnClick() {
 
 void Tfinddialog::kigyujt2btnClick() {
   last_run_ = kigyujt2btn;
-  const TKeresesiFeltetelek options = Options();
+  const TKeresesiFeltetelek options = NamedOptions();
   const TReszletesMinta minta = Minta();
   // Without an entry every record would match; the button is disabled then.
   if (minta.Empty()) return;

@@ -56,6 +56,8 @@ class Tfinddialog : public QDialog {
   // The controls as a run takes them: the options of both kinds of run, and the detailed entries.
   TKeresesiFeltetelek Options() const;
   TReszletesMinta Minta() const;
+  // Options() for a run of this dialog, whose rows name their records.
+  TKeresesiFeltetelek NamedOptions() const;
 
   // Runs the kind of search that ran last again, with its page's entries as they are now; false
   // when there is none to repeat (no run yet, or its entries are empty now).
@@ -113,6 +115,7 @@ class Tfinddialog : public QDialog {
   QCheckBox* telcbox = nullptr;
   QCheckBox* emailcbox = nullptr;
   QCheckBox* webcbox = nullptr;
+  QCheckBox* telszamcbox = nullptr;  // telephone slots by their digits
   QPushButton* kigyujt1btn = nullptr;
   QPushButton* BitBtn4 = nullptr;
 
@@ -128,6 +131,7 @@ class Tfinddialog : public QDialog {
   QLineEdit* tel = nullptr;
   QLineEdit* email = nullptr;
   QLineEdit* web = nullptr;
+  QCheckBox* telszam2cbox = nullptr;  // the tel entry by its digits
   QLabel* Label7 = nullptr;
   QPushButton* kigyujt2btn = nullptr;
   QPushButton* BitBtn8 = nullptr;

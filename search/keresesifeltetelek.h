@@ -28,6 +28,10 @@ struct TKeresesiFeltetelek {
   bool Distinct = true;     // quick search: at most one row per record, its first matching field
   TStart Start = TStart::FromFirst;
   TKeresesiMezok Fields;  // quick search only
+  // Quick search: telephone slots match by their digits (search/phonedigits.h), not their text.
+  bool PhoneDigits = false;
+  // Every row also names its record ("vnev knev" in TTalalat::Name).
+  bool Names = false;
 };
 
 }  // namespace cimtekercs

@@ -25,6 +25,11 @@ inline std::string_view FieldText(const TAdatlap& record, const TFieldRef& field
   return {reinterpret_cast<const char*>(base + 1), length};
 }
 
+// True for the slots of tel.
+inline bool IsTelField(const TFieldRef& field) {
+  return field.offset >= offsetof(TAdatlap, tel) && field.offset < offsetof(TAdatlap, email);
+}
+
 // The quick search's fields of the chosen kinds, in its comparing order: vnev, knev, varos, utca,
 // tel 1..10, email 1..5, web 1..10.
 std::vector<TFieldRef> QuickSearchFields(const TKeresesiMezok& kinds);

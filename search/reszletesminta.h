@@ -18,6 +18,8 @@ struct TReszletesMinta {
   ShortString<64> tel{};    // any of the 10 slots
   ShortString<64> email{};  // any of the 5 slots
   ShortString<64> web{};    // any of the 10 slots
+  // The tel entry matches a slot by its digits (search/phonedigits.h), not its text.
+  bool tel_by_digits = false;
 
   // True when no entry is given: the find dialog starts no run then.
   bool Empty() const {

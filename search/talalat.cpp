@@ -12,6 +12,8 @@ std::string TalalatCell(const TTalalat& row, int column) {
       return row.FieldLabel;
     case 2:
       return ansitext::ToUtf8(row.FieldValue);
+    case kTalalatNameColumn:
+      return ansitext::ToUtf8(row.Name);
     default:
       return {};
   }

@@ -15,6 +15,8 @@ struct TTalalat {
   std::string FieldLabel;
   // Record bytes (Windows-1252), as stored: the field's text, or "vnev knev" for a detailed run.
   std::string FieldValue;
+  // Record bytes: the record's "vnev knev", when the run was asked for names; else empty.
+  std::string Name{};
 
   bool operator==(const TTalalat&) const = default;
 };
@@ -22,8 +24,11 @@ struct TTalalat {
 inline constexpr int kTalalatColumns = 3;
 inline constexpr std::array<const char*, kTalalatColumns> kTalalatHeader = {
     "Index", "Keresési mező", "A mező értéke"};
+// The results window's fourth column, after the three above: whose the hit is.
+inline constexpr int kTalalatNameColumn = 3;
+inline constexpr const char* kTalalatNameHeader = "Név";
 
-// The text a results table shows in `column` (0..2) of `row`, in UTF-8.
+// The text a results table shows in `column` (0..3) of `row`, in UTF-8.
 std::string TalalatCell(const TTalalat& row, int column);
 
 // Shown, with the information icon, when a run yields no row.

@@ -21,7 +21,7 @@ int TTalalatModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TTalalatModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kTalalatColumns;
+  return parent.isValid() ? 0 : kTalalatNameColumn + 1;
 }
 
 QVariant TTalalatModel::data(const QModelIndex& index, int role) const {
@@ -36,9 +36,10 @@ QVariant TTalalatModel::data(const QModelIndex& index, int role) const {
 
 QVariant TTalalatModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-      section >= kTalalatColumns) {
+      section > kTalalatNameColumn) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
+  if (section == kTalalatNameColumn) return QString::fromUtf8(kTalalatNameHeader);
   return QString::fromUtf8(kTalalatHeader[static_cast<std::size_t>(section)]);
 }
 

@@ -9,8 +9,8 @@
 
 namespace cimtekercs {
 
-// Holds the hit rows of one run; the header row ("Index", "Keresési mező", "A mező értéke") is the
-// view's horizontal header, so model row 0 is the grid's row 1.
+// Holds the hit rows of one run; the header row ("Index", "Keresési mező", "A mező értéke", then
+// "Név") is the view's horizontal header, so model row 0 is the grid's row 1.
 class TTalalatModel : public QAbstractTableModel {
   Q_OBJECT
 

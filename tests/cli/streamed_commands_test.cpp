@@ -81,7 +81,10 @@ CliResult SearchByLoading(const std::string& path, std::int32_t position, const 
   if (rows.empty()) return {1, "", std::string(kNotFoundText) + "\n"};
   std::string out;
   for (const TTalalat& row : rows) {
-    out += TalalatCell(row, 0) + "\t" + TalalatCell(row, 1) + "\t" + TalalatCell(row, 2) + "\n";
+    out += TalalatCell(row, 0) + "\t" + TalalatCell(row, 1) + "\t" + TalalatCell(row, 2);
+    // A run asked for names gives every row one, a blank at least.
+    if (!row.Name.empty()) out += "\t" + TalalatCell(row, kTalalatNameColumn);
+    out += "\n";
   }
   return {0, out, ""};
 }
@@ -120,6 +123,12 @@ std::vector<Command> Commands() {
   exact.CaseSensitive = true;
   exact.ReplaceAccents = false;
   exact.Fields = {false, false, false, false, true, false, false};
+  TKeresesiFeltetelek phone_named = Options();
+  phone_named.Fields = {true, false, false, false, true, false, false};
+  phone_named.PhoneDigits = true;
+  phone_named.Names = true;
+  TKeresesiFeltetelek named = Options(TStart::FromLast);
+  named.Names = true;
   const auto search = [](std::int32_t position, Run run) {
     return [=](const std::string& path) { return SearchByLoading(path, position, run); };
   };
@@ -136,6 +145,15 @@ std::vector<Command> Commands() {
       {{"search", "nagy", "--from", "current", "--position", "900000"},
        search(900000, Quick("nagy", Options(TStart::FromCurrent)))},
       {{"search", "senki"}, search(1, Quick("senki", Options()))},
+      {{"search", "+36 30-555", "--fields", "vnev,tel", "--phone", "--names"},
+       search(1, Quick("+36 30-555", phone_named))},
+      {{"detailed", "--tel", "0036 1", "--phone", "--names", "--from", "last"},
+       search(1, Detailed(
+                     [](TReszletesMinta& m) {
+                       m.tel.Store("0036 1");
+                       m.tel_by_digits = true;
+                     },
+                     named))},
       {{"detailed", "--vnev", "kov", "--tel", "06 1"},
        search(1, Detailed([](TReszletesMinta& m) { m.vnev.Store("kov"); m.tel.Store("06 1"); },
                           Options()))},

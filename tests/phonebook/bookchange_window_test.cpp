@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "phonebook/ansitext.h"
 #include "tests/shell/window_support.h"
 
 namespace cimtekercs::testing {
@@ -33,7 +34,7 @@ class BookChangeTest : public WindowTest {
     for (int i = 1; i < n; ++i) Trigger("KovButton");
   }
   QString Surname(std::size_t index) const {
-    return QString::fromLatin1(book->Book().Record(index).vnev.Text().c_str());
+    return QString::fromStdString(ansitext::ToUtf8(book->Book().Record(index).vnev.View()));
   }
   QStringList Surnames() const {
     QStringList names;
@@ -69,6 +70,8 @@ TEST_F(BookChangeTest, NewItemsFollowTheDescribedOnesBehindASeparator) {
   EXPECT_EQ(
       names.mid(described.size(), 6),
       (QStringList{"N7", "Modositas1", "Torles1", "Listaelemtorles1", "Visszavonas1", "Ujra1"}));
+  EXPECT_EQ(names.mid(described.size() + 6), (QStringList{"N8", "Rendezes1"}));
+  EXPECT_EQ(Item("Rendezes1")->text(), QStringLiteral("&Rendezés név szerint"));
   EXPECT_EQ(Item("Torles1")->text(), QStringLiteral("Adatlap &törlése"));
   EXPECT_EQ(Item("Torles1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
   EXPECT_EQ(Item("Visszavonas1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -306,6 +309,61 @@ TEST_F(BookChangeTest, UnderAutosaveEveryStepReachesTheFileWhole) {
   Trigger(book, "Visszavonas1");
   EXPECT_NE(Dump(path).find("\"vnev\":\"Kis\""), std::string::npos);
   EXPECT_FALSE(book->Book().Modified());
+}
+
+// The surnames in the order cimtekercs-cli dump prints the records.
+QStringList DumpedSurnames(const std::string& path) {
+  QStringList names;
+  for (const QString& line : QString::fromStdString(Dump(path)).split(u'\n', Qt::SkipEmptyParts)) {
+    const qsizetype from = line.indexOf(QStringLiteral("\"vnev\":\"")) + 8;
+    names << line.mid(from, line.indexOf(u'"', from) - from);
+  }
+  return names;
+}
+
+TEST_F(BookChangeTest, SortIsOneStepSavedWholeUnderAutosaveAndUndoneToTheOldOrder) {
+  const std::string path = Path("sort.cir");
+  Add({{"Nagy", "Éva"}, {"Őri", "Pál"}, {"Csiga", "Ede"}, {"Ötvös", "Ida"}, {"Cukor", "Ádám"}});
+  TDialogs::SetNextFileName(QString::fromStdString(path));
+  Trigger("Save1");
+  Trigger("Autosave1");
+  const QStringList typed = {"Nagy", "Őri", "Csiga", "Ötvös", "Cukor"};
+  Show(1);
+
+  Trigger(book, "Rendezes1");
+  const QStringList sorted = {"Cukor", "Csiga", "Nagy", "Őri", "Ötvös"};
+  EXPECT_EQ(Surnames(), sorted);
+  EXPECT_EQ(DumpedSurnames(path), sorted);
+  EXPECT_FALSE(book->Book().Modified());
+  // The shown record stays shown, at its new number.
+  EXPECT_EQ(E("vnev")->text(), QStringLiteral("Nagy"));
+  EXPECT_EQ(Status(0), QStringLiteral("5:3"));
+  EXPECT_EQ(book->UndoStack()->count(), 6) << "five commits and one sort";
+  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("&Visszavonás: Rendezés"));
+
+  // Sorting a sorted book is no step at all.
+  Trigger(book, "Rendezes1");
+  EXPECT_EQ(book->UndoStack()->count(), 6);
+
+  Trigger(book, "Visszavonas1");
+  EXPECT_EQ(Surnames(), typed);
+  EXPECT_EQ(DumpedSurnames(path), typed);
+  EXPECT_EQ(Status(0), QStringLiteral("5:1"));
+  Trigger(book, "Ujra1");
+  EXPECT_EQ(DumpedSurnames(path), sorted);
+}
+
+TEST_F(BookChangeTest, ABegunRecordStaysLastWithItsTypingThroughASort) {
+  Add({{"Szabó", "Ida"}, {"Kis", "Béla"}});
+  Trigger("UjElemButton");
+  Type(E("vnev"), QStringLiteral("Ábel"));
+  Trigger(book, "Rendezes1");
+  EXPECT_EQ(Surnames(), (QStringList{"Kis", "Szabó", ""}));
+  EXPECT_EQ(E("vnev")->text(), QStringLiteral("Ábel"));
+  EXPECT_TRUE(Action("felvitel")->isVisible());
+  Trigger("felvitel");
+  EXPECT_EQ(Surnames(), (QStringList{"Kis", "Szabó", "Ábel"}));
+  EXPECT_EQ(Status(0), QStringLiteral("3:1"));
 }
 
 }  // namespace

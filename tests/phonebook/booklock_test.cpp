@@ -220,6 +220,22 @@ TEST(BookLock, EveryWriterWaitsForTheWriterThenWrites) {
   }
 }
 
+TEST(BookLock, SortWaitsForTheWriterAndReadsTheBookOnlyThen) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("b"), Person("c")}));
+  auto holder = std::make_unique<testing::LockHolder>(path);
+  ASSERT_TRUE(holder->Holding());
+  testing::RunningCli sort({"sort", path});
+  std::this_thread::sleep_for(milliseconds(400));
+  // What the other writer saves meanwhile is what the sort reads.
+  WriteBytes(path, BookBytes({Person("b"), Person("c"), Person("a")}));
+  holder->Release();
+  const auto result = sort.Wait();
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Surnames(ReadBytes(path)), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST(BookLock, AddGivesUpAfterTenSeconds) {
   ScratchDir dir;
   const std::string path = dir.File("book.cir");

@@ -1,5 +1,7 @@
-// cimtekercs-cli edit and delete.
+// cimtekercs-cli edit, delete and sort.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -97,6 +99,53 @@ TEST_F(CliChangeTest, DeleteTakesNumbersOfTheBookAsItWas) {
 
   EXPECT_EQ(RunCli({"delete", path, "1", "2"}).status, 0);
   EXPECT_EQ(ReadBytes(path).size(), 0u);
+}
+
+ino_t Inode(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return info.st_ino;
+}
+
+TEST_F(CliChangeTest, SortOrdersByNameKeepsEqualNamesInOrderAndLeavesASortedBookAlone) {
+  TAdatlap first_nagy = Person("Nagy", "\xC9va");
+  first_nagy.tel[0].Store("1");
+  TAdatlap second_nagy = first_nagy;
+  second_nagy.tel[0].Store("2");
+  WriteBytes(path, BookBytes({Person("Zsolt"), first_nagy, Person("Csiga"), Person("\xD4ri"),
+                              second_nagy, Person("Cukor"), Person("Nagy", "Ede")}));
+  const auto result = RunCli({"sort", path});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out + result.err, "");
+  std::vector<std::string> names;
+  for (const TAdatlap& r : Records(ReadBytes(path))) names.push_back(r.vnev.Text() + std::string(r.Tel(1)));
+  EXPECT_EQ(names, (std::vector<std::string>{"Cukor", "Csiga", "Nagy", "Nagy1", "Nagy2",
+                                             "\xD4ri", "Zsolt"}));
+  EXPECT_EQ(testing::FolderEntries(dir.Path()), std::vector<std::string>{"b.cir"});
+
+  const ino_t sorted = Inode(path);
+  EXPECT_EQ(RunCli({"sort", path}).status, 0);
+  EXPECT_EQ(Inode(path), sorted) << "a sorted book was written again";
+}
+
+TEST_F(CliChangeTest, SortRefusesWhatItCannotDoAndWritesNothing) {
+  const std::string before = ReadBytes(path);
+  const std::pair<std::vector<std::string>, int> cases[] = {
+      {{"sort", dir.File("none.cir")}, 1},
+      {{"sort"}, 2},
+      {{"sort", path, path}, 2},
+      {{"sort", path, "--names"}, 2},
+  };
+  for (const auto& [args, status] : cases) {
+    const auto result = RunCli(args);
+    EXPECT_EQ(result.status, status) << args.size() << ' ' << result.err;
+    EXPECT_NE(result.err, "");
+  }
+  EXPECT_EQ(ReadBytes(path), before);
+  // A book that is not whole records is not sorted.
+  WriteBytes(path, before + "x");
+  EXPECT_EQ(RunCli({"sort", path}).status, 1);
+  EXPECT_EQ(ReadBytes(path), before + "x");
 }
 
 }  // namespace

@@ -311,6 +311,37 @@ TEST_F(FindDialogTest, AccentOptionOfTheQuickPageSteersTheDetailedSearch) {
   EXPECT_TRUE(results->Hits().empty());
 }
 
+TEST_F(FindDialogTest, PhoneDigitOptionsOfBothPagesFindNumbersWrittenAnotherWay) {
+  OpenBook(FivePeople());
+  ShowFind();
+  for (const char* option : {"telszamcbox", "telszam2cbox"}) {
+    EXPECT_EQ(F<QCheckBox>(option)->text(), QStringLiteral("Telefonszám &számjegyei szerint"));
+    EXPECT_FALSE(F<QCheckBox>(option)->isChecked()) << option;
+  }
+  F<QCheckBox>("vnevcbox")->click();
+  F<QCheckBox>("knevcbox")->click();
+  F<QCheckBox>("telcbox")->click();
+  // Off, the words are compared with the stored text: no number begins with "62" or "111".
+  SetText(F<QLineEdit>("szoveg"), QStringLiteral("62 111"));
+  Run("kigyujt1btn");
+  EXPECT_TRUE(results->Hits().empty());
+  ShowFind();
+  F<QCheckBox>("telszamcbox")->click();
+  Run("kigyujt1btn");
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{2}));
+
+  ShowFind();
+  F<QTabWidget>("PageControl1")->setCurrentIndex(Tfinddialog::kDetailedPage);
+  SetText(F<QLineEdit>("tel"), QStringLiteral("+36-1-234-5678"));
+  Run("kigyujt2btn");
+  EXPECT_TRUE(results->Hits().empty()) << "the quick page's option steers only its own run";
+  ShowFind();
+  F<QCheckBox>("telszam2cbox")->click();
+  Run("kigyujt2btn");
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(results->Hits().front().Name, ansitext::FromUtf8("Kovács Béla"));
+}
+
 TEST_F(FindDialogTest, ARunReadsTheActiveBookAsItIsAtTheClick) {
   TCimtekercs_form* book = OpenBook(FivePeople());
   QuickRun(QStringLiteral("kov"));

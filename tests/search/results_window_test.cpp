@@ -192,6 +192,10 @@ TEST_F(ResultsWindowTest, ARunSelectsItsFirstHitWithoutPaging) {
   EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("1"));
   EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("Vezetéknév"));
   EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("Kovács"));
+  // Whose the hit is, after the three columns of the result table.
+  EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Név"));
+  EXPECT_EQ(grid->model()->index(0, 3).data().toString(), QStringLiteral("Kovács Béla"));
+  EXPECT_EQ(grid->model()->index(1, 3).data().toString(), QStringLiteral("Kovácsné Éva"));
   EXPECT_EQ(Position(), before);
   EXPECT_EQ(ShownSurname(), surname);
 

@@ -142,6 +142,33 @@ TEST_F(SearchCliTest, DetailedSearchPrintsTheRows) {
   }
 }
 
+TEST_F(SearchCliTest, PhoneComparesDigitsAndNamesAddsAFourthField) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"search", "+36-1-234-5678", "--fields", "tel", "--phone"},
+       "1\tTelefon/2\t06 1 234 5678\n2\tTelefon/10\t061234567890123\n"},
+      {{"search", "+36 1 234 5678", "--fields", "tel", "--phone", "--whole-field"},
+       "1\tTelefon/2\t06 1 234 5678\n"},
+      {{"search", "30 111", "--fields", "tel", "--phone", "--names"},
+       "1\tTelefon/4\t06 30 111 2222\tÁrvíztűrő Őrs\n"},
+      // Without tel among the fields the option changes nothing.
+      {{"search", "kov", "--phone", "--names"},
+       "4\tVezetéknév\tKovács\tKovács Béla\n5\tKeresztnév\tKovács\tNagy Kovács\n"},
+      {{"detailed", "--tel", "0620/9998", "--phone", "--names"},
+       "4\tt\tKovács Béla\tKovács Béla\n"},
+      {{"detailed", "--email", "kovacs", "--names"},
+       "2\te\t" + kFullK + " " + kFullE + "\t" + kFullK + " " + kFullE + "\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[1] << '\n' << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+  }
+}
+
 TEST_F(SearchCliTest, NoRowIsStatusOneWithTheMessage) {
   const std::vector<std::vector<std::string>> runs = {
       {"search", "kisnagy"},
@@ -155,6 +182,10 @@ TEST_F(SearchCliTest, NoRowIsStatusOneWithTheMessage) {
       {"search", " "},  // only empty words
       {"detailed", "--vnev", "kov", "--tel", "07"},
       {"detailed", "--vnev", "Kov", "--whole-field"},
+      // The described rules without --phone: the text as typed.
+      {"search", "+36 1 234 5678", "--fields", "tel", "--whole-field"},
+      {"detailed", "--tel", "+36 1"},
+      {"detailed", "--tel", "06", "--phone"},  // a prefix alone has no digits to find
   };
   for (const auto& args : runs) {
     const CliResult r = Run(args);
@@ -204,8 +235,8 @@ TEST_F(SearchCliTest, HelpDescribesTheOptions) {
   for (const char* command : {"search", "detailed"}) {
     const CliResult r = Run({command, "--help"}, false);
     EXPECT_EQ(r.status, 0);
-    for (const char* option :
-         {"--case-sensitive", "--no-accents", "--whole-field", "--from", "--position"}) {
+    for (const char* option : {"--case-sensitive", "--no-accents", "--whole-field", "--from",
+                               "--position", "--phone", "--names"}) {
       EXPECT_NE(r.out.find(option), std::string::npos) << command << " " << option;
     }
   }

@@ -27,10 +27,10 @@ TEST(TalalatModel, StaysConsistentOverRefillsAndShowsRecordTextsDecoded) {
   model.Refill([](std::vector<TTalalat>& rows) {
     rows = {{1, "Vezetéknév", ansitext::FromUtf8("Kőszegi")},
             {12, "Telefon/10", "06 1 234"},
-            {345, "VKt", "\xC1rp\xE1\x64 \xD4z"}};
+            {345, "VKt", "\xC1rp\xE1\x64 \xD4z", "\xC1rp\xE1\x64 \xD4z"}};
   });
   ASSERT_EQ(model.rowCount(), 3);
-  ASSERT_EQ(model.columnCount(), 3);
+  ASSERT_EQ(model.columnCount(), 4);
   const auto cell = [&](int row, int column) { return model.index(row, column).data().toString(); };
   EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
   EXPECT_EQ(cell(0, 1), QStringLiteral("Vezetéknév"));
@@ -38,10 +38,13 @@ TEST(TalalatModel, StaysConsistentOverRefillsAndShowsRecordTextsDecoded) {
   EXPECT_EQ(cell(1, 0), QStringLiteral("12"));
   EXPECT_EQ(cell(1, 1), QStringLiteral("Telefon/10"));
   EXPECT_EQ(cell(2, 2), QStringLiteral("Árpád Őz"));
+  EXPECT_EQ(cell(2, 3), QStringLiteral("Árpád Őz"));
+  EXPECT_EQ(cell(1, 3), QString());  // a row of a run that was not asked for names
   EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Index"));
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Keresési mező"));
   EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("A mező értéke"));
-  for (int column = 0; column < 3; ++column) {
+  EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Név"));
+  for (int column = 0; column < 4; ++column) {
     const Qt::ItemFlags flags = model.index(0, column).flags();
     EXPECT_TRUE(flags.testFlag(Qt::ItemIsSelectable));
     EXPECT_FALSE(flags.testFlag(Qt::ItemIsEditable));
