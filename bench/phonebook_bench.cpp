@@ -1,6 +1,8 @@
-// Opening, saving and autosaving a book of 100,000 records, each beside the raw file I/O it rests on.
+// Opening, saving and autosaving a book of 100,000 records (CIMTEKERCS_BENCH_RECORDS sets another
+// size), each beside the raw file I/O it rests on, done as well as plain code can do it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,7 +17,10 @@ namespace {
 
 using namespace cimtekercs;
 
-constexpr int kRecords = 100000;
+const int kRecords = [] {
+  const char* wanted = std::getenv("CIMTEKERCS_BENCH_RECORDS");
+  return wanted ? std::atoi(wanted) : 100000;
+}();
 
 // Benchmarks write next to the build, on a real disk (a tmpfs would make fsync free).
 std::string BenchFolder() {
@@ -62,26 +67,58 @@ const std::string& BookPath() {
   return path;
 }
 
-std::string ReadWhole(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
-  std::string bytes(size, '\0');
+std::size_t ReadInto(int fd, char* bytes, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+    const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(done));
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
+  return done;
+}
+
+std::size_t FileSize(int fd) { return static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)); }
+
+std::string ReadWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  std::string bytes(FileSize(fd), '\0');
+  ReadInto(fd, bytes.data(), bytes.size());
   ::close(fd);
   return bytes;
 }
 
+// The file read into fresh memory, as an open must: nothing filled before the read.
 void RawRead(benchmark::State& state) {
   const std::string& path = BookPath();
-  for (auto _ : state) benchmark::DoNotOptimize(ReadWhole(path));
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const std::size_t size = FileSize(fd);
+    auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    benchmark::DoNotOptimize(ReadInto(fd, bytes.get(), size));
+    ::close(fd);
+  }
   state.SetBytesProcessed(state.iterations() * kRecords * 896);
 }
 BENCHMARK(RawRead)->Unit(benchmark::kMillisecond);
+
+// The same into fresh memory backed by huge pages: the best a read into new memory does here.
+void HugePageRead(benchmark::State& state) {
+  const std::string& path = BookPath();
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const std::size_t size = FileSize(fd);
+    const std::size_t mapped = (size + 2 * kHuge - 1) / kHuge * kHuge;
+    void* area = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const auto aligned = (reinterpret_cast<std::uintptr_t>(area) + kHuge - 1) & ~(kHuge - 1);
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    benchmark::DoNotOptimize(ReadInto(fd, reinterpret_cast<char*>(aligned), size));
+    ::munmap(area, mapped);
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * kRecords * 896);
+}
+BENCHMARK(HugePageRead)->Unit(benchmark::kMillisecond);
 
 void OpenBook(benchmark::State& state) {
   const std::string& path = BookPath();
@@ -148,7 +185,8 @@ int main(int argc, char** argv) {
   cimtekercs::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  reporter.PrintRatio("OpenBook", "RawRead", "goal: at most 1.5");
+  reporter.PrintRatio("OpenBook", "HugePageRead", "goal: at most 1.2");
+  reporter.PrintRatio("OpenBook", "RawRead", "plain fresh memory");
   reporter.PrintRatio("FullSave", "RawWriteFsync", "goal: at most 1.5");
   std::filesystem::remove_all(BenchFolder());
   benchmark::Shutdown();

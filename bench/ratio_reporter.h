@@ -15,11 +15,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const std::string& name = run.run_name.function_name;
-      // With repetitions the mean (reported after the runs) stands for the benchmark.
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-        seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      // With repetitions (--benchmark_repetitions=N) the median stands for the benchmark: one
+      // noisy run moves a mean far more than it moves the median.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        singles_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -27,15 +28,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   // Prints measured / baseline with the goal; a missing benchmark (filtered out) prints nothing.
   void PrintRatio(const std::string& measured, const std::string& baseline, const char* goal) const {
-    const auto m = seconds_.find(measured);
-    const auto b = seconds_.find(baseline);
-    if (m == seconds_.end() || b == seconds_.end() || b->second <= 0) return;
-    std::printf("%-28s / %-28s = %6.2f  (%s)\n", measured.c_str(), baseline.c_str(),
-                m->second / b->second, goal);
+    const double m = Seconds(measured);
+    const double b = Seconds(baseline);
+    if (m <= 0 || b <= 0) return;
+    std::printf("%-28s / %-28s = %6.2f  (%s%s)\n", measured.c_str(), baseline.c_str(), m / b, goal,
+                medians_.empty() ? "; one run: repeat for medians" : "; medians");
   }
 
  private:
-  std::map<std::string, double> seconds_;
+  double Seconds(const std::string& name) const {
+    if (const auto it = medians_.find(name); it != medians_.end()) return it->second;
+    if (const auto it = singles_.find(name); it != singles_.end()) return it->second;
+    return 0;
+  }
+
+  std::map<std::string, double> medians_;
+  std::map<std::string, double> singles_;
 };
 
 }  // namespace cimtekercs::bench

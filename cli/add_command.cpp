@@ -1,6 +1,8 @@
 // cimtekercs-cli add: appends one committed record, as the window's commit does with autosave on.
 #include <cerrno>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "cli/args.h"
 #include "cli/command.h"
@@ -45,6 +47,35 @@ TAdatlap EnteredRecord(const Args& args) {
   return r;
 }
 
+template <std::size_t N>
+constexpr std::size_t CapacityOf(const ShortString<N>&) {
+  return N;
+}
+
+// The first value (as given, UTF-8) that its field cannot hold whole, with the field's option and
+// capacity; none when every value fits. Capacities count stored bytes, one per character.
+struct TooLong {
+  std::string option;
+  std::size_t capacity = 0;
+  std::string value;
+};
+std::optional<TooLong> FirstTooLong(const Args& args) {
+  const TAdatlap r = TAdatlap::Zeroed();
+  const std::pair<const char*, std::size_t> fields[] = {
+      {"vnev", CapacityOf(r.vnev)},   {"knev", CapacityOf(r.knev)},
+      {"enev", CapacityOf(r.enev)},   {"orszag", CapacityOf(r.orszag)},
+      {"varos", CapacityOf(r.varos)}, {"irsz", CapacityOf(r.irsz)},
+      {"utca", CapacityOf(r.utca)},   {"hazsz", CapacityOf(r.hazsz)},
+      {"tel", CapacityOf(r.tel[0])},  {"email", CapacityOf(r.email[0])},
+      {"web", CapacityOf(r.web[0])}};
+  for (const auto& [option, capacity] : fields) {
+    for (const std::string& value : args.Values(option)) {
+      if (ansitext::FromUtf8(value).size() > capacity) return TooLong{option, capacity, value};
+    }
+  }
+  return std::nullopt;
+}
+
 bool Exists(const std::string& path) {
   try {
     RecordFile::OpenExisting(path);
@@ -59,9 +90,15 @@ int RunAdd(const std::vector<std::string>& raw) {
   const Args args(raw,
                   {"vnev", "knev", "enev", "orszag", "varos", "irsz", "utca", "hazsz", "tel",
                    "email", "web"},
-                  {});
+                  {"cut"});
   if (args.Positionals().size() != 1) throw UsageError("add takes exactly one BOOK");
   const std::string& path = args.Positionals()[0];
+  if (const auto too_long = FirstTooLong(args); too_long && !args.Flag("cut")) {
+    std::cerr << "cimtekercs-cli add: --" << too_long->option << " \"" << too_long->value
+              << "\" is longer than its field (at most " << too_long->capacity
+              << " characters); nothing was added (--cut stores it cut)\n";
+    return kExitFailure;
+  }
   const TAdatlap entered = EnteredRecord(args);
 
   NoPrompts prompts;
@@ -104,18 +141,22 @@ const Command& AddCommand() {
       "add", "append one record to a book (creating the book when it does not exist)",
       "usage: cimtekercs-cli add BOOK [--vnev X] [--knev X] [--enev X] [--orszag X] [--varos X]\n"
       "                               [--irsz X] [--utca X] [--hazsz X]\n"
-      "                               [--tel T]... [--email E]... [--web W]...\n"
+      "                               [--tel T]... [--email E]... [--web W]... [--cut]\n"
       "\n"
       "Appends one record to BOOK as a committed record is saved with autosave on; a\n"
-      "BOOK that does not exist is created. Texts are UTF-8 and are cut to the\n"
-      "capacity of their fields; --tel, --email and --web repeat (10, 5 and 10 slots).\n"
+      "BOOK that does not exist is created. Texts are UTF-8 (ő and ű, or ô and û); a\n"
+      "text longer than its field (vnev, knev 40; enev 10; orszag 15; varos 20; irsz 4;\n"
+      "utca 32; hazsz 3; tel 15; email 20; web 40 characters) is refused with exit\n"
+      "status 1 and nothing is added, unless --cut is given: then it is cut to fit.\n"
+      "--tel, --email and --web repeat (10, 5 and 10 slots).\n"
       "A BOOK that cannot be read whole is left untouched and the exit status is 1.\n"
       "\n"
       "Only one writer changes a book at a time: while the program or another command\n"
       "has BOOK open for writing, add waits for it up to 10 seconds, then gives up with\n"
       "\"File in use by another program.\" and exit status 1. A new BOOK appears only\n"
       "with its record in it. Exit status: 0 when the record was added, 1 on an error\n"
-      "of the book (its text on standard error), 2 on bad usage.\n",
+      "of the book, of its file or of memory (its text on standard error: \"Disk\n"
+      "full.\", ...), 2 on bad usage.\n",
       RunAdd};
   return command;
 }

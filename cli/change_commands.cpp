@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
+#include "phonebook/booklock.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/recordedit.h"
 
@@ -64,7 +65,8 @@ template <class F>
 int ChangeBook(const std::string& path, F&& change) {
   TAdatlapLista book;
   try {
-    book.OpenBook(path);
+    // One writer at a time: the book's lock is held from reading to the end of the save.
+    book.OpenBookToWrite(path, kCliLockWait);
     if (!change(book)) return kExitFailure;
     book.SetAutoSave(true);
     book.SaveAfterChange();

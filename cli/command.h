@@ -22,6 +22,9 @@ struct Command {
   const char* summary;
   const char* help;  // the full --help text
   int (*run)(const std::vector<std::string>& args);
+  // The exit status of an error met outside the command's own checks: standard output that could
+  // not be written, memory that ran out.
+  int failure_status = kExitFailure;
 };
 
 const Command& DumpCommand();

@@ -57,7 +57,7 @@ std::string Help() {
 const Command& DetailedCommand() {
   static const std::string help = Help();
   static const Command command{"detailed", "detailed search: records whose fields match entries",
-                               help.c_str(), RunDetailed};
+                               help.c_str(), RunDetailed, kExitUsage};
   return command;
 }
 

@@ -45,7 +45,8 @@ const Command& DumpCommand() {
       "   \"utca\":...,\"hazsz\":...,\"tel\":[10 texts],\"email\":[5 texts],\"web\":[10 texts]}\n"
       "Texts are UTF-8; slots are listed by number, empty ones as \"\".\n"
       "A book that cannot be read whole: the records read are printed, then the error\n"
-      "on standard error, and the exit status is 1.\n",
+      "on standard error, and the exit status is 1. So it is when standard output\n"
+      "cannot be written (however much was printed) or memory runs out.\n",
       RunDump};
   return command;
 }

@@ -8,6 +8,7 @@
 #include "interchange/contactio.h"
 #include "interchange/importerror.h"
 #include "phonebook/adatlaplista.h"
+#include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
 
@@ -59,10 +60,11 @@ std::vector<TAdatlap> ReadFiles(const std::vector<std::string>& files,
 }
 
 // Opens BOOK, or starts a new one where there is none. False when BOOK exists but cannot be read
-// whole: it is never written then.
+// whole: it is never written then. An existing book stays locked from reading to the end of the
+// save, as with every writer; one another writer holds is refused after the usual wait.
 bool OpenOrStart(TAdatlapLista& book, const std::string& path) {
   try {
-    book.OpenBook(path);
+    book.OpenBookToWrite(path, kCliLockWait);
     return true;
   } catch (const TIOError& error) {
     if (error.Code() == kFileNotFound && book.ListSize() == 0) {

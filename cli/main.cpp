@@ -1,10 +1,14 @@
 // cimtekercs-cli: the phone book core's face for scripts.
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/lineoutput.h"
+#include "phonebook/ioerror.h"
 
 namespace {
 
@@ -36,10 +40,23 @@ void PrintUsage(std::ostream& out) {
   out << "\n'cimtekercs-cli COMMAND --help' describes a command.\n";
 }
 
+// What a command printed must have reached standard output for its status to stand.
+int Finished(int status, int failure_status) {
+  try {
+    cimtekercs::cli::FinishOutput();
+  } catch (const cimtekercs::cli::OutputError& error) {
+    std::cerr << error.what() << ".\n";
+    return failure_status;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace cimtekercs::cli;
+  // A file-size limit makes a write fail (EFBIG) and the command clean up, instead of killing it.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
     PrintUsage(std::cerr);
     return kExitUsage;
@@ -47,7 +64,7 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(std::cout);
-    return kExitOk;
+    return Finished(kExitOk, kExitFailure);
   }
   const std::vector<std::string> args(argv + 2, argv + argc);
   for (const Command* command : Commands()) {
@@ -56,14 +73,23 @@ int main(int argc, char** argv) {
       if (arg == "--") break;
       if (arg == "--help") {
         std::cout << command->help;
-        return kExitOk;
+        return Finished(kExitOk, command->failure_status);
       }
     }
     try {
-      return command->run(args);
+      return Finished(command->run(args), command->failure_status);
     } catch (const UsageError& error) {
       std::cerr << "cimtekercs-cli " << name << ": " << error.what() << '\n' << command->help;
       return kExitUsage;
+    } catch (const OutputError& error) {
+      std::cerr << error.what() << ".\n";
+      return command->failure_status;
+    } catch (const std::bad_alloc&) {
+      std::cerr << cimtekercs::TIOError(cimtekercs::kOutOfMemory).what() << ".\n";
+      return command->failure_status;
+    } catch (const std::exception& error) {
+      std::cerr << error.what() << ".\n";
+      return command->failure_status;
     }
   }
   std::cerr << "cimtekercs-cli: unknown command '" << name << "'\n";

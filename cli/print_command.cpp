@@ -1,5 +1,6 @@
 // cimtekercs-cli print: a book as a PDF file, laid out as the program prints it. The PDF is made
 // by cimtekercs-cli-print, the one part of the tool that needs the toolkit.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,6 +41,14 @@ int RunPrint(const std::vector<std::string>& raw) {
   std::string out_path = args.Value("pdf");
   if (out_path.empty()) throw UsageError("print needs --pdf OUT.pdf");
 
+  // The PDF never goes over the book, whatever name or link leads to it.
+  struct stat book_file{};
+  struct stat out_file{};
+  if (::stat(args.Positionals()[0].c_str(), &book_file) == 0 &&
+      ::stat(out_path.c_str(), &out_file) == 0 && book_file.st_dev == out_file.st_dev &&
+      book_file.st_ino == out_file.st_ino) {
+    throw UsageError("OUT.pdf is the book itself");
+  }
   std::string helper = HelperPath();
   std::string book = args.Positionals()[0];
   char* argv[] = {helper.data(), book.data(), out_path.data(), nullptr};
@@ -62,7 +71,10 @@ const Command& PrintCommand() {
       "out. Needs no display. On success prints \"N records on P pages\"; on a terminal\n"
       "the records printed so far are shown on standard error meanwhile.\n"
       "A BOOK that cannot be read whole, or an OUT.pdf that cannot be written: the\n"
-      "error on standard error and the exit status is 1.\n",
+      "error on standard error and the exit status is 1. The PDF is written beside\n"
+      "OUT.pdf and takes its place only when complete, so a failed print leaves an\n"
+      "existing OUT.pdf as it was. An OUT.pdf that is BOOK itself (by any name or link)\n"
+      "is refused with exit status 2, as bad usage is.\n",
       RunPrint};
   return command;
 }

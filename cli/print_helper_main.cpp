@@ -1,10 +1,15 @@
 // cimtekercs-cli-print BOOK OUT.pdf: the PDF writing of `cimtekercs-cli print`, a program of its
 // own so that the other commands never load the toolkit. The book is read block by block.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include <QGuiApplication>
 #include <QIODevice>
@@ -16,6 +21,7 @@
 
 #include "phonebook/filerecordsource.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/newfile.h"
 #include "phonebook/recordfile.h"
 #include "printing/printlayout.h"
 #include "printing/qtprintcanvas.h"
@@ -26,26 +32,43 @@ namespace {
 constexpr int kResolution = 600;  // as the program's printer
 
 // The PDF's file, written in large blocks, keeping the first system error for the end: the PDF
-// writer itself does not report failed writes.
+// writer itself does not report failed writes. A regular file is written as a new file beside it
+// that takes its place only once complete, so a failed print leaves an existing file as it was.
 class PdfFile : public QIODevice {
  public:
   explicit PdfFile(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw TIOError::FromErrno(errno);
+    struct stat st{};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+      // A device or a pipe is written as it is.
+      fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      if (fd_ < 0) throw TIOError::FromErrno(errno);
+    } else {
+      char resolved[PATH_MAX];
+      const bool real = exists && ::realpath(path.c_str(), resolved) != nullptr;
+      fresh_ = std::make_unique<TNewFile>(real ? std::string(resolved) : path,
+                                          exists ? &st : nullptr);
+      fd_ = fresh_->File().Descriptor();
+    }
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   }
   ~PdfFile() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (!fresh_ && fd_ >= 0) ::close(fd_);
   }
 
-  // Writes what is left and closes the file; throws the first error met on the way.
+  // Writes what is left and puts the file in place; throws the first error met on the way.
   void Finish() {
     Flush();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && error_ == 0) error_ = errno;
     QIODevice::close();
     if (error_ != 0) throw TIOError::FromErrno(error_);
+    if (fresh_) {
+      fresh_->File().Sync();
+      fresh_->Commit(/*replace=*/true);
+      fresh_->Release().Close();
+    } else {
+      const int fd = std::exchange(fd_, -1);
+      if (::close(fd) != 0) throw TIOError::FromErrno(errno);
+    }
   }
 
  protected:
@@ -73,6 +96,7 @@ class PdfFile : public QIODevice {
     buffer_.clear();
   }
 
+  std::unique_ptr<TNewFile> fresh_;
   int fd_ = -1;
   int error_ = 0;
   std::string buffer_;
@@ -156,6 +180,8 @@ int PrintPdf(const std::string& book_path, const std::string& out_path) {
 
 // Run by cimtekercs-cli print with its checked arguments.
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail and the new file go, instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc != 3) {
     std::cerr << "usage: cimtekercs-cli-print BOOK OUT.pdf (run by cimtekercs-cli print)\n";
     return 2;

@@ -107,7 +107,8 @@ const char* const kCommonSearchHelp =
     "\n"
     "Texts are UTF-8. Each row is printed as INDEX<TAB>LABEL<TAB>VALUE in UTF-8, where\n"
     "INDEX is the record's number in the book. Exit status: 0 when rows were printed,\n"
-    "1 when none was found (the message goes to standard error), 2 on bad usage or a\n"
-    "book that cannot be read whole.\n";
+    "1 when none was found (the message goes to standard error), 2 on bad usage, a\n"
+    "book that cannot be read whole, standard output that cannot be written or memory\n"
+    "that runs out (the error's text on standard error).\n";
 
 }  // namespace cimtekercs::cli

@@ -79,7 +79,7 @@ std::string Help() {
 const Command& SearchCommand() {
   static const std::string help = Help();
   static const Command command{"search", "quick search: fields that begin with a word of a text",
-                               help.c_str(), RunSearch};
+                               help.c_str(), RunSearch, kExitUsage};
   return command;
 }
 

@@ -12,11 +12,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QUndoStack>
+#include <cstring>
 #include <string>
 
 #include "phonebook/bookcommands.h"
+#include "phonebook/booklock.h"
+#include "phonebook/booktexts.h"
+#include "phonebook/ioerror.h"
 #include "phonebook/bookframe.h"
 #include "phonebook/recordedit.h"
 #include "widgets/contactlinks.h"
@@ -71,6 +76,19 @@ void ShowSlots(QComboBox* combo, const std::array<ShortString<N>, Slots>& list) 
   combo->clear();
   for (const std::string& entry : ReadSlotList(list)) combo->addItem(ShownText(entry));
   combo->setEditText(combo->count() > 0 ? combo->itemText(0) : QString());
+}
+
+// Nothing typed is cut after the fact: an edit takes no more characters than its field stores
+// (every character is one stored byte), and its tool tip says how many.
+template <std::size_t N>
+void LimitToField(QLineEdit* edit, const ShortString<N>&) {
+  edit->setMaxLength(static_cast<int>(N));
+  edit->setToolTip(QStringLiteral("Legfeljebb %1 karakter").arg(N));
+}
+template <std::size_t N>
+void LimitToField(QComboBox* combo, const ShortString<N>& field) {
+  LimitToField(combo->lineEdit(), field);
+  combo->setToolTip(combo->lineEdit()->toolTip());
 }
 
 bool IsEnterKey(const QEvent* event) {
@@ -161,6 +179,19 @@ void TCimtekercs_form::CreateControls() {
       MakeButton(Panel3, "BitBtn2", QStringLiteral("Levél küldés"), ToolPicture::Mail, 312, 28);
   BitBtn3 =
       MakeButton(Panel3, "BitBtn3", QStringLiteral("Böngészés"), ToolPicture::Browse, 312, 52);
+
+  const TAdatlap fields = TAdatlap::Zeroed();
+  LimitToField(vnev, fields.vnev);
+  LimitToField(knev, fields.knev);
+  LimitToField(enev, fields.enev);
+  LimitToField(orszag, fields.orszag);
+  LimitToField(varos, fields.varos);
+  LimitToField(irsz, fields.irsz);
+  LimitToField(utca, fields.utca);
+  LimitToField(hazsz, fields.hazsz);
+  LimitToField(tel, fields.tel[0]);
+  LimitToField(email, fields.email[0]);
+  LimitToField(web, fields.web[0]);
 
   tab_order_ = {vnev,  knev, enev,  orszag, varos,   irsz,    utca,
                 hazsz, tel,  email, web,    BitBtn1, BitBtn2, BitBtn3};
@@ -368,6 +399,8 @@ void TCimtekercs_form::UgrasAdottSzamura(std::int32_t n) {
 
 void TCimtekercs_form::FormActivate() {
   frame_.BookActivated(this);
+  // The status bar is shared: it shows the book in front, not the one before.
+  frame_.SetStatusPanel(0, QString::fromStdString(book_.StatusText()));
 }
 void TCimtekercs_form::FormDeactivate() {
   frame_.BookActivated(this);
@@ -388,7 +421,33 @@ void TCimtekercs_form::Open1Click() {
     CloseWindow();
     return;
   }
-  book_.OpenBook(QFile::encodeName(*name).toStdString());
+  OpenFile(*name);
+}
+
+void TCimtekercs_form::OpenFile(const QString& name) {
+  OpenNamedBook(QFile::encodeName(name).toStdString());
+}
+
+void TCimtekercs_form::OpenNamedBook(const std::string& path) {
+  // One book is open in one window only.
+  for (QMdiSubWindow* other : frame_.MdiArea()->subWindowList()) {
+    auto* holder = qobject_cast<TCimtekercs_form*>(other->widget());
+    if (holder == nullptr || holder == this || holder->IsClosed() ||
+        !holder->Book().IsBoundTo(path)) {
+      continue;
+    }
+    CloseWindow();
+    if (other->isMinimized()) other->showNormal();
+    frame_.MdiArea()->setActiveSubWindow(other);
+    return;
+  }
+  try {
+    book_.OpenBookToWrite(path, kNoLockWait);
+  } catch (const TBookInUse&) {
+    prompts_.ShowError(booktexts::kInUse, booktexts::kInUseCaption);
+    CloseWindow();
+    return;
+  }
   SetPanelsVisible(true);
   ShowCurrentRecord();
   PublishStatus();
@@ -417,18 +476,31 @@ void TCimtekercs_form::ujelem1Click() {
   PublishStatus();
 }
 
+void TCimtekercs_form::ShowCommitted() {
+  SetPanelsVisible(false);
+  ShowRecord(TAdatlap::Zeroed());
+  PublishStatus();
+}
+
 void TCimtekercs_form::felvitelClick() {
   TAdatlap entered;
   FieldsToRecord(entered);
-  // The panels go and the new count shows before an autosave question can come up.
-  const bool committed = book_.CommitRecord(entered, prompts_, [this] {
-    SetPanelsVisible(false);
-    ShowRecord(TAdatlap::Zeroed());
-    PublishStatus();
+  bool counted = false;
+  // Once counted, the record is committed even when its autosave fails: the button goes, the step
+  // can be undone, and the caption names at once a file that the autosave's first save bound.
+  const auto after = qScopeGuard([&] {
+    if (counted) {
+      frame_.ShowFelvitel(false);
+      undo_stack_->push(new TCommitCommand(*this, book_.ListSize() - 1));
+      if (!book_.Modified()) undo_stack_->setClean();
+    }
+    UpdateCaption();
   });
-  if (!committed) return;
-  frame_.ShowFelvitel(false);
-  PushChange(new TCommitCommand(*this, book_.ListSize() - 1));
+  // The panels go and the new count shows before an autosave question can come up.
+  book_.CommitRecord(entered, prompts_, [&] {
+    counted = true;
+    ShowCommitted();
+  });
 }
 
 void TCimtekercs_form::Elz1Click() {
@@ -539,8 +611,22 @@ void TCimtekercs_form::closeEvent(QCloseEvent* event) {
     return;
   }
   bool may_close = false;
-  if (!LeaveShownRecord() ||
-      !RunCommand(window(), [&] { may_close = book_.CloseBook(prompts_); }) || !may_close) {
+  if (!LeaveShownRecord()) {
+    event->ignore();
+    return;
+  }
+  TAdatlap typed;
+  const bool has_typed = book_.BegunRecordAwaits() && TypedRecord(typed);
+  if (!RunCommand(window(), [&] {
+        may_close = book_.CloseBook(prompts_, has_typed ? &typed : nullptr);
+      }) ||
+      !may_close) {
+    // Yes committed the typed record before a save that did not go through: it is in the list.
+    if (has_typed && !book_.BegunRecordAwaits()) {
+      ShowCommitted();
+      frame_.ShowFelvitel(false);
+      UpdateCaption();
+    }
     event->ignore();
     return;
   }
@@ -681,6 +767,14 @@ void TCimtekercs_form::UpdateChangeState() {
                                   : QStringLiteral("Ú&jra"));
 }
 
+bool TCimtekercs_form::TypedRecord(TAdatlap& typed) const {
+  FieldsToRecord(typed);
+  TAdatlap without_country = typed;
+  std::memset(&without_country.orszag, 0, sizeof without_country.orszag);
+  const TAdatlap empty = TAdatlap::Zeroed();
+  return std::memcmp(&without_country, &empty, offsetof(TAdatlap, prev)) != 0;
+}
+
 void TCimtekercs_form::FocusNextField(QWidget* from) {
   const auto at = std::find(tab_order_.begin(), tab_order_.end(), from);
   if (at == tab_order_.end()) return;
@@ -698,6 +792,8 @@ void TCimtekercs_form::AddContactEntry(QComboBox* combo) {
   const QString text = combo->currentText();
   combo->addItem(text);
   combo->setEditText(text);
+  // The number stays in view, but the next one typed replaces it.
+  combo->lineEdit()->selectAll();
 }
 
 bool TCimtekercs_form::eventFilter(QObject* watched, QEvent* event) {

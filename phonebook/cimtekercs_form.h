@@ -64,8 +64,15 @@ class TCimtekercs_form : public QWidget {
   void FormActivate();
   void FormDeactivate();
 
+  // Opens the book at `path` in this window, which is new and empty, holding its lock. A book that
+  // another phone book window holds brings that window to the front instead, and one that another
+  // program holds is refused with a message: this window closes in both cases.
+  void OpenNamedBook(const std::string& path);
+
   // Command handlers. They let a TIOError through to the command that called them.
   void Open1Click();
+  // Loads the book `name` into this new window as Open1Click does once its dialog has answered.
+  void OpenFile(const QString& name);
   void Save1Click();
   void SaveAs1Click();
   void ujelem1Click();
@@ -134,6 +141,11 @@ class TCimtekercs_form : public QWidget {
                    void (TCimtekercs_form::*handler)());
   void PublishStatus();
   void UpdateCaption();
+  // After a commit has counted the begun record: the panels go and the new count shows.
+  void ShowCommitted();
+  // The texts typed into the fields of a begun record, when there are any besides the country the
+  // box always shows.
+  bool TypedRecord(TAdatlap& typed) const;
   // Enter in a name or address field: the next control in tab order that takes the focus.
   void FocusNextField(QWidget* from);
   void AddContactEntry(QComboBox* combo);

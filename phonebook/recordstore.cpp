@@ -1,11 +1,41 @@
 #include "phonebook/recordstore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace cimtekercs {
+namespace {
+
+constexpr std::size_t kChunkBytes = RecordStore::kChunkRecords * kRecordSize;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+static_assert(kChunkBytes % kHugePage == 0, "a chunk is whole huge pages");
+
+}  // namespace
+
+void RecordStore::ChunkUnmap::operator()(TAdatlap* chunk) const { ::munmap(chunk, kChunkBytes); }
+
+RecordStore::Chunk RecordStore::NewChunk(bool huge_pages) {
+  // Mapped with room to spare, then cut to a huge-page boundary at both ends. Pages never touched
+  // (most of a small book's chunk) cost nothing.
+  const std::size_t mapped = kChunkBytes + kHugePage;
+  void* area = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(area);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  if (aligned > start) ::munmap(area, aligned - start);
+  const std::uintptr_t end = start + mapped;
+  if (end > aligned + kChunkBytes) {
+    ::munmap(reinterpret_cast<void*>(aligned + kChunkBytes), end - aligned - kChunkBytes);
+  }
+  auto* chunk = reinterpret_cast<TAdatlap*>(aligned);
+  if (huge_pages) ::madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // advice only: may be refused
+  return Chunk(chunk);
+}
 
 TAdatlap& RecordStore::AppendZeroed() {
   std::size_t granted = 0;
@@ -18,7 +48,7 @@ TAdatlap& RecordStore::AppendZeroed() {
 TAdatlap* RecordStore::Reserve(std::size_t wanted, std::size_t* granted) {
   const std::size_t used_in_last = size_ % kChunkRecords;
   if (used_in_last == 0 && size_ / kChunkRecords == chunks_.size()) {
-    chunks_.push_back(std::make_unique_for_overwrite<TAdatlap[]>(kChunkRecords));
+    chunks_.push_back(NewChunk(wanted >= kChunkRecords));
   }
   const std::size_t room = kChunkRecords - used_in_last;
   *granted = wanted < room ? wanted : room;
@@ -32,12 +62,10 @@ void RecordStore::CommitReserved(std::size_t count) {
 }
 
 void RecordStore::LinkTail(std::size_t first_new) {
+  if (first_new >= size_) return;
   if (first_new > 0) (*this)[first_new - 1].SetNextLink(static_cast<std::uint32_t>(first_new + 1));
-  for (std::size_t i = first_new; i < size_; ++i) {
-    TAdatlap& r = (*this)[i];
-    r.SetPrevLink(static_cast<std::uint32_t>(i));  // the previous record's number; 0 for the first
-    r.SetNextLink(i + 1 < size_ ? static_cast<std::uint32_t>(i + 2) : 0);
-  }
+  (*this)[first_new].SetPrevLink(static_cast<std::uint32_t>(first_new));  // 0 for the first
+  (*this)[size_ - 1].SetNextLink(0);
 }
 
 void RecordStore::Erase(std::size_t index) {

@@ -11,7 +11,8 @@ namespace cimtekercs {
 
 class RecordStore {
  public:
-  static constexpr std::size_t kChunkRecords = 4096;
+  // 14 MiB: seven whole huge pages, so the chunks of a big book can be backed by them.
+  static constexpr std::size_t kChunkRecords = 16384;
 
   std::size_t Size() const { return size_; }
   bool Empty() const { return size_ == 0; }
@@ -25,7 +26,9 @@ class RecordStore {
   TAdatlap& AppendZeroed();
 
   // Room for up to `wanted` more records at the end, contiguous; returns where and how many fit.
-  // They join the list only through CommitReserved.
+  // They join the list only through CommitReserved. A new chunk that `wanted` fills whole (a big
+  // book being read) is asked for huge pages: faulting in fresh memory page by page would cost
+  // more than reading the file.
   TAdatlap* Reserve(std::size_t wanted, std::size_t* granted);
   void CommitReserved(std::size_t count);
 
@@ -50,15 +53,22 @@ class RecordStore {
   }
 
  private:
-  // The link words hold the neighbour's 1-based number, 0 where there is none: the file image needs
-  // no rewriting when it is written out.
+  // The file image needs 0 in the first record's prev and the last record's next word; any other
+  // word may hold anything. Appending sets the ends only (records read from a file keep their
+  // stored words), so reading a big book costs no second pass over its records.
   void LinkTail(std::size_t first_new);
   // Sets the link words of the records from `from` on, and the next word of the one before.
   void Relink(std::size_t from);
   // Moves records [from, from + count) to start at `to`, one chunk's run at a time.
   void MoveRecords(std::size_t from, std::size_t to, std::size_t count);
 
-  std::vector<std::unique_ptr<TAdatlap[]>> chunks_;
+  struct ChunkUnmap {
+    void operator()(TAdatlap* chunk) const;
+  };
+  using Chunk = std::unique_ptr<TAdatlap[], ChunkUnmap>;
+  static Chunk NewChunk(bool huge_pages);
+
+  std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
 };
 

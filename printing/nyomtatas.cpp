@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "printing/pdfname.h"
+#include "printing/printdialogpdfname.h"
 #include "printing/printlayout.h"
 #include "printing/qtprintcanvas.h"
 #include "widgets/formcontrols.h"
@@ -107,10 +110,14 @@ void Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source) {
 void Tnyomtatas::BitBtn1Click() {
   QPrinter* printer = chooser_ ? chooser_() : RunPrintDialog();
   if (printer == nullptr) return;
+  PrintReporting(*printer);
+}
+
+void Tnyomtatas::PrintReporting(QPrinter& printer) {
   // Asked only now: while the printer dialog was open the book could have changed or closed.
   const PrintJobSource source = source_ ? source_() : PrintJobSource{};
   try {
-    PrintOn(*printer, source);
+    PrintOn(printer, source);
   } catch (const std::exception& error) {
     if (reporter_) {
       reporter_(error.what());
@@ -121,13 +128,34 @@ void Tnyomtatas::BitBtn1Click() {
   }
 }
 
+std::unique_ptr<QPrintPreviewDialog> Tnyomtatas::MakePreview(QWidget* parent) {
+  auto preview = std::make_unique<QPrintPreviewDialog>(&Printer(), parent);
+  preview->setObjectName(QStringLiteral("PrintPreview"));
+  preview->setWindowTitle(QStringLiteral("Nyomtatási kép"));
+  connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* printer) { PrintReporting(*printer); });
+  return preview;
+}
+
+void Tnyomtatas::ShowPreview(QWidget* parent) {
+  const auto preview = MakePreview(parent);
+  // Printing from the preview runs the printer dialog too: its file goes beside the book.
+  const TPrintDialogPdfName pdf_name(Printer(), [this] { return BookPdfName(); });
+  preview->exec();
+}
+
 void Tnyomtatas::BitBtn2Click() {
   hide();
 }
 
 QPrinter* Tnyomtatas::RunPrintDialog() {
   QPrintDialog dialog(&Printer(), this);
+  const TPrintDialogPdfName pdf_name(Printer(), [this] { return BookPdfName(); });
   return dialog.exec() == QDialog::Accepted ? &Printer() : nullptr;
+}
+
+QString Tnyomtatas::BookPdfName() const {
+  return QString::fromStdString(PdfBesideBook(book_file_name_ ? book_file_name_() : std::string()));
 }
 
 void Tnyomtatas::FormActivate() {

@@ -7,6 +7,7 @@
 #include <string>
 
 class QGroupBox;
+class QPrintPreviewDialog;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -28,13 +29,7 @@ struct PrintJobSource {
 // Tnyomtatas ("Nyomtatás"): one instance, created hidden at start-up, shown modeless by the main
 // window's Print command. It knows nothing of the main window; the main window wires it, e.g.:
 //
-//   nyomtatas.SetSource([&mainform] {
-//     PrintJobSource job;
-//     if (const TAdatlapLista* first = mainform.ActiveFirstBook()) job.records = &first->Records();
-//     if (const TCimtekercs_form* book = mainform.ActiveBook())
-//       job.fileName = book->Book().FileName();
-//     return job;
-//   });
+//   nyomtatas.SetSource([&mainform] { return mainform.PrintSource(); });
 //   nyomtatas.SetPrinterChooser(...);  // optional: the main window's own QPrintDialog
 //   mainform.SetPrintDialog(&nyomtatas);
 //
@@ -59,6 +54,12 @@ class Tnyomtatas : public QDialog {
   void SetSource(SourceFunction source) { source_ = std::move(source); }
   // The default runs a QPrintDialog over Printer(): real printers and print to a PDF file.
   void SetPrinterChooser(PrinterChooser chooser) { chooser_ = std::move(chooser); }
+  // The file name of the book the user would print now, asked when the printer dialog comes up:
+  // its "print to file" offers that name with ".pdf", in the book's folder. Without one, or for a
+  // book without a file, the toolkit's own default stays.
+  void SetBookFileName(std::function<std::string()> file_name) {
+    book_file_name_ = std::move(file_name);
+  }
   // The default shows a message box titled "Címtekercs" with an error icon.
   void SetErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
 
@@ -73,6 +74,12 @@ class Tnyomtatas : public QDialog {
   // Throws std::runtime_error when the printer cannot start the job.
   static void PrintOn(QPrinter& printer, const PrintJobSource& source);
 
+  // The pages of the source as they will print, on Printer(), in the toolkit's preview dialog,
+  // from which the user can print them too. The source is asked whenever the pages are drawn.
+  std::unique_ptr<QPrintPreviewDialog> MakePreview(QWidget* parent);
+  // Runs the preview modally.
+  void ShowPreview(QWidget* parent);
+
  public slots:
   void BitBtn1Click();
   void BitBtn2Click();
@@ -85,6 +92,10 @@ class Tnyomtatas : public QDialog {
  private:
   void FormActivate();
   QPrinter* RunPrintDialog();
+  // Where the printer dialog's "print to file" writes by default: beside the active book.
+  QString BookPdfName() const;
+  // Prints the source on `printer`; a failure is shown, not thrown.
+  void PrintReporting(QPrinter& printer);
 
   QGroupBox* RadioGroup1;
   QRadioButton* radio_all_;
@@ -95,6 +106,7 @@ class Tnyomtatas : public QDialog {
   SourceFunction source_;
   PrinterChooser chooser_;
   ErrorReporter reporter_;
+  std::function<std::string()> book_file_name_;
   std::unique_ptr<QPrinter> printer_;
 };
 

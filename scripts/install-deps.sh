@@ -10,6 +10,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   qt6-translations-l10n  # the toolkit's own texts in Hungarian
   poppler-utils  # pdftotext and pdfinfo: the printing tests read their PDF files back
+  desktop-file-utils appstream libxml2-utils groff-base  # CI checks the desktop files and man page
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/finddialog.h"
 #include "shell/aboutbox.h"
+#include "shell/application.h"
 #include "widgets/dialogs.h"
 #include "widgets/toolkittexts.h"
 #include "shell/mainform.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     std::fputs("Címtekercs needs a graphical desktop: no display was found.\n", stderr);
     return 1;
   }
-  QApplication app(argc, argv);
+  cimtekercs::TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Címtekercs"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cimtekercs"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/cimtekercs.png")));
@@ -38,19 +39,14 @@ int main(int argc, char** argv) {
   // The print dialog stays in front of the main window; it prints what the main window names.
   cimtekercs::Tnyomtatas nyomtatas(&mainform);
   nyomtatas.setAttribute(Qt::WA_QuitOnClose, false);
-  nyomtatas.SetSource([&mainform] {
-    cimtekercs::PrintJobSource job;
-    if (const cimtekercs::TAdatlapLista* first = mainform.ActiveFirstBook()) {
-      job.records = &first->Records();
-    }
-    if (const cimtekercs::TCimtekercs_form* book = mainform.ActiveBook()) {
-      job.fileName = book->Book().FileName();
-    }
-    return job;
-  });
+  nyomtatas.SetSource([&mainform] { return mainform.PrintSource(); });
   nyomtatas.SetErrorReporter([&nyomtatas](const std::string& text) {
     cimtekercs::TDialogs::Message(&nyomtatas, QMessageBox::Critical, QStringLiteral("Címtekercs"),
                                   QString::fromStdString(text) + QLatin1Char('.'), QMessageBox::Ok);
+  });
+  nyomtatas.SetBookFileName([&mainform] {
+    const cimtekercs::TAdatlapLista* book = mainform.ActiveDocument();
+    return book ? book->FileName() : std::string();
   });
   mainform.SetPrintDialog(&nyomtatas);
 
@@ -59,5 +55,11 @@ int main(int argc, char** argv) {
   mainform.SetResultsWindow(&cimtekercs_kereses_eredmeny);
 
   mainform.show();
+  // Books named on the command line (a file manager's double click) open once the window is up.
+  const QStringList books = QApplication::arguments().mid(1);
+  if (!books.isEmpty()) {
+    QMetaObject::invokeMethod(
+        &mainform, [&mainform, books] { mainform.OpenBookFiles(books); }, Qt::QueuedConnection);
+  }
   return QApplication::exec();
 }

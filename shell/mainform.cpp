@@ -1,8 +1,11 @@
 #include "shell/mainform.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,11 +18,13 @@
 #include <QToolButton>
 
 #include "phonebook/cimtekercs_form.h"
+#include "printing/nyomtatas.h"
 #include "search/finddialog.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
 #include "widgets/menumerge.h"
+#include "widgets/programfont.h"
 #include "widgets/singleinstance.h"
 #include "widgets/toolicons.h"
 #include "shell/version.h"
@@ -64,6 +69,7 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
   CreateActions();
   CreateMenus();
   CreateShortcuts();
+  AddPrintPreview();
   CreateToolBar();
   CreateStatusBar();
   UpdateCommands(0);
@@ -215,6 +221,16 @@ void Tmainform::CreateShortcuts() {
   connect(FindButton, &QAction::enabledChanged, RepeatFind, &QAction::setEnabled);
 }
 
+void Tmainform::AddPrintPreview() {
+  // Behind the described File items; it needs a phone book, as Print does.
+  PrintPreview1 = MakeAction("PrintPreview1", QStringLiteral("Nyomtatási &kép"),
+                             &Tmainform::PrintPreview1Click);
+  PrintPreview1->setEnabled(Print1->isEnabled());
+  connect(Print1, &QAction::enabledChanged, PrintPreview1, &QAction::setEnabled);
+  File1->addSeparator()->setObjectName(QStringLiteral("PrintPreviewSeparator"));
+  File1->addAction(PrintPreview1);
+}
+
 void Tmainform::CreateToolBar() {
   tool_bar_ = new QToolBar(this);
   tool_bar_->setObjectName(QStringLiteral("ToolBar1"));
@@ -257,11 +273,18 @@ void Tmainform::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar"));
   bar->setSizeGripEnabled(false);
+  bar->setFont(ProgramFont());
   for (int i = 0; i < 3; ++i) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     panel->setFixedWidth(kPanelWidths[i]);
+    if (i == 0) {
+      // Count and position whole, up to seven digits each (a book of a million records).
+      const int text = panel->fontMetrics().horizontalAdvance(QStringLiteral("9999999:9999999"));
+      const QMargins frame = panel->contentsMargins();
+      panel->setFixedWidth(std::max(kPanelWidths[0], text + frame.left() + frame.right() + 8));
+    }
     bar->addWidget(panel);
     status_panels_[i] = panel;
   }
@@ -288,6 +311,15 @@ void Tmainform::ShowActiveRecord(std::int32_t n) {
   if (!active_book_ || active_book_->IsClosed()) return;
   active_book_->UgrasAdottSzamura(n);
   active_book_->ShowCurrentRecord();
+}
+
+PrintJobSource Tmainform::PrintSource() const {
+  PrintJobSource job;
+  if (const TCimtekercs_form* book = ActiveBook(); book && !book->IsClosed()) {
+    job.records = &book->Book().Records();
+    job.fileName = book->Book().FileName();
+  }
+  return job;
 }
 
 void Tmainform::SetStatus(const QString& panel0, const QString& panel1, const QString& panel2) {
@@ -415,6 +447,12 @@ void Tmainform::BookClosed(const TCimtekercs_form* book) {
   if (active_book_ == book) active_book_ = nullptr;
   if (active_first_owner_ == book) active_first_owner_ = nullptr;
   if (last_activated_ == book) last_activated_ = nullptr;
+  // The commit button goes with the last window that has a begun record.
+  bool begun = false;
+  for (const TCimtekercs_form* other : PhoneBooks()) {
+    begun = begun || other->Book().BegunRecordAwaits();
+  }
+  if (!begun) ShowFelvitel(false);
 }
 
 TCimtekercs_form* Tmainform::CreatePhoneBook() {
@@ -480,13 +518,27 @@ void Tmainform::New1Click() {
 }
 
 void Tmainform::Open1Click() {
-  RunCommand(this, [this] {
+  OpenInNewWindow([](TCimtekercs_form& book) { book.Open1Click(); });
+}
+
+void Tmainform::OpenBookFiles(const QStringList& paths) {
+  // Each book on its own, as if the user had chosen it in File Open: one that fails is reported
+  // and the next one still opens.
+  for (const QString& path : paths) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    OpenInNewWindow([&absolute](TCimtekercs_form& book) { book.OpenFile(absolute); });
+  }
+}
+
+template <class F>
+void Tmainform::OpenInNewWindow(F&& load) {
+  RunCommand(this, [this, &load] {
     QPointer<TCimtekercs_form> book = CreatePhoneBook();
     QPointer<QWidget> window = book->parentWidget();
     window->showMinimized();
     // A cancelled dialog closes the new window; an error ends the command here, leaving it
     // minimised.
-    book->Open1Click();
+    load(*book);
     UpdateCommands(0);
     if (window && book && !book->IsClosed()) window->showNormal();
     Cascade();
@@ -511,6 +563,10 @@ void Tmainform::Autosave1Click() {
 
 void Tmainform::FindButtonClick() {
   ShowSingleInstance(find_dialog_);
+}
+
+void Tmainform::PrintPreview1Click() {
+  if (auto* printing = qobject_cast<Tnyomtatas*>(print_dialog_.data())) printing->ShowPreview(this);
 }
 
 void Tmainform::RepeatFindClick() {
@@ -626,9 +682,11 @@ bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip && watched == tool_bar_->widgetForAction(felvitel))
     return true;
   // While the commit button shows, its access key Alt+F wins over the File menu's, wherever the
-  // focus is inside this window (an edit would otherwise take the key as a letter).
+  // focus is inside this window (an edit would otherwise take the key as a letter); but only while
+  // the active window has a record to commit: otherwise Alt+F opens the File menu.
   if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-      felvitel->isVisible() && felvitel->isEnabled()) {
+      felvitel->isVisible() && felvitel->isEnabled() && ActivePhoneBook() != nullptr &&
+      ActivePhoneBook()->Book().BegunRecordAwaits()) {
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this && FelvitelKey(static_cast<QKeyEvent*>(event))) {
       event->accept();

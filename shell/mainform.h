@@ -5,9 +5,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "phonebook/adatlap.h"
 #include "phonebook/adatlaplista.h"
+#include "printing/nyomtatas.h"
 #include "phonebook/bookframe.h"
 #include "widgets/activebook.h"
 
@@ -37,6 +39,9 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   const TAdatlap* ActiveFirst() const;
   // The document ActiveFirst belongs to, to walk the list from it; none when ActiveFirst is none.
   const TAdatlapLista* ActiveFirstBook() const;
+  // What Print prints, asked for when it runs: ActiveBook's records and file name as they are at
+  // that moment (not as they were at its last activation); nothing once that window has closed.
+  PrintJobSource PrintSource() const;
 
   // Status bar panels 0, 1 and 2, all three at once.
   void SetStatus(const QString& panel0, const QString& panel1, const QString& panel2) override;
@@ -62,6 +67,9 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void Tile() override;
   void Cascade() override;
   void ArrangeIcons() override;
+  // Opens each book in a window of its own, as File Open does with the name chosen: the command
+  // line's books. A relative path is taken from the current folder.
+  void OpenBookFiles(const QStringList& paths);
   // Runs every phone book window's close handling; false when one of them stays open.
   bool ClosePhoneBooks() override;
 
@@ -104,6 +112,8 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void Fastinternalbrowser1Click();
   // F3: the find dialog's last search again, on the active phone book.
   void RepeatFindClick();
+  // File > "Nyomtatási &kép": the print dialog's pages in the toolkit's print preview.
+  void PrintPreview1Click();
 
  protected:
   // Closing the frame first closes every phone book window, each asking about unsaved changes.
@@ -115,10 +125,15 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void CreateActions();
   void CreateMenus();
   void CreateShortcuts();
+  void AddPrintPreview();
   void CreateToolBar();
   void CreateStatusBar();
   QAction* MakeAction(const char* name, const QString& text, void (Tmainform::*handler)());
   TCimtekercs_form* CreatePhoneBook();
+  // File Open's steps around loading the new window: minimised meanwhile, restored and cascaded
+  // after, stopped by an error.
+  template <class F>
+  void OpenInNewWindow(F&& load);
   void SubWindowActivated(QMdiSubWindow* window);
   void RebuildMenuBar();
   // Runs `handler` on the active phone book window, if there is one.
@@ -154,6 +169,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   QAction* felvitel = nullptr;
   bool felvitel_shown_ = false;  // a begun record awaits the commit button
   QAction* RepeatFind = nullptr;
+  QAction* PrintPreview1 = nullptr;
 
   QPointer<TCimtekercs_form> active_book_;
   // ActiveFirst is the first record of this window's document; null stands for none.

@@ -68,22 +68,22 @@ CliResult DumpByLoading(const std::string& path) {
   for (std::size_t i = 0; i < loaded.book.ListSize(); ++i) {
     out += cli::RecordJson(loaded.book.Record(i)) + "\n";
   }
-  return {loaded.error.empty() ? 0 : 1, 0, out, loaded.error};
+  return {loaded.error.empty() ? 0 : 1, out, loaded.error};
 }
 
 using Run = std::function<std::vector<TTalalat>(const TAdatlapLista&)>;
 
 CliResult SearchByLoading(const std::string& path, std::int32_t position, const Run& run) {
   Loaded loaded(path);
-  if (!loaded.error.empty()) return {2, 0, "", loaded.error};
+  if (!loaded.error.empty()) return {2, "", loaded.error};
   loaded.book.UgrasAdottSzamura(position);
   const std::vector<TTalalat> rows = run(loaded.book);
-  if (rows.empty()) return {1, 0, "", std::string(kNotFoundText) + "\n"};
+  if (rows.empty()) return {1, "", std::string(kNotFoundText) + "\n"};
   std::string out;
   for (const TTalalat& row : rows) {
     out += TalalatCell(row, 0) + "\t" + TalalatCell(row, 1) + "\t" + TalalatCell(row, 2) + "\n";
   }
-  return {0, 0, out, ""};
+  return {0, out, ""};
 }
 
 TKeresesiFeltetelek Options(TStart start = TStart::FromFirst) {

@@ -177,16 +177,17 @@ TEST(ReadAll, ShortFilesFailAfterTheirWholeRecords) {
 TEST(ReadAll, ManyRecordsCrossChunkBoundaries) {
   ScratchDir dir;
   const std::string path = dir.File("big.cir");
+  constexpr std::size_t kChunk = RecordStore::kChunkRecords;
   std::vector<TAdatlap> records;
-  for (int i = 0; i < 9000; ++i) records.push_back(Person("N" + std::to_string(i)));
+  for (std::size_t i = 0; i < kChunk + 904; ++i) records.push_back(Person("N" + std::to_string(i)));
   WriteBytes(path, BookBytes(records));
 
   RecordStore store;
   ReadAllRecords(RecordFile::OpenExisting(path), store);
-  ASSERT_EQ(store.Size(), 9000u);
-  EXPECT_EQ(store[4095].vnev.Text(), "N4095");
-  EXPECT_EQ(store[4096].vnev.Text(), "N4096");
-  EXPECT_EQ(store[8999].vnev.Text(), "N8999");
+  ASSERT_EQ(store.Size(), kChunk + 904);
+  EXPECT_EQ(store[kChunk - 1].vnev.Text(), "N" + std::to_string(kChunk - 1));
+  EXPECT_EQ(store[kChunk].vnev.Text(), "N" + std::to_string(kChunk));
+  EXPECT_EQ(store[kChunk + 903].vnev.Text(), "N" + std::to_string(kChunk + 903));
 
   RecordFile file = RecordFile::OpenExisting(path);
   WriteWholeList(file, path, store);

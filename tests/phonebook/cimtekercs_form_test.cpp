@@ -44,11 +44,11 @@ TEST_F(PhoneBookWindowTest, TypicalUseFromNewToASavedFile) {
   Type(E("enev"), QStringLiteral("dr."));
   C("orszag")->setEditText(QStringLiteral("Magyarország"));
   Type(E("varos"), QStringLiteral("Győr"));
-  Type(E("irsz"), QStringLiteral("90211"));  // one digit too many: cut to 4
+  Type(E("irsz"), QStringLiteral("90211"));  // one digit too many: the edit takes 4
   Type(E("utca"), QStringLiteral("Széchenyi tér"));
   Type(E("hazsz"), QStringLiteral("7/b"));
   AddEntry(book, "tel", QStringLiteral("+36 96 123 456"));
-  AddEntry(book, "tel", QStringLiteral("06 30 987 6543 mobil"));  // cut to 15
+  AddEntry(book, "tel", QStringLiteral("06 30 987 6543 mobil"));  // the box takes 15
   AddEntry(book, "email", QStringLiteral("agnes@example.hu"));
   AddEntry(book, "web", QStringLiteral("www.example.hu"));
   Commit();
@@ -201,6 +201,51 @@ TEST_F(PhoneBookWindowTest, EnterWalksTheNameAndAddressFields) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("vnev"));
   EXPECT_TRUE(E("vnev")->text().isEmpty()) << "Enter and access keys type nothing";
+}
+
+TEST_F(PhoneBookWindowTest, EditsTakeNoMoreThanTheirFieldsStore) {
+  Begin();
+  struct Case {
+    const char* control;
+    int capacity;
+  };
+  const Case cases[] = {{"vnev", 40}, {"knev", 40},  {"enev", 10},  {"orszag", 15},
+                        {"varos", 20}, {"irsz", 4},   {"utca", 32},  {"hazsz", 3},
+                        {"tel", 15},   {"email", 20}, {"web", 40}};
+  for (const Case& c : cases) {
+    QWidget* control = book->findChild<QWidget*>(QString::fromLatin1(c.control));
+    ASSERT_NE(control, nullptr) << c.control;
+    auto* box = qobject_cast<QComboBox*>(control);
+    QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(control);
+    edit->clear();
+    Type(edit, QString(c.capacity + 5, QChar(0x0151)));  // ő, one stored byte each
+    EXPECT_EQ(edit->text().size(), c.capacity) << c.control;
+    EXPECT_EQ(control->toolTip(), QStringLiteral("Legfeljebb %1 karakter").arg(c.capacity))
+        << c.control;
+  }
+  // What the e-mail box shows is what is stored: nothing more is cut at the commit.
+  C("email")->clearEditText();
+  Type(C("email"), QStringLiteral("anna.szabo.kovacs@example.hu"));
+  EXPECT_EQ(C("email")->currentText(), QStringLiteral("anna.szabo.kovacs@ex"));
+  QTest::keyClick(C("email"), Qt::Key_Return);
+  Commit();
+  EXPECT_EQ(book->Book().Record(0).Email(1), "anna.szabo.kovacs@ex");
+  EXPECT_EQ(book->Book().Record(0).vnev.Text(), std::string(40, '\xF4'));
+}
+
+TEST_F(PhoneBookWindowTest, EnterLeavesTheNumberSelectedSoTheNextReplacesIt) {
+  Begin();
+  QComboBox* tel = C("tel");
+  tel->setFocus();
+  Type(tel, QStringLiteral("+36 52 123 456"));
+  QTest::keyClick(tel, Qt::Key_Return);
+  EXPECT_EQ(tel->currentText(), QStringLiteral("+36 52 123 456")) << "the text stays";
+  Type(tel, QStringLiteral("06 20 999 8888"));
+  QTest::keyClick(tel, Qt::Key_Return);
+  EXPECT_EQ(tel->currentText(), QStringLiteral("06 20 999 8888"));
+  Commit();
+  EXPECT_EQ(ReadSlotList(book->Book().Record(0).tel),
+            (std::vector<std::string>{"+36 52 123 456", "06 20 999 8888"}));
 }
 
 TEST_F(PhoneBookWindowTest, ElevenTelephoneEntriesStoreTheFirstTen) {

@@ -62,7 +62,8 @@ TEST(CliAdd, AppendsCommittedRecords) {
   ScratchDir dir;
   const std::string book = dir.File("new.cir");
   auto result = RunCli({"add", book, "--vnev", "Kovács", "--knev", "Éva", "--irsz", "12345",
-                        "--tel", "1", "--tel", "2", "--email", "e@x.hu", "--web", "árvíztűrő.hu"});
+                        "--tel", "1", "--tel", "2", "--email", "e@x.hu", "--web", "árvíztűrő.hu",
+                        "--cut"});
   ASSERT_EQ(result.status, 0) << result.err;
   result = RunCli({"add", book, "--vnev=Nagy"});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -81,6 +82,43 @@ TEST(CliAdd, AppendsCommittedRecords) {
   EXPECT_EQ(second.NextLink(), 0u);
   // The second record was appended, the first was not rewritten.
   EXPECT_EQ(first.NextLink(), 0u);
+}
+
+TEST(CliAdd, RefusesAValueLongerThanItsFieldUnlessToldToCut) {
+  ScratchDir dir;
+  const std::string book = dir.File("book.cir");
+  const std::string before = BookBytes({Person("Kiss")});
+  WriteBytes(book, before);
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // the field and its capacity in the message
+  };
+  const Case refused[] = {
+      {{"--email", "anna.szabo.kovacs@example.hu"}, "--email \"anna.szabo.kovacs@example.hu\""},
+      {{"--vnev", "Kiss", "--hazsz", "12/b"}, "--hazsz \"12/b\" is longer than its field (at most 3"},
+      {{"--irsz", "90211"}, "(at most 4 characters)"},
+      {{"--tel", "1", "--tel", "+36 52 123 45606"}, "--tel \"+36 52 123 45606\""},
+  };
+  for (const Case& c : refused) {
+    std::vector<std::string> args = {"add", book};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto result = RunCli(args);
+    EXPECT_EQ(result.status, 1) << c.named;
+    EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+    EXPECT_TRUE(ReadBytes(book) == before) << "nothing is added: " << c.named;
+  }
+
+  // Whole values of accented letters fit: capacity counts stored characters, not UTF-8 bytes.
+  ASSERT_EQ(RunCli({"add", book, "--hazsz", "1ő", "--irsz", "Győr"}).status, 0);
+  ASSERT_EQ(RunCli({"add", book, "--email", "anna.szabo.kovacs@example.hu", "--cut"}).status, 0);
+  const std::string bytes = ReadBytes(book);
+  ASSERT_EQ(bytes.size(), 3 * 896u);
+  TAdatlap fits, cut;
+  std::memcpy(&fits, bytes.data() + 896, 896);
+  std::memcpy(&cut, bytes.data() + 2 * 896, 896);
+  EXPECT_EQ(fits.hazsz.Text(), "1\xF4");
+  EXPECT_EQ(fits.irsz.Text(), "Gy\xF4r");
+  EXPECT_EQ(cut.Email(1), "anna.szabo.kovacs@ex");
 }
 
 TEST(CliAdd, NeverWritesToABookThatIsNotWhole) {

@@ -167,7 +167,7 @@ RunningCli::~RunningCli() {
 }
 
 CliResult RunningCli::Wait() {
-  CliResult result{-1, 0, "", ""};
+  CliResult result{-1, "", "", 0};
   if (pid_ <= 0) return result;
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {

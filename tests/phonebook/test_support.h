@@ -65,13 +65,13 @@ struct CliOptions {
   long file_size_limit = -1;      // RLIMIT_FSIZE, bytes
   long open_files_limit = -1;     // RLIMIT_NOFILE
   long address_space_limit = -1;  // RLIMIT_AS, bytes
-  std::string stdout_path;        // standard output goes here instead of being collected
+  std::string stdout_path{};      // standard output goes here instead of being collected
 };
 struct CliResult {
   int status;  // exit status; -1 when it did not exit normally
-  int signal;  // the signal that ended it, 0 when it exited
   std::string out;
   std::string err;
+  int signal = 0;  // the signal that ended it, 0 when it exited
 };
 CliResult RunCli(const std::vector<std::string>& args, const CliOptions& options = {});
 

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -224,6 +227,63 @@ TEST(Tnyomtatas, DefaultChooserRunsThePrintDialogOnA600DpiPrinter) {
     EXPECT_EQ(std::filesystem::exists(path), accept);
     if (accept) {
       EXPECT_EQ(testing::PdfPageCount(path), 1);
+    }
+  }
+}
+
+TEST(Tnyomtatas, PreviewShowsAsManyPagesAsThePdf) {
+  testing::ScratchDir dir;
+  RecordStore records;
+  for (int i = 0; i < 150; ++i) records.AppendZeroed().vnev.Store("Kiss " + std::to_string(i));
+  const PrintJobSource source{&records, "/home/anna/ismerosok.cir"};
+  const std::string path = dir.File("book.pdf");
+  auto pdf = PdfPrinter(path);
+  pdf->setPageSize(QPageSize(QPageSize::A4));
+  Tnyomtatas::PrintOn(*pdf, source);
+  const int pages = testing::PdfPageCount(path);
+  ASSERT_GT(pages, 1);
+
+  Tnyomtatas dialog;
+  dialog.Printer().setPageSize(QPageSize(QPageSize::A4));
+  int asked = 0;
+  dialog.SetSource([&] {
+    ++asked;
+    return source;
+  });
+  const auto preview = dialog.MakePreview(nullptr);
+  EXPECT_EQ(preview->windowTitle(), QStringLiteral("Nyomtatási kép"));
+  preview->show();
+  auto* pages_shown = preview->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(pages_shown, nullptr);
+  QTRY_COMPARE(pages_shown->pageCount(), pages);
+  EXPECT_GE(asked, 1);
+}
+
+TEST(Tnyomtatas, PrinterDialogOffersAPdfBesideTheBook) {
+  // Without a file the toolkit's own default stays.
+  const std::pair<std::string, QString> cases[] = {
+      {"/home/anna/ismerosok.cir", QStringLiteral("/home/anna/ismerosok.pdf")},
+      {"", QString()},
+  };
+  for (const auto& [book, offered] : cases) {
+    Tnyomtatas dialog;
+    dialog.SetBookFileName([&] { return book; });
+    QString seen = QStringLiteral("(no printer dialog)");
+    QTimer::singleShot(0, [&seen] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* print_dialog = qobject_cast<QPrintDialog*>(window);
+        if (print_dialog == nullptr || !print_dialog->isVisible()) continue;
+        auto* field = print_dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        seen = field ? field->text() : QStringLiteral("(no file field)");
+        print_dialog->reject();
+      }
+    });
+    dialog.BitBtn1Click();
+    if (offered.isEmpty()) {
+      EXPECT_FALSE(seen.endsWith(QStringLiteral("ismerosok.pdf"))) << seen.toStdString();
+      EXPECT_NE(seen, QStringLiteral("(no printer dialog)"));
+    } else {
+      EXPECT_EQ(seen, offered);
     }
   }
 }

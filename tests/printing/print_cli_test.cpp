@@ -1,6 +1,9 @@
 // cimtekercs-cli print, run as a separate program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "phonebook/ansitext.h"
 #include "tests/phonebook/test_support.h"
 #include "tests/printing/pdf_check.h"
@@ -66,6 +69,38 @@ TEST(PrintCli, ErrorsAndUsage) {
   const auto help = RunCli({"print", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: cimtekercs-cli print BOOK --pdf OUT.pdf\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace cimtekercs
+
+namespace cimtekercs {
+namespace {
+
+TEST(PrintCli, NeverWritesOverTheBookAndKeepsAnOldPdfWhenItFails) {
+  testing::ScratchDir dir;
+  const std::string book = dir.File("b.cir");
+  const std::string bytes = testing::BookBytes({testing::Person("Kiss"), testing::Person("Nagy")});
+  testing::WriteBytes(book, bytes);
+  std::filesystem::create_symlink(book, dir.File("link.pdf"));
+  for (const std::string& out : {book, dir.File("link.pdf")}) {
+    const auto refused = testing::RunCli({"print", book, "--pdf", out});
+    EXPECT_EQ(refused.status, 2) << out;
+    EXPECT_NE(refused.err.find("OUT.pdf is the book itself"), std::string::npos) << refused.err;
+    EXPECT_TRUE(testing::ReadBytes(book) == bytes) << out;
+  }
+
+  // A print that cannot be written whole leaves the old PDF and nothing else behind.
+  const std::string pdf = dir.File("old.pdf");
+  testing::WriteBytes(pdf, "old pdf");
+  const auto failed = testing::RunCli({"print", book, "--pdf", pdf}, {.file_size_limit = 200});
+  EXPECT_EQ(failed.signal, 0);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "Disk full.\n");
+  EXPECT_EQ(testing::ReadBytes(pdf), "old pdf");
+  auto entries = testing::FolderEntries(dir.Path());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"b.cir", "link.pdf", "old.pdf"}));
 }
 
 }  // namespace

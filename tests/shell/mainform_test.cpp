@@ -15,6 +15,7 @@
 
 #include "shell/aboutbox.h"
 #include "tests/shell/window_support.h"
+#include "widgets/programfont.h"
 
 namespace cimtekercs::testing {
 namespace {
@@ -105,6 +106,8 @@ TEST_F(MainformTest, MenusCarryTheirCaptionsShortcutsAndHint) {
       {"File1", "Print1", "Print...", QKeySequence(QStringLiteral("Ctrl+P"))},
       {"File1", nullptr, "", {}},
       {"File1", "Exit2", "&Exit", QKeySequence(QStringLiteral("Ctrl+Q"))},
+      {"File1", nullptr, "", {}},
+      {"File1", "PrintPreview1", "Nyomtatási &kép", {}},
       {"View2", "Toolbar2", "Toolbar", {}},
       {"View2", nullptr, "", {}},
       {"Internet1", "Emailpreferences1", "&Email preferences", {}},
@@ -180,10 +183,19 @@ TEST_F(MainformTest, ToolBarButtonsHintsAndGroups) {
 TEST_F(MainformTest, StatusBarHasThreeFixedPanelsAndNoSizeGrip) {
   EXPECT_FALSE(main->statusBar()->isSizeGripEnabled());
   const int widths[] = {50, 400, 50};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 1; i < 3; ++i) {
     auto* panel =
         Child<QLabel>(main.get(), QStringLiteral("StatusPanel%1").arg(i).toUtf8().constData());
     EXPECT_EQ(panel->width(), widths[i]);
+  }
+  // Panel 0 in the program's font, wide enough for the counters of a million-record book.
+  auto* counters = Child<QLabel>(main.get(), "StatusPanel0");
+  EXPECT_EQ(counters->font(), ProgramFont());
+  EXPECT_GE(counters->width(), widths[0]);
+  for (const char* text : {"123:12", "20000:1", "99999:99999", "1000000:1000000"}) {
+    EXPECT_LE(counters->fontMetrics().horizontalAdvance(QString::fromLatin1(text)),
+              counters->contentsRect().width())
+        << text;
   }
   main->SetStatus(QStringLiteral("3:1"), QStringLiteral("x"), QStringLiteral("y"));
   main->SetStatusPanel(1, QStringLiteral("prompt"));
@@ -295,6 +307,22 @@ TEST_F(MainformTest, FelvitelEndsOnTheFirstRecord) {
   EXPECT_TRUE(book->PanelsVisible());
   EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Első"));
   EXPECT_EQ(book->Book().Record(1).vnev.Text(), "M\xE1sodik");
+}
+
+TEST_F(MainformTest, StatusBarShowsTheBookThatBecomesActive) {
+  TCimtekercs_form* first = NewBook();
+  CommitRecord(QStringLiteral("Anna"));
+  CommitRecord(QStringLiteral("Béla"));
+  TCimtekercs_form* second = NewBook();
+  CommitRecord(QStringLiteral("Csaba"));
+  ASSERT_EQ(Status(0), QStringLiteral("1:1"));
+  const auto activate = [this](TCimtekercs_form* book) {
+    main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(book->parentWidget()));
+  };
+  activate(first);
+  EXPECT_EQ(Status(0), QStringLiteral("2:1"));
+  activate(second);
+  EXPECT_EQ(Status(0), QStringLiteral("1:1"));
 }
 
 TEST_F(MainformTest, FelvitelActsOnTheActiveBookOnly) {

@@ -1,6 +1,11 @@
 // The short-cuts a desktop user expects beyond the described ones: each runs its command.
 #include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include "printing/nyomtatas.h"
 
 #include "tests/search/search_windows_fixture.h"
 
@@ -115,6 +120,30 @@ TEST_F(ShortcutsTest, SaveAsAndHelpKeysTriggerTheirItems) {
     Press(key);
     EXPECT_EQ(triggered.count(), 1) << name;
   }
+}
+
+TEST_F(ShortcutsTest, PrintPreviewShowsTheActiveBooksPages) {
+  Tnyomtatas printing(main.get());
+  main->SetPrintDialog(&printing);
+  QAction* preview_item = Action(main.get(), "PrintPreview1");
+  EXPECT_FALSE(preview_item->isEnabled());
+  TCimtekercs_form* book = OpenBook(FivePeople());
+  ASSERT_NE(book, nullptr);
+  EXPECT_TRUE(preview_item->isEnabled());
+  printing.SetSource([book] { return PrintJobSource{&book->Book().Records(), ""}; });
+  int pages = -1;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(window);
+      if (!preview || !preview->isVisible()) continue;
+      auto* pages_shown = preview->findChild<QPrintPreviewWidget*>();
+      if (QTest::qWaitFor([&] { return pages_shown->pageCount() > 0; }))
+        pages = pages_shown->pageCount();
+      preview->reject();
+    }
+  });
+  preview_item->trigger();
+  EXPECT_EQ(pages, 1);
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// Whole cimtekercs-cli processes beside the plainest programs doing the same kind of work: a search
+// over a big book against `cat BOOK > /dev/null`, and the start-up of a search of a one-record book
+// against /bin/true. Run by hand; the book goes to $CIMTEKERCS_BENCH_DIR (default /tmp) and is
+// removed at the end. CIMTEKERCS_BENCH_RECORDS sets its size (default 1,000,000).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "phonebook/adatlap.h"
+#include "phonebook/recordfile.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace cimtekercs;
+
+std::size_t Records() {
+  const char* wanted = std::getenv("CIMTEKERCS_BENCH_RECORDS");
+  return wanted ? std::strtoul(wanted, nullptr, 10) : 1000000;
+}
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    const char* base = std::getenv("CIMTEKERCS_BENCH_DIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/cimtekercs-cli-bench-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+// A book of `count` people with names, a town and telephones, written in large blocks.
+std::string MakeBook(const std::string& name, std::size_t count) {
+  const std::string path = Folder() + "/" + name;
+  RecordFile file = RecordFile::OpenOrCreate(path);
+  std::vector<TAdatlap> block;
+  std::uint64_t offset = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    TAdatlap r = TAdatlap::Zeroed();
+    r.vnev.Store((i % 3 ? "Nagy" : "Kov\xE1" "cs") + std::to_string(i));
+    r.knev.Store("\xC9va");
+    r.varos.Store("Budapest");
+    StoreSlotList(r.tel, {"06 1 234 " + std::to_string(i), "06 30 555 0000"});
+    block.push_back(r);
+    if (block.size() == 4096 || i + 1 == count) {
+      file.WriteAt(offset, block.data(), block.size() * sizeof(TAdatlap));
+      offset += block.size() * sizeof(TAdatlap);
+      block.clear();
+    }
+  }
+  return path;
+}
+
+const std::string& BigBook() {
+  static const std::string path = MakeBook("big.cir", Records());
+  return path;
+}
+
+const std::string& OneRecordBook() {
+  static const std::string path = MakeBook("one.cir", 1);
+  return path;
+}
+
+// Runs a program with its standard output going to /dev/null and waits for it.
+void Run(const std::vector<std::string>& args) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+}
+
+void CatBook(benchmark::State& state) {
+  const std::string& book = BigBook();
+  for (auto _ : state) Run({"/bin/cat", book});
+}
+BENCHMARK(CatBook)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void CliSearch(benchmark::State& state) {
+  const std::string& book = BigBook();
+  for (auto _ : state) Run({CIMTEKERCS_CLI, "search", book, "kov\xC3\xA1" "cs12345"});
+}
+BENCHMARK(CliSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void CliDetailed(benchmark::State& state) {
+  const std::string& book = BigBook();
+  for (auto _ : state) Run({CIMTEKERCS_CLI, "detailed", book, "--vnev", "nagy", "--tel", "06 1 234 99"});
+}
+BENCHMARK(CliDetailed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void TrueStartup(benchmark::State& state) {
+  for (auto _ : state) Run({"/bin/true"});
+}
+BENCHMARK(TrueStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void CliStartup(benchmark::State& state) {
+  const std::string& book = OneRecordBook();
+  for (auto _ : state) Run({CIMTEKERCS_CLI, "search", book, "nagy"});
+}
+BENCHMARK(CliStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  cimtekercs::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  reporter.PrintRatio("CliSearch", "CatBook", "goal: at most 3");
+  reporter.PrintRatio("CliDetailed", "CatBook", "");
+  reporter.PrintRatio("CliStartup", "TrueStartup", "goal: at most 2");
+  std::filesystem::remove_all(Folder());
+  benchmark::Shutdown();
+  return 0;
+}
