@@ -1,5 +1,7 @@
 #include "phonebook/bookcommands.h"
 
+#include <utility>
+
 #include "phonebook/cimtekercs_form.h"
 
 namespace cimtekercs {
@@ -60,6 +62,24 @@ std::optional<std::size_t> TCommitCommand::Apply(TAdatlapLista& book) {
 
 std::optional<std::size_t> TCommitCommand::Revert(TAdatlapLista& book) {
   removed_ = book.DeleteRecord(removed_.index);
+  return std::nullopt;
+}
+
+TImportCommand::TImportCommand(TCimtekercs_form& form, std::size_t index,
+                               std::vector<TAdatlap> records)
+    : TBookCommand(form, QStringLiteral("Importálás")), index_(index), records_(std::move(records)) {
+  SkipFirstRedo();
+}
+
+std::optional<std::size_t> TImportCommand::Apply(TAdatlapLista& book) {
+  // They go where an import puts them now: before a record begun since.
+  index_ = book.ListSize() - (book.BegunRecordAwaits() ? 1 : 0);
+  book.AppendCommittedRecords(records_);
+  return index_;
+}
+
+std::optional<std::size_t> TImportCommand::Revert(TAdatlapLista& book) {
+  book.RemoveCommittedRecords(index_, records_.size());
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <QUndoCommand>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "phonebook/adatlaplista.h"
 
@@ -80,6 +81,21 @@ class TCommitCommand : public TBookCommand {
 
  private:
   TAdatlapLista::TRemovedRecord removed_;
+};
+
+// Records imported from a contact file ("Importálás"), pushed once they were added at the end of
+// the list: undoing it takes them all out again, one step.
+class TImportCommand : public TBookCommand {
+ public:
+  TImportCommand(TCimtekercs_form& form, std::size_t index, std::vector<TAdatlap> records);
+
+ protected:
+  std::optional<std::size_t> Apply(TAdatlapLista& book) override;
+  std::optional<std::size_t> Revert(TAdatlapLista& book) override;
+
+ private:
+  std::size_t index_;  // where the first of them stands
+  std::vector<TAdatlap> records_;
 };
 
 }  // namespace cimtekercs

@@ -12,6 +12,7 @@ namespace {
 struct Script {
   bool on = false;
   std::deque<std::optional<QString>> file_names;
+  std::deque<QString> filters;
   std::deque<QMessageBox::StandardButton> answers;
   std::vector<TDialogs::Asked> log;
   std::function<void(const TDialogs::Asked&)> watcher;
@@ -22,10 +23,11 @@ Script& TheScript() {
   return script;
 }
 
-std::optional<QString> ScriptedFileName(TDialogs::Kind kind) {
+std::optional<QString> ScriptedFileName(TDialogs::Kind kind, const QString& title = {}) {
   Script& s = TheScript();
   TDialogs::Asked asked;
   asked.kind = kind;
+  asked.title = title;
   std::optional<QString> name;
   if (s.file_names.empty()) {
     asked.answered = false;
@@ -67,6 +69,15 @@ std::optional<QString> RunFileDialog(QWidget* parent, bool save) {
   return std::nullopt;
 }
 
+// The suffix a filter such as "CSV (*.csv *.txt)" names first: "csv".
+QString FirstSuffix(const QString& filter) {
+  const qsizetype star = filter.indexOf(QStringLiteral("*."));
+  if (star < 0) return {};
+  qsizetype end = star + 2;
+  while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
+  return filter.mid(star + 2, end - star - 2);
+}
+
 QMessageBox::StandardButton CancelAnswer(QMessageBox::StandardButtons buttons) {
   for (const auto b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
     if (buttons.testFlag(b)) return b;
@@ -96,6 +107,42 @@ std::optional<QString> TDialogs::AskOpenFileName(QWidget* parent) {
 
 std::optional<QString> TDialogs::AskSaveFileName(QWidget* parent) {
   return RunFileDialog(parent, true);
+}
+
+std::optional<TDialogs::FileChoice> TDialogs::AskFile(QWidget* parent, bool save,
+                                                      const QString& title,
+                                                      const QStringList& filters,
+                                                      const QString& default_suffix) {
+  if (Scripted()) {
+    const auto kind = save ? Kind::SaveFile : Kind::OpenFile;
+    auto name = ScriptedFileName(kind, title);
+    while (save && name && !FolderExists(parent, *name)) name = ScriptedFileName(kind, title);
+    Script& s = TheScript();
+    QString filter = filters.value(0);
+    if (!s.filters.empty()) {
+      filter = s.filters.front();
+      s.filters.pop_front();
+    }
+    if (!name) return std::nullopt;
+    return FileChoice{*name, filter};
+  }
+  QFileDialog dialog(parent, title);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters(filters);
+  if (save) {
+    dialog.setDefaultSuffix(default_suffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                       const QString suffix = FirstSuffix(filter);
+                       if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+                     });
+  }
+  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    const QString name = dialog.selectedFiles().constFirst();
+    if (!save || FolderExists(parent, name)) return FileChoice{name, dialog.selectedNameFilter()};
+  }
+  return std::nullopt;
 }
 
 QMessageBox::StandardButton TDialogs::Message(QWidget* parent, QMessageBox::Icon icon,
@@ -146,6 +193,10 @@ void TDialogs::SetNextFileName(std::optional<QString> name) {
   TheScript().file_names.push_back(std::move(name));
 }
 
+void TDialogs::SetNextFilter(const QString& filter) {
+  TheScript().filters.push_back(filter);
+}
+
 void TDialogs::SetNextAnswer(QMessageBox::StandardButton answer) {
   TheScript().answers.push_back(answer);
 }
@@ -165,7 +216,8 @@ int TDialogs::Unanswered() {
 }
 
 int TDialogs::QueuedLeft() {
-  return static_cast<int>(TheScript().file_names.size() + TheScript().answers.size());
+  const Script& s = TheScript();
+  return static_cast<int>(s.file_names.size() + s.filters.size() + s.answers.size());
 }
 
 }  // namespace cimtekercs
