@@ -116,7 +116,10 @@ void TakeParam(std::string_view key, std::string_view value, bool bare, Params& 
     int n = 0;
     bool digits = !value.empty() && value.size() <= 3;
     for (const char c : value) {
-      if (c < '0' || c > '9') digits = false;
+      if (!digits || c < '0' || c > '9') {
+        digits = false;
+        break;
+      }
       n = n * 10 + (c - '0');
     }
     if (digits && n >= 1 && n <= 100) p.rank = std::min(p.rank, n);
