@@ -23,7 +23,7 @@ Script& TheScript() {
   return script;
 }
 
-std::optional<QString> ScriptedFileName(TDialogs::Kind kind, const QString& title = {}) {
+std::optional<QString> ScriptedFileName(TDialogs::Kind kind, const QString& title) {
   Script& s = TheScript();
   TDialogs::Asked asked;
   asked.kind = kind;
@@ -53,13 +53,16 @@ bool FolderExists(QWidget* parent, const QString& name) {
   return false;
 }
 
+// The scripted file dialog: a name in a missing folder is refused as the real save dialog does.
+std::optional<QString> ScriptedFileDialog(QWidget* parent, bool save, const QString& title = {}) {
+  const auto kind = save ? TDialogs::Kind::SaveFile : TDialogs::Kind::OpenFile;
+  auto name = ScriptedFileName(kind, title);
+  while (save && name && !FolderExists(parent, *name)) name = ScriptedFileName(kind, title);
+  return name;
+}
+
 std::optional<QString> RunFileDialog(QWidget* parent, bool save) {
-  if (TDialogs::Scripted()) {
-    const auto kind = save ? TDialogs::Kind::SaveFile : TDialogs::Kind::OpenFile;
-    auto name = ScriptedFileName(kind);
-    while (save && name && !FolderExists(parent, *name)) name = ScriptedFileName(kind);
-    return name;
-  }
+  if (TDialogs::Scripted()) return ScriptedFileDialog(parent, save);
   QFileDialog dialog(parent);
   TDialogs::SetUpBookFileDialog(dialog, save);
   while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
@@ -114,9 +117,7 @@ std::optional<TDialogs::FileChoice> TDialogs::AskFile(QWidget* parent, bool save
                                                       const QStringList& filters,
                                                       const QString& default_suffix) {
   if (Scripted()) {
-    const auto kind = save ? Kind::SaveFile : Kind::OpenFile;
-    auto name = ScriptedFileName(kind, title);
-    while (save && name && !FolderExists(parent, *name)) name = ScriptedFileName(kind, title);
+    const auto name = ScriptedFileDialog(parent, save, title);
     Script& s = TheScript();
     QString filter = filters.value(0);
     if (!s.filters.empty()) {
