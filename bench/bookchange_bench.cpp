@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "bench/ratio_reporter.h"
 #include "phonebook/adatlaplista.h"
 
@@ -18,16 +19,7 @@ constexpr int kRecords = 100000;
 // Edits are measured in a book ten times as large (896 MB): only with CIMTEKERCS_BENCH_BIG set.
 constexpr int kBigRecords = 1000000;
 
-// Benchmarks write next to the build, or under CIMTEKERCS_BENCH_DIR, on a real disk.
-std::string BenchFolder() {
-  static const std::string folder = [] {
-    const char* base = std::getenv("CIMTEKERCS_BENCH_DIR");
-    std::string pattern = std::string(base ? base : ".") + "/cimtekercs-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
+using bench::BenchFolder;
 
 struct SaveTo : TBookPrompts {
   std::string path;

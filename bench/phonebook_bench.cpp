@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/ratio_reporter.h"
 #include "phonebook/adatlaplista.h"
 
@@ -22,16 +23,7 @@ const int kRecords = [] {
   return wanted ? std::atoi(wanted) : 100000;
 }();
 
-// Benchmarks write next to the build, on a real disk (a tmpfs would make fsync free).
-std::string BenchFolder() {
-  static const std::string folder = [] {
-    const char* base = std::getenv("CIMTEKERCS_BENCH_DIR");
-    std::string pattern = std::string(base ? base : ".") + "/cimtekercs-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
+using bench::BenchFolder;
 
 struct NoPrompts : TBookPrompts {
   std::optional<std::string> AskSaveFileName() override { return std::nullopt; }

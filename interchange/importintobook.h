@@ -14,5 +14,7 @@ namespace cimtekercs::interchange {
 // cleared only when the records reached the file. TIOError passes through.
 void ImportIntoBook(TAdatlapLista& book, const std::vector<TAdatlap>& records,
                     TBookPrompts& prompts);
+// The save part of it, for records already added: nothing without autosave.
+void SaveImportedBook(TAdatlapLista& book, TBookPrompts& prompts);
 
 }  // namespace cimtekercs::interchange

@@ -116,7 +116,10 @@ void TakeParam(std::string_view key, std::string_view value, bool bare, Params& 
     int n = 0;
     bool digits = !value.empty() && value.size() <= 3;
     for (const char c : value) {
-      if (c < '0' || c > '9') digits = false;
+      if (!digits || c < '0' || c > '9') {
+        digits = false;
+        break;
+      }
       n = n * 10 + (c - '0');
     }
     if (digits && n >= 1 && n <= 100) p.rank = std::min(p.rank, n);
@@ -223,9 +226,24 @@ Contact ToContact(const Card& card) {
   return c;
 }
 
+// About how many cards a file holds, so that the records are not moved as their list grows: the
+// usual "END:VCARD" lines, no more than a short card per 32 bytes could give, at most a million.
+std::size_t ExpectedCards(std::string_view text) {
+  constexpr std::string_view kEnd = "END:VCARD";
+  const std::size_t most = std::min<std::size_t>(text.size() / 32, 1 << 20);
+  std::size_t cards = 0;
+  for (std::size_t at = text.find(kEnd); at != std::string_view::npos && cards < most;
+       at = text.find(kEnd, at + kEnd.size())) {
+    ++cards;
+  }
+  return cards;
+}
+
 class Reader {
  public:
-  explicit Reader(std::string_view text) : lines_(text) {}
+  explicit Reader(std::string_view text) : lines_(text) {
+    result_.records.reserve(ExpectedCards(text));
+  }
 
   ImportResult Run() {
     while (!lines_.AtEnd()) {

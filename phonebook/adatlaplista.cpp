@@ -131,6 +131,27 @@ void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records)
   changed_since_whole_write_ = true;
 }
 
+void TAdatlapLista::RemoveCommittedRecords(std::size_t index, std::size_t n) {
+  if (index >= ListSize() || n == 0) return;
+  n = std::min(n, ListSize() - index);
+  revision_ = ++last_revision;
+  for (std::size_t k = n; k-- > 0;) records_.Erase(index + k);
+  count_ -= static_cast<std::int32_t>(n);
+  modified_ = true;
+  changed_since_whole_write_ = true;
+  if (records_.Empty()) {
+    current_.reset();
+    position_ = 0;
+    return;
+  }
+  if (current_ && *current_ >= index + n) {
+    *current_ -= n;
+  } else if (current_ && *current_ >= index) {
+    current_ = std::min(index, ListSize() - 1);
+  }
+  if (current_) position_ = static_cast<std::int32_t>(*current_ + 1);
+}
+
 void TAdatlapLista::MoveFirst() {
   if (records_.Empty()) return;
   current_ = 0;

@@ -94,6 +94,11 @@ class TAdatlapLista {
   // import does, and marks the book modified. A record begun and not yet committed stays the last
   // one, so that its commit still fills it; a book that was empty shows the first record.
   void AppendCommittedRecords(const std::vector<TAdatlap>& records);
+  // Its inverse: the `n` committed records from `index` on leave the list (a begun record behind
+  // them stays the last one and awaits its commit) and Count drops by `n`. The current record keeps
+  // its place when it stays; one that left gives way to the record that took its number (the one
+  // before it when none did); an emptied list has no current record. Modified becomes true.
+  void RemoveCommittedRecords(std::size_t index, std::size_t n);
   // Records from `from_index` to the end of the list, itself included.
   std::int32_t CountRecords(std::size_t from_index) const;
 

@@ -80,4 +80,22 @@ std::optional<std::size_t> TSortCommand::Revert(TAdatlapLista& book) {
   return std::nullopt;
 }
 
+TImportCommand::TImportCommand(TCimtekercs_form& form, std::size_t index,
+                               std::vector<TAdatlap> records)
+    : TBookCommand(form, QStringLiteral("Importálás")), index_(index), records_(std::move(records)) {
+  SkipFirstRedo();
+}
+
+std::optional<std::size_t> TImportCommand::Apply(TAdatlapLista& book) {
+  // They go where an import puts them now: before a record begun since.
+  index_ = book.ListSize() - (book.BegunRecordAwaits() ? 1 : 0);
+  book.AppendCommittedRecords(records_);
+  return index_;
+}
+
+std::optional<std::size_t> TImportCommand::Revert(TAdatlapLista& book) {
+  book.RemoveCommittedRecords(index_, records_.size());
+  return std::nullopt;
+}
+
 }  // namespace cimtekercs

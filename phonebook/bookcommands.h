@@ -97,4 +97,19 @@ class TSortCommand : public TBookCommand {
   std::vector<std::size_t> order_;
 };
 
+// Records imported from a contact file ("Importálás"), pushed once they were added at the end of
+// the list: undoing it takes them all out again, one step.
+class TImportCommand : public TBookCommand {
+ public:
+  TImportCommand(TCimtekercs_form& form, std::size_t index, std::vector<TAdatlap> records);
+
+ protected:
+  std::optional<std::size_t> Apply(TAdatlapLista& book) override;
+  std::optional<std::size_t> Revert(TAdatlapLista& book) override;
+
+ private:
+  std::size_t index_;  // where the first of them stands
+  std::vector<TAdatlap> records_;
+};
+
 }  // namespace cimtekercs

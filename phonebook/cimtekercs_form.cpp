@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "interchange/importintobook.h"
 #include "phonebook/bookcommands.h"
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
@@ -690,6 +691,24 @@ void TCimtekercs_form::ShowChangedRecord(std::optional<std::size_t> index) {
   }
   if (!book_.BegunRecordAwaits()) frame_.ShowFelvitel(false);
   PublishStatus();
+}
+
+void TCimtekercs_form::AddImportedRecords(std::vector<TAdatlap> records) {
+  if (records.empty()) return;
+  const bool was_empty = book_.ListSize() == 0;
+  const std::size_t index = book_.ListSize() - (book_.BegunRecordAwaits() ? 1 : 0);
+  book_.AppendCommittedRecords(records);
+  undo_stack_->push(new TImportCommand(*this, index, std::move(records)));
+  if (was_empty) {
+    SetPanelsVisible(true);
+    ShowCurrentRecord();
+  }
+  PublishStatus();
+  const auto after = qScopeGuard([this] {
+    if (!book_.Modified()) undo_stack_->setClean();
+    UpdateCaption();
+  });
+  interchange::SaveImportedBook(book_, prompts_);
 }
 
 void TCimtekercs_form::ModositasClick() {

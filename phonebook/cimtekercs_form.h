@@ -120,6 +120,11 @@ class TCimtekercs_form : public QWidget {
   void PushChange(TBookCommand* change);
   // Shows the record at `index` (none: the current record) after a change, and the status.
   void ShowChangedRecord(std::optional<std::size_t> index);
+  // Adds imported records at the end of the book as committed ones, one step of the stack. A record
+  // being entered keeps its typed texts and stays the last; a book that was empty shows the first
+  // of them. Under autosave the book is saved whole (one with no file yet asks first, as a commit
+  // does). A TIOError of that save passes through.
+  void AddImportedRecords(std::vector<TAdatlap> records);
   void ModositasClick();
   void TorlesClick();
   void ListaelemTorlesClick();

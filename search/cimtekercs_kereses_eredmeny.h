@@ -28,13 +28,15 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kWidth = 332;
+  // The last one is the "Név" column, after the three of the result table.
+  static constexpr int kColumnWidths[4] = {60, 111, 132, 132};
+  static constexpr int kValueColumn = 2;
+  // The result table's width and the "Név" column's beside it, so the name shows from the start.
+  static constexpr int kWidth = 332 + kColumnWidths[3];
   static constexpr int kHeight = 378;
   static constexpr int kRowHeight = 14;
   static inline const QString kStaleNote =
       QStringLiteral("A címtekercs azóta megváltozott: keressen újra!");
-  // The last one is the "Név" column, after the three of the result table.
-  static constexpr int kColumnWidths[4] = {60, 111, 132, 132};
 
   // Pages the active phone book; reads `finddialog` when shown, hides it when activated.
   Tcimtekercs_kereses_eredmeny(TActiveBook& active_book, Tfinddialog& finddialog,

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "interchange/contactsdialogs.h"
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
 #include "search/finddialog.h"
@@ -75,6 +76,7 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
   CreateMenus();
   CreateShortcuts();
   AddPrintPreview();
+  AddContactCommands();
   CreateToolBar();
   CreateStatusBar();
   UpdateCommands(0);
@@ -233,6 +235,19 @@ void Tmainform::AddPrintPreview() {
   connect(Print1, &QAction::enabledChanged, PrintPreview1, &QAction::setEnabled);
   File1->addSeparator()->setObjectName(QStringLiteral("PrintPreviewSeparator"));
   File1->addAction(PrintPreview1);
+}
+
+void Tmainform::AddContactCommands() {
+  // Behind the described File items too. Export needs a phone book, as Print does.
+  Importalas1 = MakeAction("Importalas1", QStringLiteral("Importálás..."),
+                           &Tmainform::Importalas1Click);
+  Exportalas1 = MakeAction("Exportalas1", QStringLiteral("Exportálás..."),
+                           &Tmainform::Exportalas1Click);
+  Exportalas1->setEnabled(Print1->isEnabled());
+  connect(Print1, &QAction::enabledChanged, Exportalas1, &QAction::setEnabled);
+  File1->addSeparator()->setObjectName(QStringLiteral("ContactsSeparator"));
+  File1->addAction(Importalas1);
+  File1->addAction(Exportalas1);
 }
 
 void Tmainform::CreateToolBar() {
@@ -579,6 +594,28 @@ void Tmainform::FindButtonClick() {
 
 void Tmainform::PrintPreview1Click() {
   if (auto* printing = qobject_cast<Tnyomtatas*>(print_dialog_.data())) printing->ShowPreview(this);
+}
+
+void Tmainform::Importalas1Click() {
+  std::optional<interchange::ImportResult> result;
+  if (!RunCommand(this, [&] { result = interchange::AskContactsToImport(this); }) || !result) {
+    return;
+  }
+  if (!result->records.empty()) {
+    // Into the active phone book, or a new one when none is open.
+    TCimtekercs_form* book = ActivePhoneBook();
+    if (!book) {
+      RunCommand(this, [&] { book = CreatePhoneBook(); });
+      UpdateCommands(0);
+      Cascade();
+    }
+    if (book) RunCommand(this, [&] { book->AddImportedRecords(result->records); });
+  }
+  interchange::ShowImportReport(this, *result);
+}
+
+void Tmainform::Exportalas1Click() {
+  Forward([this](TCimtekercs_form& book) { interchange::ExportBook(this, book.Book()); });
 }
 
 void Tmainform::RepeatFindClick() {

@@ -116,6 +116,11 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void RepeatFindClick();
   // File > "Nyomtatási &kép": the print dialog's pages in the toolkit's print preview.
   void PrintPreview1Click();
+  // File > "Importálás...": a vCard or CSV file's records into the active phone book (a new one
+  // when none is open), one undoable step, then the import report.
+  void Importalas1Click();
+  // File > "Exportálás...": the active phone book as vCard 3.0, vCard 4.0 or CSV.
+  void Exportalas1Click();
 
  protected:
   // Closing the frame first closes every phone book window, each asking about unsaved changes.
@@ -128,6 +133,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void CreateMenus();
   void CreateShortcuts();
   void AddPrintPreview();
+  void AddContactCommands();
   void CreateToolBar();
   void CreateStatusBar();
   QAction* MakeAction(const char* name, const QString& text, void (Tmainform::*handler)());
@@ -172,6 +178,8 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   bool felvitel_shown_ = false;  // a begun record awaits the commit button
   QAction* RepeatFind = nullptr;
   QAction* PrintPreview1 = nullptr;
+  QAction* Importalas1 = nullptr;
+  QAction* Exportalas1 = nullptr;
 
   QPointer<TCimtekercs_form> active_book_;
   // ActiveFirst is the first record of this window's document; null stands for none.

@@ -12,6 +12,7 @@ namespace {
 struct Script {
   bool on = false;
   std::deque<std::optional<QString>> file_names;
+  std::deque<QString> filters;
   std::deque<QMessageBox::StandardButton> answers;
   std::vector<TDialogs::Asked> log;
   std::function<void(const TDialogs::Asked&)> watcher;
@@ -22,10 +23,11 @@ Script& TheScript() {
   return script;
 }
 
-std::optional<QString> ScriptedFileName(TDialogs::Kind kind) {
+std::optional<QString> ScriptedFileName(TDialogs::Kind kind, const QString& title) {
   Script& s = TheScript();
   TDialogs::Asked asked;
   asked.kind = kind;
+  asked.title = title;
   std::optional<QString> name;
   if (s.file_names.empty()) {
     asked.answered = false;
@@ -51,13 +53,16 @@ bool FolderExists(QWidget* parent, const QString& name) {
   return false;
 }
 
+// The scripted file dialog: a name in a missing folder is refused as the real save dialog does.
+std::optional<QString> ScriptedFileDialog(QWidget* parent, bool save, const QString& title = {}) {
+  const auto kind = save ? TDialogs::Kind::SaveFile : TDialogs::Kind::OpenFile;
+  auto name = ScriptedFileName(kind, title);
+  while (save && name && !FolderExists(parent, *name)) name = ScriptedFileName(kind, title);
+  return name;
+}
+
 std::optional<QString> RunFileDialog(QWidget* parent, bool save) {
-  if (TDialogs::Scripted()) {
-    const auto kind = save ? TDialogs::Kind::SaveFile : TDialogs::Kind::OpenFile;
-    auto name = ScriptedFileName(kind);
-    while (save && name && !FolderExists(parent, *name)) name = ScriptedFileName(kind);
-    return name;
-  }
+  if (TDialogs::Scripted()) return ScriptedFileDialog(parent, save);
   QFileDialog dialog(parent);
   TDialogs::SetUpBookFileDialog(dialog, save);
   while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
@@ -65,6 +70,15 @@ std::optional<QString> RunFileDialog(QWidget* parent, bool save) {
     if (!save || FolderExists(parent, name)) return name;
   }
   return std::nullopt;
+}
+
+// The suffix a filter such as "CSV (*.csv *.txt)" names first: "csv".
+QString FirstSuffix(const QString& filter) {
+  const qsizetype star = filter.indexOf(QStringLiteral("*."));
+  if (star < 0) return {};
+  qsizetype end = star + 2;
+  while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
+  return filter.mid(star + 2, end - star - 2);
 }
 
 QMessageBox::StandardButton CancelAnswer(QMessageBox::StandardButtons buttons) {
@@ -96,6 +110,40 @@ std::optional<QString> TDialogs::AskOpenFileName(QWidget* parent) {
 
 std::optional<QString> TDialogs::AskSaveFileName(QWidget* parent) {
   return RunFileDialog(parent, true);
+}
+
+std::optional<TDialogs::FileChoice> TDialogs::AskFile(QWidget* parent, bool save,
+                                                      const QString& title,
+                                                      const QStringList& filters,
+                                                      const QString& default_suffix) {
+  if (Scripted()) {
+    const auto name = ScriptedFileDialog(parent, save, title);
+    Script& s = TheScript();
+    QString filter = filters.value(0);
+    if (!s.filters.empty()) {
+      filter = s.filters.front();
+      s.filters.pop_front();
+    }
+    if (!name) return std::nullopt;
+    return FileChoice{*name, filter};
+  }
+  QFileDialog dialog(parent, title);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters(filters);
+  if (save) {
+    dialog.setDefaultSuffix(default_suffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                       const QString suffix = FirstSuffix(filter);
+                       if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+                     });
+  }
+  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    const QString name = dialog.selectedFiles().constFirst();
+    if (!save || FolderExists(parent, name)) return FileChoice{name, dialog.selectedNameFilter()};
+  }
+  return std::nullopt;
 }
 
 QMessageBox::StandardButton TDialogs::Message(QWidget* parent, QMessageBox::Icon icon,
@@ -146,6 +194,10 @@ void TDialogs::SetNextFileName(std::optional<QString> name) {
   TheScript().file_names.push_back(std::move(name));
 }
 
+void TDialogs::SetNextFilter(const QString& filter) {
+  TheScript().filters.push_back(filter);
+}
+
 void TDialogs::SetNextAnswer(QMessageBox::StandardButton answer) {
   TheScript().answers.push_back(answer);
 }
@@ -165,7 +217,8 @@ int TDialogs::Unanswered() {
 }
 
 int TDialogs::QueuedLeft() {
-  return static_cast<int>(TheScript().file_names.size() + TheScript().answers.size());
+  const Script& s = TheScript();
+  return static_cast<int>(s.file_names.size() + s.filters.size() + s.answers.size());
 }
 
 }  // namespace cimtekercs

@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,18 @@ class TDialogs {
   // (a missing file fails at opening).
   static void SetUpBookFileDialog(QFileDialog& dialog, bool save);
 
+  // A file dialog for other files than books: `title`, the `filters` offered (the first chosen at
+  // first) and, when saving, the suffix of the chosen filter (`default_suffix` before one is chosen)
+  // added to a name without one. The save dialog asks before it replaces a file and refuses a name
+  // in a missing folder. None when the user cancels.
+  struct FileChoice {
+    QString name;
+    QString filter;
+  };
+  static std::optional<FileChoice> AskFile(QWidget* parent, bool save, const QString& title,
+                                           const QStringList& filters,
+                                           const QString& default_suffix);
+
   // A modal message box; returns the button pressed.
   static QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,
                                              const QString& title, const QString& text,
@@ -53,6 +66,8 @@ class TDialogs {
   static void StopScript();
   static bool Scripted();
   static void SetNextFileName(std::optional<QString> name);
+  // The filter AskFile's next answer comes with; without one it is the first filter offered.
+  static void SetNextFilter(const QString& filter);
   static void SetNextAnswer(QMessageBox::StandardButton answer);
   // Runs when a scripted dialog is asked, before it is answered: a test looks at the windows then.
   static void SetWatcher(std::function<void(const Asked&)> watcher);

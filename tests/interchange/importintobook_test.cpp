@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "phonebook/booktexts.h"
 #include "tests/phonebook/test_support.h"
 
@@ -62,6 +67,78 @@ TEST(ImportIntoBook, ABlankRecordLeftBehindIsNoRecordBeingEntered) {
   EXPECT_EQ(book.Record(1).vnev.View(), "Beírt");
   EXPECT_EQ(book.Record(2).vnev.View(), "Imp");
   EXPECT_EQ(book.Count(), 2);
+}
+
+// What the window shows and counts of a book, and every record's texts.
+struct BookState {
+  std::vector<std::string> surnames;
+  std::int32_t count = 0;
+  std::int32_t position = 0;
+  std::optional<std::size_t> current;
+  bool begun = false;
+  bool operator==(const BookState&) const = default;
+};
+
+BookState StateOf(const TAdatlapLista& book) {
+  BookState state{{}, book.Count(), book.Position(), book.CurrentIndex(), book.BegunRecordAwaits()};
+  for (std::size_t i = 0; i < book.ListSize(); ++i) {
+    state.surnames.emplace_back(book.Record(i).vnev.View());
+  }
+  return state;
+}
+
+TEST(ImportIntoBook, RemovingTheImportedRecordsGivesTheBookBack) {
+  const struct {
+    const char* name;
+    std::function<void(TAdatlapLista&, TBookPrompts&)> setup;
+  } cases[] = {
+      {"empty", [](TAdatlapLista&, TBookPrompts&) {}},
+      {"first of two current",
+       [](TAdatlapLista& book, TBookPrompts& prompts) {
+         for (const char* name : {"A", "B"}) {
+           book.BeginRecord();
+           book.CommitRecord(Person(name), prompts);
+         }
+         book.MoveFirst();
+       }},
+      {"a record being entered, current",
+       [](TAdatlapLista& book, TBookPrompts& prompts) {
+         book.BeginRecord();
+         book.CommitRecord(Person("A"), prompts);
+         book.BeginRecord();
+       }},
+      {"a record being entered, the first current",
+       [](TAdatlapLista& book, TBookPrompts& prompts) {
+         book.BeginRecord();
+         book.CommitRecord(Person("A"), prompts);
+         book.BeginRecord();
+         book.MoveFirst();
+       }},
+      {"a blank record left behind",
+       [](TAdatlapLista& book, TBookPrompts& prompts) {
+         book.BeginRecord();
+         book.BeginRecord();
+         book.CommitRecord(Person("A"), prompts);
+       }},
+  };
+  for (const auto& c : cases) {
+    TAdatlapLista book;
+    ScriptedPrompts prompts;
+    c.setup(book, prompts);
+    const BookState before = StateOf(book);
+    const std::size_t at = book.ListSize() - (book.BegunRecordAwaits() ? 1 : 0);
+    book.AppendCommittedRecords({Person("Imp1"), Person("Imp2"), Person("")});
+    book.SetModified(false);
+    book.RemoveCommittedRecords(at, 3);
+    EXPECT_EQ(StateOf(book), before) << c.name;
+    EXPECT_TRUE(book.Modified()) << c.name;
+    if (before.begun) {
+      // The record being entered still takes its commit.
+      EXPECT_TRUE(book.CommitRecord(Person("Beírt"), prompts)) << c.name;
+      EXPECT_EQ(book.Last()->vnev.View(), "Beírt") << c.name;
+      EXPECT_EQ(book.Count(), before.count + 1) << c.name;
+    }
+  }
 }
 
 TEST(ImportIntoBook, AutosaveSavesTheWholeBookOnce) {

@@ -108,7 +108,7 @@ TEST(VCardRead, Version40UrisPreferencesAndFormattedName) {
       "TEL;VALUE=uri;PREF=1:tel:+36-30-555-0199\r\n"
       "EMAIL;PREF=2:b@example.hu\r\n"
       "EMAIL;PREF=1:a@example.hu\r\n"
-      "EMAIL:c@example.hu\r\n"
+      "EMAIL;PREF=99999999999:c@example.hu\r\n"  // no preference: too big a number
       "ADR:;;Petőfi tér 3;Pécs;;7621;Ausztria\r\n"
       "END:VCARD\r\n"
       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Madonna\r\nEND:VCARD\r\n"

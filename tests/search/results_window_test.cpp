@@ -34,7 +34,7 @@ class ResultsWindowTest : public SearchWindowsTest {
 
 TEST_F(ResultsWindowTest, IsASizeableWindowWithTheHeaderRowAlone) {
   EXPECT_EQ(results->windowTitle(), QStringLiteral("A keresés eredménye"));
-  EXPECT_EQ(results->size(), QSize(332, 378));
+  EXPECT_EQ(results->size(), QSize(332 + 132, 378));  // the result table and the "Név" column
   EXPECT_TRUE(results->isWindow());
   EXPECT_EQ(results->parentWidget(), nullptr);
   const Qt::WindowFlags flags = results->windowFlags();
@@ -49,9 +49,10 @@ TEST_F(ResultsWindowTest, IsASizeableWindowWithTheHeaderRowAlone) {
   for (int column = 0; column < 3; ++column) {
     EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), header[column]);
   }
-  // The last column takes the rest of the grid's width (TheLastColumnTakesTheSpareWidth...).
+  // The value column takes the rest of the grid's width (TheValueColumnTakesTheSpareWidth...).
   EXPECT_EQ(grid->columnWidth(0), 60);
   EXPECT_EQ(grid->columnWidth(1), 111);
+  EXPECT_EQ(grid->columnWidth(3), 132);
   EXPECT_TRUE(grid->horizontalHeader()->isVisibleTo(grid));
   EXPECT_FALSE(grid->verticalHeader()->isVisibleTo(grid));
   EXPECT_EQ(grid->model()->rowCount(), 0);
@@ -251,9 +252,9 @@ TEST_F(ResultsWindowTest, AClickOnTheSelectedHitPagesToItToo) {
   EXPECT_EQ(Position(), 2);
 }
 
-// The value column is the last: a widened window gives it the spare width, and its tool tip holds
-// the whole value however narrow the column.
-TEST_F(ResultsWindowTest, TheLastColumnTakesTheSpareWidthAndTipsTheWholeValue) {
+// A widened window gives the value column the spare width, the "Név" column stays beside it, and
+// the value's tool tip holds the whole value however narrow the column.
+TEST_F(ResultsWindowTest, TheValueColumnTakesTheSpareWidthAndTipsTheWholeValue) {
   const QString web = QStringLiteral("https://www.kovacs-es-tarsa-example.hu/a");
   ASSERT_EQ(web.size(), 40);
   book = OpenBook({{"Kovács", "", "", "", {}, {web.toStdString()}}});
@@ -268,11 +269,12 @@ TEST_F(ResultsWindowTest, TheLastColumnTakesTheSpareWidthAndTipsTheWholeValue) {
     return grid->columnViewportPosition(last) + grid->columnWidth(last);
   };
   EXPECT_EQ(right_end(), grid->viewport()->width());
-  const int before = grid->columnWidth(last);
+  const int before = grid->columnWidth(2);
   results->resize(results->width() + 200, results->height());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return grid->columnWidth(last) == before + 200; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid->columnWidth(2) == before + 200; }));
   EXPECT_EQ(right_end(), grid->viewport()->width());
   EXPECT_EQ(grid->columnWidth(0), 60);
+  EXPECT_EQ(grid->columnWidth(last), 132);
 
   const QModelIndex value = grid->model()->index(0, 2);
   EXPECT_EQ(value.data().toString(), web);

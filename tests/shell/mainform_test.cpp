@@ -21,11 +21,12 @@
 namespace cimtekercs::testing {
 namespace {
 
-const char* const kDocumentCommands[] = {"Save1",      "SaveAs1",     "Autosave1",  "Print1",
-                                         "FindButton", "elejeButton", "VegeButton", "elozoButton",
-                                         "KovButton",  "UjElemButton"};
+const char* const kDocumentCommands[] = {"Save1",      "SaveAs1",      "Autosave1",  "Print1",
+                                         "FindButton", "elejeButton",  "VegeButton", "elozoButton",
+                                         "KovButton",  "UjElemButton", "Exportalas1"};
 const char* const kAlwaysEnabled[] = {"New2",
                                       "Open1",
+                                      "Importalas1",
                                       "Exit2",
                                       "About1",
                                       "Toolbar2",
@@ -109,6 +110,9 @@ TEST_F(MainformTest, MenusCarryTheirCaptionsShortcutsAndHint) {
       {"File1", "Exit2", "&Exit", QKeySequence(QStringLiteral("Ctrl+Q"))},
       {"File1", nullptr, "", {}},
       {"File1", "PrintPreview1", "Nyomtatási &kép", {}},
+      {"File1", nullptr, "", {}},
+      {"File1", "Importalas1", "Importálás...", {}},
+      {"File1", "Exportalas1", "Exportálás...", {}},
       {"View2", "Toolbar2", "Toolbar", {}},
       {"View2", nullptr, "", {}},
       {"Internet1", "Emailpreferences1", "&Email preferences", {}},

@@ -1,0 +1,146 @@
+// Importing 100,000 contacts and exporting 100,000 records as vCard and CSV, each beside reading or
+// writing the same bytes raw in the same run (goal: at most 3 times as long).
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "bench/bench_folder.h"
+#include "bench/ratio_reporter.h"
+#include "interchange/contactio.h"
+#include "interchange/csvreader.h"
+#include "interchange/csvwriter.h"
+#include "interchange/vcardreader.h"
+#include "interchange/vcardwriter.h"
+#include "phonebook/adatlaplista.h"
+
+namespace {
+
+using namespace cimtekercs;
+using bench::BenchFolder;
+
+constexpr int kRecords = 100000;
+
+// A full record: accented names, an address with a house number, lists in several slots.
+TAdatlap Contact(int i) {
+  TAdatlap r = TAdatlap::Zeroed();
+  r.vnev.Store("Kov\xE1" "cs-" + std::to_string(i));
+  r.knev.Store("\xC1rp\xE1" "d");
+  r.enev.Store("dr.");
+  r.orszag.Store("Magyar");
+  r.varos.Store("Gy\xF5r");
+  r.irsz.Store("9021");
+  r.utca.Store("Kossuth Lajos utca");
+  r.hazsz.Store(std::to_string(i % 200 + 1));
+  StoreSlotList(r.tel, {"+36 1 234 " + std::to_string(i), "+36 30 555 0000", "96/123-456"});
+  StoreSlotList(r.email, {"arpad" + std::to_string(i) + "@pelda.hu", "a.kovacs@munka.hu"});
+  StoreSlotList(r.web, {"https://pelda.hu/~arpad"});
+  return r;
+}
+
+const RecordStore& Records() {
+  static const RecordStore records = [] {
+    RecordStore store;
+    for (int i = 0; i < kRecords; ++i) {
+      const TAdatlap contact = Contact(i);
+      std::memcpy(&store.AppendZeroed(), &contact, offsetof(TAdatlap, prev));
+    }
+    return store;
+  }();
+  return records;
+}
+
+enum Format : int { kVCard, kCsv };
+
+std::string Written(int format) {
+  return format == kVCard ? interchange::WriteVCards(Records(), interchange::VCardVersion::V3)
+                          : interchange::WriteCsv(Records());
+}
+
+// The file of the format, written once.
+const std::string& FileOf(int format) {
+  static const std::string files[2] = {
+      [] {
+        const std::string path = BenchFolder() + "/contacts.vcf";
+        interchange::WriteWholeFile(path, Written(kVCard));
+        return path;
+      }(),
+      [] {
+        const std::string path = BenchFolder() + "/contacts.csv";
+        interchange::WriteWholeFile(path, Written(kCsv));
+        return path;
+      }(),
+  };
+  return files[format];
+}
+
+// The file read and its records added to a book, as an import does before it saves.
+void Import(benchmark::State& state) {
+  const int format = static_cast<int>(state.range(0));
+  const std::string& path = FileOf(format);
+  for (auto _ : state) {
+    const std::string bytes = interchange::ReadWholeFile(path);
+    const auto result = format == kVCard ? interchange::ReadVCards(bytes) : interchange::ReadCsv(bytes);
+    TAdatlapLista book;
+    book.AppendCommittedRecords(result.records);
+    if (book.ListSize() != kRecords) state.SkipWithError("records lost");
+    benchmark::DoNotOptimize(book);
+  }
+}
+
+void ReadRaw(benchmark::State& state) {
+  const std::string& path = FileOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string bytes = interchange::ReadWholeFile(path);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+void Export(benchmark::State& state) {
+  const int format = static_cast<int>(state.range(0));
+  const std::string path = BenchFolder() + "/export";
+  for (auto _ : state) interchange::WriteWholeFile(path, Written(format));
+}
+
+void WriteRaw(benchmark::State& state) {
+  const std::string bytes = Written(static_cast<int>(state.range(0)));
+  const std::string path = BenchFolder() + "/raw";
+  for (auto _ : state) interchange::WriteWholeFile(path, bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const struct {
+    const char* name;
+    void (*run)(benchmark::State&);
+    int format;
+  } benchmarks[] = {
+      {"ImportVCard", Import, kVCard},   {"ReadRawVCard", ReadRaw, kVCard},
+      {"ImportCsv", Import, kCsv},       {"ReadRawCsv", ReadRaw, kCsv},
+      {"ExportVCard", Export, kVCard},   {"WriteRawVCard", WriteRaw, kVCard},
+      {"ExportCsv", Export, kCsv},       {"WriteRawCsv", WriteRaw, kCsv},
+  };
+  for (const auto& b : benchmarks) {
+    benchmark::RegisterBenchmark(b.name, b.run)
+        ->Arg(b.format)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  cimtekercs::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  for (const char* pair : {"VCard", "Csv"}) {
+    reporter.PrintRatio(std::string("Import") + pair, std::string("ReadRaw") + pair,
+                        "goal: at most 3");
+    reporter.PrintRatio(std::string("Export") + pair, std::string("WriteRaw") + pair,
+                        "goal: at most 3");
+  }
+  std::filesystem::remove_all(BenchFolder());
+  benchmark::Shutdown();
+  return 0;
+}

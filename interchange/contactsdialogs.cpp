@@ -1,0 +1,81 @@
+#include "interchange/contactsdialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "interchange/contactfile.h"
+#include "interchange/contactio.h"
+#include "interchange/csvwriter.h"
+#include "interchange/importerror.h"
+#include "interchange/vcardwriter.h"
+#include "widgets/dialogs.h"
+
+namespace cimtekercs::interchange {
+namespace {
+
+const QString kContactFiles = QStringLiteral("Névjegyek (*.vcf *.vcard *.csv *.txt)");
+const QString kVCardFiles = QStringLiteral("vCard (*.vcf *.vcard)");
+const QString kCsvFiles = QStringLiteral("CSV (*.csv *.txt)");
+const QString kAnyFile = QStringLiteral("Minden file (*)");
+
+const QString kVCard3 = QStringLiteral("vCard 3.0 (*.vcf)");
+const QString kVCard4 = QStringLiteral("vCard 4.0 (*.vcf)");
+const QString kCsv = QStringLiteral("CSV, pontosvesszővel tagolt (*.csv)");
+
+std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+}  // namespace
+
+std::optional<ImportResult> AskContactsToImport(QWidget* parent) {
+  const auto choice =
+      TDialogs::AskFile(parent, false, QStringLiteral("Importálás"),
+                        {kContactFiles, kVCardFiles, kCsvFiles, kAnyFile}, QString());
+  if (!choice) return std::nullopt;
+  std::optional<ContactFormat> format;
+  if (choice->filter == kVCardFiles) format = ContactFormat::VCard;
+  if (choice->filter == kCsvFiles) format = ContactFormat::Csv;
+  const std::string bytes = ReadWholeFile(LocalPath(choice->name));
+  try {
+    return ReadContactFile(bytes, format);
+  } catch (const ImportError& error) {
+    TDialogs::Message(parent, QMessageBox::Critical, QStringLiteral("Hiba"),
+                      QString::fromUtf8(error.what()) + QStringLiteral("."), QMessageBox::Ok);
+    return std::nullopt;
+  }
+}
+
+void ShowImportReport(QWidget* parent, const ImportResult& result) {
+  const QString summary = QString::fromUtf8(result.Summary());
+  QStringList details;
+  for (const auto& line : result.Details()) details.append(QString::fromUtf8(line));
+  const QString title = QStringLiteral("Információ");
+  if (TDialogs::Scripted()) {
+    // The script logs one text: the summary, then the details line by line.
+    TDialogs::Message(parent, QMessageBox::Information, title,
+                      details.isEmpty() ? summary : summary + "\n" + details.join("\n"),
+                      QMessageBox::Ok);
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, title, summary, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  if (!details.isEmpty()) box.setDetailedText(details.join("\n"));
+  box.exec();
+}
+
+void ExportBook(QWidget* parent, const TAdatlapLista& book) {
+  const auto choice = TDialogs::AskFile(parent, true, QStringLiteral("Exportálás"),
+                                        {kVCard3, kVCard4, kCsv}, QStringLiteral("vcf"));
+  if (!choice) return;
+  const bool csv = choice->filter == kCsv;
+  QString name = choice->name;
+  if (QFileInfo(name).suffix().isEmpty()) name += csv ? ".csv" : ".vcf";
+  const std::string bytes =
+      csv ? WriteCsv(book.Records())
+          : WriteVCards(book.Records(),
+                        choice->filter == kVCard4 ? VCardVersion::V4 : VCardVersion::V3);
+  WriteWholeFile(LocalPath(name), bytes);
+}
+
+}  // namespace cimtekercs::interchange

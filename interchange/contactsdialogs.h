@@ -1,0 +1,26 @@
+// The File menu's contact commands in the windows: choosing files, showing the import report.
+#pragma once
+
+#include <optional>
+
+#include "interchange/importreport.h"
+#include "phonebook/adatlaplista.h"
+
+class QWidget;
+
+namespace cimtekercs::interchange {
+
+// "Importálás...": the open dialog for a vCard or CSV file, whose records are returned. None when
+// the user cancelled, or when the file is no contact file (its error is shown, titled "Hiba").
+// A file that cannot be read throws TIOError, for the general error report.
+std::optional<ImportResult> AskContactsToImport(QWidget* parent);
+
+// "N adatlap beolvasva; M mező rövidítve, K elem kimaradt", with what was cut or left out per
+// contact in the box's details.
+void ShowImportReport(QWidget* parent, const ImportResult& result);
+
+// "Exportálás...": the save dialog, whose filter picks vCard 3.0, vCard 4.0 or CSV, then the book
+// written there. Throws TIOError when the file cannot be written.
+void ExportBook(QWidget* parent, const TAdatlapLista& book);
+
+}  // namespace cimtekercs::interchange
