@@ -1,46 +1,10 @@
 // Long work shows the toolkit's progress dialog, and its "Mégse" leaves everything well-formed.
-#include <QApplication>
 #include <QProgressDialog>
-#include <QPushButton>
-#include <QTimer>
-#include <functional>
 
 #include "tests/shell/window_support.h"
 
 namespace cimtekercs::testing {
 namespace {
-
-// Presses "Mégse" on the progress dialog once `ready` says so, noting what the dialog showed.
-class CancelProgress {
- public:
-  explicit CancelProgress(std::function<bool(const QProgressDialog&)> ready)
-      : ready_(std::move(ready)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
-    timer_.start(0);
-  }
-
-  QString label;
-  QString button;
-  bool pressed = false;
-
- private:
-  void Look() {
-    if (pressed) return;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QProgressDialog*>(top);
-      if (dialog == nullptr || !dialog->isVisible() || !ready_(*dialog)) continue;
-      auto* cancel = dialog->findChild<QPushButton*>();
-      if (cancel == nullptr) continue;
-      label = dialog->labelText();
-      button = cancel->text();
-      pressed = true;
-      cancel->click();
-    }
-  }
-
-  std::function<bool(const QProgressDialog&)> ready_;
-  QTimer timer_;
-};
 
 std::string NumberedBook(std::size_t count) {
   std::string bytes;
