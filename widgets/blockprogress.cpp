@@ -1,6 +1,9 @@
 #include "widgets/blockprogress.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 #include <QProgressDialog>
 #include <climits>
 #include <utility>
@@ -9,6 +12,18 @@ namespace cimtekercs {
 namespace {
 
 int Clamped(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+
+// The window system maps a new window a little later: until then nothing painted reaches the
+// screen, and a fast first block would leave a blank box. Waits a moment for it, never long.
+void WaitUntilShown(QWidget& dialog) {
+  QElapsedTimer waited;
+  waited.start();
+  while (dialog.windowHandle() != nullptr && !dialog.windowHandle()->isExposed() &&
+         waited.elapsed() < 250) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+}
 
 }  // namespace
 
@@ -32,6 +47,7 @@ bool TBlockProgress::operator()(std::size_t done, std::size_t total) {
     dialog_->setRange(0, Clamped(total));
     dialog_->setMinimumWidth(360);
     dialog_->show();
+    WaitUntilShown(*dialog_);
   }
   dialog_->setLabelText(label_.arg(done).arg(total));
   dialog_->setValue(Clamped(done));
