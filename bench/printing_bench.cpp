@@ -45,25 +45,27 @@ const RecordStore& Book(std::size_t size) {
   return store;
 }
 
-// As cimtekercs-cli print sets its writer up.
-void SetUpWriter(QPdfWriter& writer) {
-  writer.setResolution(600);
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-}
+// A PDF written into memory, set up as cimtekercs-cli print sets its writer up.
+struct MemoryPdf {
+  MemoryPdf() {
+    out.open(QIODevice::WriteOnly);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  }
+  QBuffer out;
+  QPdfWriter writer{&out};
+};
 
 void BM_PrintToPdf(benchmark::State& state) {
   const RecordStore& book = Book(static_cast<std::size_t>(state.range(0)));
   printlayout::PrintSummary summary;
   qint64 bytes = 0;
   for (auto _ : state) {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    SetUpWriter(writer);
-    QtPrintCanvas canvas(writer);
+    MemoryPdf pdf;
+    QtPrintCanvas canvas(pdf.writer);
     summary = printlayout::PrintBook(canvas, &book, "/home/anna/ismerosok.cir");
-    bytes = out.size();
+    bytes = pdf.out.size();
   }
   state.counters["pages"] = summary.pages;
   state.counters["records"] = static_cast<double>(summary.records);
@@ -122,19 +124,16 @@ void BM_PlainTextPdf(benchmark::State& state) {
   }
   qint64 bytes = 0;
   for (auto _ : state) {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    SetUpWriter(writer);
-    QPainter painter(&writer);
+    MemoryPdf pdf;
+    QPainter painter(&pdf.writer);
     painter.setFont(QtPrintCanvas::ResolveFont(printlayout::RecordFont()));
     for (std::size_t p = 0; p < pages.size(); ++p) {
-      if (p > 0) writer.newPage();
-      painter.drawText(QRect(115, 115, writer.width() - 230, writer.height() - 230),
+      if (p > 0) pdf.writer.newPage();
+      painter.drawText(QRect(115, 115, pdf.writer.width() - 230, pdf.writer.height() - 230),
                        Qt::AlignLeft | Qt::AlignTop, pages[p]);
     }
     painter.end();
-    bytes = out.size();
+    bytes = pdf.out.size();
   }
   state.counters["pages"] = static_cast<double>(pages.size());
   state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
