@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,7 +47,8 @@ std::string MakeBook(const std::string& name, std::size_t count) {
   std::uint64_t offset = 0;
   for (std::size_t i = 0; i < count; ++i) {
     TAdatlap r = TAdatlap::Zeroed();
-    r.vnev.Store((i % 3 ? "Nagy" : "Kov\xE1" "cs") + std::to_string(i));
+    // The first person is a Nagy: the one-record book's search finds its one record.
+    r.vnev.Store((i % 3 != 2 ? "Nagy" : "Kov\xE1" "cs") + std::to_string(i));
     r.knev.Store("\xC9va");
     r.varos.Store("Budapest");
     StoreSlotList(r.tel, {"06 1 234 " + std::to_string(i), "06 30 555 0000"});
@@ -83,6 +85,11 @@ void Run(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  // Every command measured here succeeds; a search that finds nothing (exit 1) would time a miss.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s did not succeed\n", args[0].c_str());
+    std::abort();
+  }
 }
 
 void CatBook(benchmark::State& state) {
@@ -93,7 +100,7 @@ BENCHMARK(CatBook)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CliSearch(benchmark::State& state) {
   const std::string& book = BigBook();
-  for (auto _ : state) Run({CIMTEKERCS_CLI, "search", book, "kov\xC3\xA1" "cs12345"});
+  for (auto _ : state) Run({CIMTEKERCS_CLI, "search", book, "kov\xC3\xA1" "cs12347"});
 }
 BENCHMARK(CliSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 

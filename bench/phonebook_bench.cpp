@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -69,6 +70,27 @@ std::size_t ReadInto(int fd, char* bytes, std::size_t size) {
   return done;
 }
 
+long MinorFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Page faults an iteration took: about one a huge page when the kernel granted them, 512 times as
+// many when it fell back to small pages.
+class FaultCounter {
+ public:
+  explicit FaultCounter(benchmark::State& state) : state_(state), start_(MinorFaults()) {}
+  ~FaultCounter() {
+    state_.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - start_),
+                                                   benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  benchmark::State& state_;
+  long start_;
+};
+
 std::size_t FileSize(int fd) { return static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)); }
 
 std::string ReadWhole(const std::string& path) {
@@ -97,6 +119,7 @@ BENCHMARK(RawRead)->Unit(benchmark::kMillisecond);
 void HugePageRead(benchmark::State& state) {
   const std::string& path = BookPath();
   constexpr std::size_t kHuge = std::size_t{2} << 20;
+  const FaultCounter faults(state);
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     const std::size_t size = FileSize(fd);
@@ -114,6 +137,7 @@ BENCHMARK(HugePageRead)->Unit(benchmark::kMillisecond);
 
 void OpenBook(benchmark::State& state) {
   const std::string& path = BookPath();
+  const FaultCounter faults(state);
   for (auto _ : state) {
     TAdatlapLista book;
     book.OpenBook(path);

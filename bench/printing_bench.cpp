@@ -1,12 +1,16 @@
-// Printing a book of 10,000 people to PDF at 600 dpi, beside the page layout alone.
+// Printing a book of 10,000 people to PDF at 600 dpi, beside the page layout alone and beside the
+// toolkit drawing the same lines in one plain text pass a page, the least a PDF of that text costs.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <string>
+#include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/recordstore.h"
 #include "printing/printlayout.h"
@@ -41,20 +45,27 @@ const RecordStore& Book(std::size_t size) {
   return store;
 }
 
+// A PDF written into memory, set up as cimtekercs-cli print sets its writer up.
+struct MemoryPdf {
+  MemoryPdf() {
+    out.open(QIODevice::WriteOnly);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  }
+  QBuffer out;
+  QPdfWriter writer{&out};
+};
+
 void BM_PrintToPdf(benchmark::State& state) {
   const RecordStore& book = Book(static_cast<std::size_t>(state.range(0)));
   printlayout::PrintSummary summary;
   qint64 bytes = 0;
   for (auto _ : state) {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QtPrintCanvas canvas(writer);
+    MemoryPdf pdf;
+    QtPrintCanvas canvas(pdf.writer);
     summary = printlayout::PrintBook(canvas, &book, "/home/anna/ismerosok.cir");
-    bytes = out.size();
+    bytes = pdf.out.size();
   }
   state.counters["pages"] = summary.pages;
   state.counters["records"] = static_cast<double>(summary.records);
@@ -95,6 +106,40 @@ void BM_LayoutOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The baseline: the same two lines a person, as many people a page as the layout puts there, drawn
+// as one multi-line text a page in the record font, with no header. Built before the timing.
+void BM_PlainTextPdf(benchmark::State& state) {
+  const RecordStore& book = Book(static_cast<std::size_t>(state.range(0)));
+  NullCanvas counter;
+  const printlayout::PrintSummary layout = printlayout::PrintBook(counter, &book, "");
+  const std::size_t per_page = (book.Size() + layout.pages - 1) / layout.pages;
+  std::vector<QString> pages;
+  for (std::size_t first = 0; first < book.Size(); first += per_page) {
+    QString text;
+    for (std::size_t i = first; i < book.Size() && i < first + per_page; ++i) {
+      text += PrintText(printlayout::RecordLine1(book[i])) + QLatin1Char('\n');
+      text += PrintText(printlayout::RecordLine2(book[i])) + QLatin1Char('\n');
+    }
+    pages.push_back(text);
+  }
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    MemoryPdf pdf;
+    QPainter painter(&pdf.writer);
+    painter.setFont(QtPrintCanvas::ResolveFont(printlayout::RecordFont()));
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      if (p > 0) pdf.writer.newPage();
+      painter.drawText(QRect(115, 115, pdf.writer.width() - 230, pdf.writer.height() - 230),
+                       Qt::AlignLeft | Qt::AlignTop, pages[p]);
+    }
+    painter.end();
+    bytes = pdf.out.size();
+  }
+  state.counters["pages"] = static_cast<double>(pages.size());
+  state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_PlainTextPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +148,10 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  cimtekercs::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  reporter.PrintRatio("BM_PrintToPdf", "BM_PlainTextPdf", "the layout's job against one text a page");
   benchmark::Shutdown();
   return 0;
 }

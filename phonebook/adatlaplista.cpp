@@ -188,14 +188,15 @@ void TAdatlapLista::UgrasAdottSzamura(std::int32_t n) {
   }
 }
 
-void TAdatlapLista::OpenBook(const std::string& file_name) {
+bool TAdatlapLista::OpenBook(const std::string& file_name, const ReadProgress& progress) {
   StartOpening(file_name);
-  ReadBoundFile(RecordFile::OpenExisting(file_name));
+  return ReadBoundFile(RecordFile::OpenExisting(file_name), progress);
 }
 
-void TAdatlapLista::OpenBookToWrite(const std::string& file_name, std::chrono::milliseconds wait) {
+bool TAdatlapLista::OpenBookToWrite(const std::string& file_name, std::chrono::milliseconds wait,
+                                    const ReadProgress& progress) {
   StartOpening(file_name);
-  ReadBoundFile(OpenLockedBook(file_name, wait));
+  return ReadBoundFile(OpenLockedBook(file_name, wait), progress);
 }
 
 void TAdatlapLista::StartOpening(const std::string& file_name) {
@@ -203,25 +204,35 @@ void TAdatlapLista::StartOpening(const std::string& file_name) {
   file_name_ = file_name;
 }
 
-void TAdatlapLista::ReadBoundFile(RecordFile file) {
+bool TAdatlapLista::ReadBoundFile(RecordFile file, const ReadProgress& progress) {
+  bool whole = false;
   try {
-    ReadAllRecords(file, records_);
+    whole = ReadAllRecords(file, records_, progress);
   } catch (const TIOError& error) {
     // A book that does not fit gives its memory back at once: the program goes on without it.
     if (error.Code() == kOutOfMemory) records_.Clear();
-    // Keep what was whole as a well-formed, unbound list, so it can be saved elsewhere.
-    count_ = static_cast<std::int32_t>(ListSize());
-    if (count_ > 0) {
-      current_ = 0;
-      position_ = 1;
-    }
+    KeepReadRecordsUnbound();
     throw;
+  }
+  if (!whole) {
+    KeepReadRecordsUnbound();
+    return false;
   }
   count_ = CountRecords(0);
   position_ = 1;
   current_ = 0;
   file_ = std::move(file);
   display_name_ = file_name_;
+  return true;
+}
+
+void TAdatlapLista::KeepReadRecordsUnbound() {
+  // Kept as a well-formed list with no file behind it, so it can be saved elsewhere.
+  count_ = static_cast<std::int32_t>(ListSize());
+  if (count_ > 0) {
+    current_ = 0;
+    position_ = 1;
+  }
 }
 
 std::optional<std::string> TAdatlapLista::AskTargetName(TBookPrompts& prompts) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "phonebook/adatlap.h"
+#include "phonebook/bookfile.h"
 #include "phonebook/bookprompts.h"
 #include "phonebook/recordfile.h"
 #include "phonebook/recordstore.h"
@@ -69,11 +70,14 @@ class TAdatlapLista {
 
   // Reads the file into the (cleared) document and binds it, to read: no lock is taken or waited
   // for. On a TIOError the document keeps the whole records read before it, unbound, and the error
-  // is rethrown; a book that does not fit in memory (kOutOfMemory) leaves it empty.
-  void OpenBook(const std::string& file_name);
+  // is rethrown; a book that does not fit in memory (kOutOfMemory) leaves it empty. `progress`
+  // (bookfile.h) is told how far the reading is between blocks; when it stops the reading, the
+  // document keeps the records read so far unbound, as after a damaged end, and false is returned.
+  bool OpenBook(const std::string& file_name, const ReadProgress& progress = {});
   // OpenBook for a writer: the book is locked first (booklock.h), waiting up to `wait` for another
   // writer; TBookInUse when it did not come free. The lock is held while the book is bound.
-  void OpenBookToWrite(const std::string& file_name, std::chrono::milliseconds wait);
+  bool OpenBookToWrite(const std::string& file_name, std::chrono::milliseconds wait,
+                       const ReadProgress& progress = {});
   // Whether the bound file is the one at `path` now.
   bool IsBoundTo(const std::string& path) const { return file_.IsOpen() && file_.IsFileAt(path); }
   // Binds a file if none is bound, then writes every record. Returns true only when the records
@@ -151,7 +155,9 @@ class TAdatlapLista {
 
  private:
   void StartOpening(const std::string& file_name);
-  void ReadBoundFile(RecordFile file);
+  bool ReadBoundFile(RecordFile file, const ReadProgress& progress);
+  // What a reading that ended early leaves: the records read, unbound, the first one shown.
+  void KeepReadRecordsUnbound();
   void StoreBegunRecord(const TAdatlap& entered);
   std::optional<std::string> AskTargetName(TBookPrompts& prompts) const;
   bool BindNewFile(const std::string& path, TBookPrompts& prompts);

@@ -68,13 +68,16 @@ void WriteNewFile(RecordFile& file, const std::string& target, const RecordStore
 
 }  // namespace
 
-void ReadAllRecords(const RecordFile& file, RecordStore& store) {
+bool ReadAllRecords(const RecordFile& file, RecordStore& store, const ReadProgress& progress) {
   const std::uint64_t size = file.Size();
   std::uint64_t whole = size / kRecordSize;
   // A book bigger than the memory it could ever have is refused before anything is read.
   if (whole > kMostRecords || size > MemoryCap()) throw TIOError(kOutOfMemory);
+  const auto total = static_cast<std::size_t>(whole);
+  std::size_t read = 0;
   std::uint64_t offset = 0;
   while (whole > 0) {
+    if (progress && !progress(read, total)) return false;
     std::size_t granted = 0;
     TAdatlap* block = nullptr;
     try {
@@ -89,9 +92,12 @@ void ReadAllRecords(const RecordFile& file, RecordStore& store) {
     if (records < granted) throw TIOError(kReadBeyondEnd);  // the file shrank while we read it
     offset += bytes;
     whole -= records;
+    read += records;
   }
   // An empty file fails at its first read, a partial record at its own.
   if (size == 0 || size % kRecordSize != 0) throw TIOError(kReadBeyondEnd);
+  if (progress) progress(read, total);
+  return true;
 }
 
 void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store) {

@@ -1,6 +1,8 @@
 // The book file's three operations: read all records, write the whole list, append one record.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "phonebook/adatlap.h"
@@ -9,11 +11,16 @@
 
 namespace cimtekercs {
 
+// Told the records read so far and the file's whole records, before the first block and after each
+// one; returning false stops the reading there.
+using ReadProgress = std::function<bool(std::size_t read, std::size_t total)>;
+
 // Appends the file's records to `store` in file order. The whole records before a damaged end stay in
 // the store; then TIOError(kReadBeyondEnd) is thrown, as it is for an empty file. A book bigger than
 // the memory the process may have is refused before it is read, and one that runs out of memory on
-// the way keeps the records read; both throw TIOError(kOutOfMemory).
-void ReadAllRecords(const RecordFile& file, RecordStore& store);
+// the way keeps the records read; both throw TIOError(kOutOfMemory). Returns false when `progress`
+// stopped it: the records read until then stay in the store.
+bool ReadAllRecords(const RecordFile& file, RecordStore& store, const ReadProgress& progress = {});
 
 // Writes `store` as the whole file at `path`, bound as `file`. The list goes to a new file beside the
 // target (newfile.h) that replaces it only once it is complete and synced, so a failure leaves the

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "phonebook/namesort.h"
 #include "phonebook/bookframe.h"
 #include "phonebook/recordedit.h"
+#include "widgets/blockprogress.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
@@ -38,6 +40,9 @@
 namespace cimtekercs {
 
 namespace {
+
+// Books up to this size open too fast for a progress dialog to be worth its flash.
+constexpr std::size_t kQuietOpenRecords = 50000;
 
 QComboBox* MakeCombo(QWidget* parent, const char* name, int x, int y, int width) {
   auto* combo = new QComboBox(parent);
@@ -448,14 +453,18 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
     frame_.MdiArea()->setActiveSubWindow(other);
     return;
   }
+  // A big book shows how far its reading is; "Mégse" keeps what was read, unbound, as a damaged end
+  // does, and shows it.
+  TBlockProgress progress(window(), QStringLiteral("Megnyitás"),
+                          QStringLiteral("Beolvasott személyek: %1 / %2"), kQuietOpenRecords);
   try {
-    book_.OpenBookToWrite(path, kNoLockWait);
+    book_.OpenBookToWrite(path, kNoLockWait, std::ref(progress));
   } catch (const TBookInUse&) {
     prompts_.ShowError(booktexts::kInUse, booktexts::kInUseCaption);
     CloseWindow();
     return;
   }
-  SetPanelsVisible(true);
+  SetPanelsVisible(book_.ListSize() > 0);
   ShowCurrentRecord();
   PublishStatus();
   UpdateCaption();

@@ -48,7 +48,7 @@ TAdatlap& RecordStore::AppendZeroed() {
 TAdatlap* RecordStore::Reserve(std::size_t wanted, std::size_t* granted) {
   const std::size_t used_in_last = size_ % kChunkRecords;
   if (used_in_last == 0 && size_ / kChunkRecords == chunks_.size()) {
-    chunks_.push_back(NewChunk(wanted >= kChunkRecords));
+    chunks_.push_back(NewChunk(wanted * kRecordSize >= kHugePage));
   }
   const std::size_t room = kChunkRecords - used_in_last;
   *granted = wanted < room ? wanted : room;

@@ -26,9 +26,9 @@ class RecordStore {
   TAdatlap& AppendZeroed();
 
   // Room for up to `wanted` more records at the end, contiguous; returns where and how many fit.
-  // They join the list only through CommitReserved. A new chunk that `wanted` fills whole (a big
-  // book being read) is asked for huge pages: faulting in fresh memory page by page would cost
-  // more than reading the file.
+  // They join the list only through CommitReserved. A new chunk that `wanted` fills by a huge page
+  // or more (a big book being read, its last chunk too) is asked for huge pages: faulting in fresh
+  // memory page by page would cost more than reading the file.
   TAdatlap* Reserve(std::size_t wanted, std::size_t* granted);
   void CommitReserved(std::size_t count);
 

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -18,17 +20,22 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
 
+#include "printing/pdffile.h"
 #include "printing/pdfname.h"
 #include "printing/printdialogpdfname.h"
 #include "printing/printlayout.h"
 #include "printing/qtprintcanvas.h"
+#include "widgets/blockprogress.h"
 #include "widgets/formcontrols.h"
 
 namespace cimtekercs {
 namespace {
 
 constexpr int kPrinterResolution = 600;
+// A job this small is over before a progress dialog would be read.
+constexpr std::size_t kQuietPrintRecords = 1000;
 
 // Icon themes are not everywhere; a small drawn printer stands in.
 QIcon PrinterIcon() {
@@ -102,22 +109,53 @@ int Tnyomtatas::RadioGroup1ItemIndex() const {
   return radio_selected_->isChecked() ? 1 : 0;
 }
 
-void Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source) {
-  QtPrintCanvas canvas(printer, [&printer](const QString& title) { printer.setDocName(title); });
-  printlayout::PrintBook(canvas, source.records, source.fileName);
+bool Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source,
+                         const printlayout::PrintProgress& progress) {
+  const auto name_job = [&printer](const QString& title) { printer.setDocName(title); };
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    // The printer's own PDF output would empty an existing file as the job begins: the job is
+    // written beside it instead, with the printer's page and resolution.
+    TPdfFile file(QFile::encodeName(printer.outputFileName()).toStdString());
+    bool stopped = false;
+    {
+      QPdfWriter writer(&file);
+      writer.setResolution(printer.resolution());
+      writer.setPageLayout(printer.pageLayout());
+      writer.setCreator(printer.creator());
+      QtPrintCanvas canvas(writer, [&](const QString& title) {
+        name_job(title);
+        writer.setTitle(title);
+      });
+      stopped = printlayout::PrintBook(canvas, source.records, source.fileName, progress).stopped;
+    }
+    if (stopped) return false;  // the new file goes with `file`
+    file.Finish();
+    return true;
+  }
+  const auto abort_when_stopped = [&](std::size_t printed, std::size_t total) {
+    if (!progress || progress(printed, total)) return true;
+    // Before the job ends: a job that ends normally is handed to the printer whole.
+    printer.abort();
+    return false;
+  };
+  QtPrintCanvas canvas(printer, name_job);
+  return !printlayout::PrintBook(canvas, source.records, source.fileName, abort_when_stopped).stopped;
 }
 
 void Tnyomtatas::BitBtn1Click() {
   QPrinter* printer = chooser_ ? chooser_() : RunPrintDialog();
   if (printer == nullptr) return;
-  PrintReporting(*printer);
+  PrintReporting(*printer, /*with_progress=*/true);
 }
 
-void Tnyomtatas::PrintReporting(QPrinter& printer) {
+void Tnyomtatas::PrintReporting(QPrinter& printer, bool with_progress) {
   // Asked only now: while the printer dialog was open the book could have changed or closed.
   const PrintJobSource source = source_ ? source_() : PrintJobSource{};
   try {
-    PrintOn(printer, source);
+    TBlockProgress progress(this, QStringLiteral("Nyomtatás"),
+                            QStringLiteral("Kinyomtatott személyek: %1 / %2"), kQuietPrintRecords);
+    PrintOn(printer, source, with_progress ? printlayout::PrintProgress(std::ref(progress))
+                                           : printlayout::PrintProgress());
   } catch (const std::exception& error) {
     if (reporter_) {
       reporter_(error.what());
@@ -133,7 +171,7 @@ std::unique_ptr<QPrintPreviewDialog> Tnyomtatas::MakePreview(QWidget* parent) {
   preview->setObjectName(QStringLiteral("PrintPreview"));
   preview->setWindowTitle(QStringLiteral("Nyomtatási kép"));
   connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PrintReporting(*printer); });
+          [this](QPrinter* printer) { PrintReporting(*printer, /*with_progress=*/false); });
   return preview;
 }
 

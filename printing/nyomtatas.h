@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "printing/printlayout.h"
+
 class QGroupBox;
 class QPrintPreviewDialog;
 class QPrinter;
@@ -71,8 +73,12 @@ class Tnyomtatas : public QDialog {
   int RadioGroup1ItemIndex() const;
 
   // Prints `source` on `printer` in one job; the work behind BitBtn1Click once a printer is chosen.
-  // Throws std::runtime_error when the printer cannot start the job.
-  static void PrintOn(QPrinter& printer, const PrintJobSource& source);
+  // Throws std::runtime_error when the printer cannot start the job. A PDF file takes the place of
+  // an existing one only once complete. `progress` is told the records printed between pages; when
+  // it stops the job, false is returned: a PDF file is then left as it was before the job, and a
+  // printer's job is aborted where the printer allows it.
+  static bool PrintOn(QPrinter& printer, const PrintJobSource& source,
+                      const printlayout::PrintProgress& progress = {});
 
   // The pages of the source as they will print, on Printer(), in the toolkit's preview dialog,
   // from which the user can print them too. The source is asked whenever the pages are drawn.
@@ -94,8 +100,9 @@ class Tnyomtatas : public QDialog {
   QPrinter* RunPrintDialog();
   // Where the printer dialog's "print to file" writes by default: beside the active book.
   QString BookPdfName() const;
-  // Prints the source on `printer`; a failure is shown, not thrown.
-  void PrintReporting(QPrinter& printer);
+  // Prints the source on `printer`; a failure is shown, not thrown. A job of many records shows
+  // its progress with "Mégse" when `with_progress`.
+  void PrintReporting(QPrinter& printer, bool with_progress);
 
   QGroupBox* RadioGroup1;
   QRadioButton* radio_all_;

@@ -180,10 +180,10 @@ std::string RecordLine2(const TAdatlap& record) {
   return line;
 }
 
-PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records,
-                       std::string_view file_name) {
-  if (records == nullptr) return PrintBook(canvas, NoRecords(), file_name);
-  return PrintBook(canvas, StoreRecordSource(*records), file_name);
+PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records, std::string_view file_name,
+                       const PrintProgress& progress) {
+  if (records == nullptr) return PrintBook(canvas, NoRecords(), file_name, progress);
+  return PrintBook(canvas, StoreRecordSource(*records), file_name, progress);
 }
 
 PrintSummary PrintBook(PrintCanvas& canvas, const RecordSource& records, std::string_view file_name,

@@ -69,7 +69,8 @@ using PrintProgress = std::function<bool(std::size_t printed, std::size_t total)
 // One whole job on `canvas`: begin a document titled JobTitle(file_name), print every record of
 // `records` in order under a header on every page (none or null: one page with the header alone),
 // end the document. A page too short for the header and one record ends the job after that page.
-PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records, std::string_view file_name);
+PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records, std::string_view file_name,
+                       const PrintProgress& progress = {});
 // The same over any source of records (a book file read block by block, say), with progress.
 PrintSummary PrintBook(PrintCanvas& canvas, const RecordSource& records, std::string_view file_name,
                        const PrintProgress& progress = {});

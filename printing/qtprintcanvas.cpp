@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QPen>
+#include <QRawFont>
 #include <stdexcept>
 
 #include "phonebook/ansitext.h"
@@ -62,7 +63,7 @@ void QtPrintCanvas::BeginDoc(const std::string& title) {
   if (name_job_) name_job_(QString::fromStdString(title));
   if (!painter_.begin(&device_)) throw std::runtime_error("The print job could not be started");
   painter_.setRenderHint(QPainter::Antialiasing, false);
-  painter_.setFont(font_);
+  painter_.setFont(current_font_->font);
   ApplyPen();
 }
 
@@ -82,24 +83,73 @@ int QtPrintCanvas::PageHeight() {
   return device_.height();
 }
 
-void QtPrintCanvas::SetFont(const PrintFont& font) {
-  font_ = ResolveFont(font);
+const QtPrintCanvas::ReadyFont& QtPrintCanvas::Ready(const PrintFont& wanted) {
+  for (const auto& ready : ready_) {
+    if (ready->wanted == wanted) return *ready;
+  }
+  const QFont font = ResolveFont(wanted);
   // Measuring through the device keeps points at its resolution, with or without a painter.
-  metrics_.emplace(font_, &device_);
-  if (painter_.isActive()) painter_.setFont(font_);
+  auto ready = std::make_unique<ReadyFont>(
+      ReadyFont{wanted, font, QFontMetrics(font, &device_), std::nullopt, {}, {}});
+  if (font.fixedPitch()) {
+    const QRawFont raw = QRawFont::fromFont(QFont(font, &device_));
+    if (raw.isValid()) {
+      for (int byte = 1; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const QList<quint32> glyph = raw.glyphIndexesForString(PrintText(std::string_view(&c, 1)));
+        if (glyph.size() != 1 || glyph[0] == 0) continue;
+        ready->glyphs[byte] = glyph[0];
+        ready->advances[byte] = raw.advancesForGlyphIndexes(glyph)[0].x();
+      }
+      ready->raw = raw;
+    }
+  }
+  ready_.push_back(std::move(ready));
+  return *ready_.back();
+}
+
+void QtPrintCanvas::SetFont(const PrintFont& font) {
+  current_font_ = &Ready(font);
+  if (painter_.isActive()) painter_.setFont(current_font_->font);
 }
 
 int QtPrintCanvas::TextWidth(std::string_view text) {
-  return metrics_->horizontalAdvance(PrintText(text));
+  return current_font_->metrics.horizontalAdvance(PrintText(text));
 }
 
 int QtPrintCanvas::TextHeight(std::string_view) {
   // A text's cell is as tall as its font, whatever the letters.
-  return metrics_->height();
+  return current_font_->metrics.height();
 }
 
 void QtPrintCanvas::TextOut(int x, int y, std::string_view text) {
-  painter_.drawText(QPoint(x, y + metrics_->ascent()), PrintText(text));
+  if (current_font_->raw && DrawGlyphs(x, y, text)) return;
+  painter_.drawText(QPoint(x, y + current_font_->metrics.ascent()), PrintText(text));
+}
+
+bool QtPrintCanvas::DrawGlyphs(int x, int y, std::string_view text) {
+  const ReadyFont& font = *current_font_;
+  run_glyphs_.clear();
+  run_places_.clear();
+  qreal at = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (font.glyphs[byte] == 0) return false;
+    // A blank leaves no mark, and the fixed pitch keeps every other glyph in its column: the
+    // padding between and after the columns costs nothing on the page.
+    if (byte != ' ') {
+      run_glyphs_.push_back(font.glyphs[byte]);
+      run_places_.push_back(QPointF(at, 0));
+    }
+    at += font.advances[byte];
+  }
+  if (run_glyphs_.isEmpty()) return true;
+  QGlyphRun run;
+  run.setRawFont(*font.raw);
+  run.setGlyphIndexes(run_glyphs_);
+  run.setPositions(run_places_);
+  painter_.drawGlyphRun(QPointF(x, y + font.metrics.ascent()), run);
+  return true;
 }
 
 void QtPrintCanvas::SetPenWidth(int width) {

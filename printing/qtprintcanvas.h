@@ -3,11 +3,16 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPoint>
+#include <QRawFont>
 #include <QString>
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "printing/printcanvas.h"
 
@@ -45,13 +50,30 @@ class QtPrintCanvas : public PrintCanvas {
   static QFont ResolveFont(const PrintFont& font);
 
  private:
+  // A layout font made ready for this device once per job, however many pages set it again.
+  struct ReadyFont {
+    PrintFont wanted;
+    QFont font;
+    QFontMetrics metrics;  // on the device
+    // For a fixed-pitch face: each byte's glyph (0: none, the toolkit's shaping then draws the
+    // line) and advance. A line of such a face is drawn as one run of glyphs at known places,
+    // without shaping it again for every record.
+    std::optional<QRawFont> raw;
+    std::array<quint32, 256> glyphs{};
+    std::array<qreal, 256> advances{};
+  };
+  const ReadyFont& Ready(const PrintFont& wanted);
+  // False when some byte of `text` has no glyph of its own in the face.
+  bool DrawGlyphs(int x, int y, std::string_view text);
   void ApplyPen();
 
   QPagedPaintDevice& device_;
   std::function<void(const QString&)> name_job_;
   QPainter painter_;
-  QFont font_;
-  std::optional<QFontMetrics> metrics_;  // of font_ on the device
+  std::vector<std::unique_ptr<ReadyFont>> ready_;
+  const ReadyFont* current_font_ = nullptr;
+  QList<quint32> run_glyphs_;  // reused by every line
+  QList<QPointF> run_places_;
   int pen_width_ = 1;
   QPoint current_;
 };

@@ -241,6 +241,55 @@ TEST_F(DocumentTest, OpenFailuresLeaveAnUnboundDocument) {
   }
 }
 
+// A book of two whole record chunks and a bit: its reading is told in several blocks.
+std::string BlockedBook(std::size_t count) {
+  std::vector<TAdatlap> people;
+  for (std::size_t i = 0; i < count; ++i) people.push_back(Person("p" + std::to_string(i)));
+  return BookBytes(people);
+}
+
+TEST_F(DocumentTest, OpenStoppedByProgressKeepsTheRecordsReadUnbound) {
+  constexpr std::size_t kBlock = RecordStore::kChunkRecords;
+  const std::size_t total = 2 * kBlock + 5;
+  const std::string path = Path();
+  const std::string bytes = BlockedBook(total);
+  WriteBytes(path, bytes);
+
+  struct Case {
+    int stop_at_call;  // 0: never stopped
+    std::size_t kept;
+  };
+  for (const Case c : {Case{1, 0}, Case{2, kBlock}, Case{3, 2 * kBlock}, Case{0, total}}) {
+    SCOPED_TRACE(c.stop_at_call);
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    TAdatlapLista doc;
+    const bool whole = doc.OpenBookToWrite(path, std::chrono::milliseconds(0),
+                                           [&](std::size_t read, std::size_t of) {
+                                             told.emplace_back(read, of);
+                                             return static_cast<int>(told.size()) != c.stop_at_call;
+                                           });
+    EXPECT_EQ(whole, c.stop_at_call == 0);
+    EXPECT_EQ(told.back(), std::make_pair(c.kept, total));
+    EXPECT_EQ(doc.ListSize(), c.kept);
+    EXPECT_EQ(doc.Count(), static_cast<std::int32_t>(c.kept));
+    EXPECT_EQ(doc.FileOpen(), whole);
+    EXPECT_EQ(doc.Current(), doc.First());
+    EXPECT_EQ(doc.StatusText(), std::to_string(c.kept) + (c.kept ? ":1" : ":0"));
+    if (whole) continue;
+    EXPECT_EQ(doc.DisplayName(), "nevenincs");
+    EXPECT_FALSE(doc.Modified());
+    // What was read is a well-formed book of its own, and the file is left as it was: nor is it
+    // still locked, so it opens again at once.
+    const std::string rescued = Path(("rescued" + std::to_string(c.stop_at_call)).c_str());
+    prompts.file_names = {rescued};
+    SaveAsCommand(doc, prompts);
+    EXPECT_TRUE(ReadBytes(rescued) == BlockedBook(c.kept));
+    EXPECT_TRUE(ReadBytes(path) == bytes);
+    TAdatlapLista again;
+    EXPECT_TRUE(again.OpenBookToWrite(path, std::chrono::milliseconds(0)));
+  }
+}
+
 TEST_F(DocumentTest, DamagedBookCanBeSavedElsewhereWithItsWholeRecords) {
   const std::string damaged = Path("damaged.cir");
   const std::string bytes = BookBytes({Person("a"), Person("b")}) + "tail";

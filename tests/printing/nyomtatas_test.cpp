@@ -21,6 +21,7 @@
 #include "phonebook/recordstore.h"
 #include "tests/phonebook/test_support.h"
 #include "tests/printing/pdf_check.h"
+#include "tests/shell/window_support.h"
 
 namespace cimtekercs {
 namespace {
@@ -163,6 +164,43 @@ TEST(Tnyomtatas, PrintsTheSourceOnTheChosenPrinter) {
   EXPECT_EQ(testing::Occurrences(text, "Kiss"), 1);
   EXPECT_EQ(testing::Occurrences(text, "Nagy"), 1);
   EXPECT_EQ(testing::Occurrences(text, "Tel:"), 2);
+}
+
+RecordStore Numbered(int count) {
+  RecordStore records;
+  for (int i = 0; i < count; ++i) records.AppendZeroed().vnev.Store("Kiss " + std::to_string(i));
+  return records;
+}
+
+TEST(Tnyomtatas, MegseOnABigJobLeavesTheOldPdfAndNoOtherFile) {
+  testing::ScratchDir dir;
+  const std::string path = dir.File("job.pdf");
+  testing::WriteBytes(path, "old printout");
+  auto printer = PdfPrinter(path);
+  const RecordStore records = Numbered(1500);
+  std::vector<std::string> errors;
+  Tnyomtatas dialog;
+  dialog.SetPrinterChooser([&] { return printer.get(); });
+  dialog.SetSource([&] { return PrintJobSource{&records, "/home/anna/ismerosok.cir"}; });
+  dialog.SetErrorReporter([&](const std::string& text) { errors.push_back(text); });
+  dialog.show();
+  // Pressed once a page or more is printed: the job stops half done.
+  testing::CancelProgress cancel([](const QProgressDialog& d) { return d.value() > 0; });
+  dialog.BitBtn1Click();
+
+  ASSERT_TRUE(cancel.pressed);
+  EXPECT_EQ(cancel.button, QStringLiteral("Mégse"));
+  EXPECT_TRUE(cancel.label.startsWith(QStringLiteral("Kinyomtatott személyek: ")));
+  EXPECT_TRUE(cancel.label.endsWith(QStringLiteral(" / 1500"))) << cancel.label.toStdString();
+  EXPECT_EQ(testing::ReadBytes(path), "old printout");
+  EXPECT_EQ(testing::FolderEntries(dir.Path()), (std::vector<std::string>{"job.pdf"}));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(dialog.isVisible());
+
+  // The next job, not stopped, replaces the file whole.
+  dialog.BitBtn1Click();
+  EXPECT_GT(testing::PdfPageCount(path), 1);
+  EXPECT_EQ(testing::Occurrences(testing::PdfText(path), "Kiss 1499"), 1);
 }
 
 TEST(Tnyomtatas, ClosedBookPrintsTheEmptyList) {

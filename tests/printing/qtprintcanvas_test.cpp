@@ -241,6 +241,46 @@ TEST(QtPrintCanvasPdf, TheLongestLineStaysOnA4AndLetter) {
   }
 }
 
+TEST(QtPrintCanvasPdf, FixedPitchLinesKeepEveryCharacterInItsColumn) {
+  // Record lines go out as runs of glyphs without their blanks; a text the face has no glyph for
+  // goes through the toolkit's own text drawing. Either way each character stands at its column.
+  testing::ScratchDir dir;
+  const std::string path = dir.File("columns.pdf");
+  const std::string town = ansitext::FromUtf8("Győr");
+  const std::string lines[] = {
+      "Kiss" + std::string(34, ' ') + town + "   9021",  // a glyph for every byte
+      "\x81" "Nagy" + std::string(33, ' ') + town,       // U+0081 has none
+  };
+  // Where the toolkit's text measuring puts the town and the postal code.
+  int town_at = 0, code_at = 0;
+  {
+    auto writer = A4Writer(path, 600);
+    QtPrintCanvas canvas(*writer);
+    canvas.BeginDoc("columns");
+    canvas.SetFont(printlayout::RecordFont());
+    town_at = canvas.TextWidth(lines[0].substr(0, 38));
+    code_at = canvas.TextWidth(lines[0].substr(0, 45));
+    canvas.TextOut(115, 1000, lines[0]);
+    canvas.TextOut(115, 2000, lines[1]);
+    canvas.EndDoc();
+  }
+  const auto words = testing::PdfWords(path);
+  ASSERT_EQ(words.size(), 1u);
+  std::vector<double> town_x;
+  for (const PdfWord& word : words[0]) {
+    if (word.text == "Győr") town_x.push_back(word.x_min);
+  }
+  ASSERT_EQ(town_x.size(), 2u);
+  EXPECT_NEAR(town_x[0], Places::Pt(115 + town_at), kTolerance);
+  const PdfWord* code = Find(words[0], "9021");
+  ASSERT_NE(code, nullptr);
+  EXPECT_NEAR(code->x_min, Places::Pt(115 + code_at), kTolerance);
+  const PdfWord* kiss = Find(words[0], "Kiss");
+  ASSERT_NE(kiss, nullptr);
+  EXPECT_NEAR(kiss->x_min, Places::Pt(115), kTolerance);
+  EXPECT_EQ(testing::Occurrences(testing::PdfText(path), "Nagy"), 1);
+}
+
 TEST(QtPrintCanvasPdf, EmptyListIsOnePageOfHeader) {
   testing::ScratchDir dir;
   const std::string path = dir.File("empty.pdf");

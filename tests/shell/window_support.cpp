@@ -2,8 +2,29 @@
 
 #include <QFile>
 #include <QMdiArea>
+#include <QPushButton>
 
 namespace cimtekercs::testing {
+
+CancelProgress::CancelProgress(std::function<bool(const QProgressDialog&)> ready)
+    : ready_(std::move(ready)) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+  timer_.start(0);
+}
+
+void CancelProgress::Look() {
+  if (pressed) return;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QProgressDialog*>(top);
+    if (dialog == nullptr || !dialog->isVisible() || !ready_(*dialog)) continue;
+    auto* cancel = dialog->findChild<QPushButton*>();
+    if (cancel == nullptr) continue;
+    label = dialog->labelText();
+    button = cancel->text();
+    pressed = true;
+    cancel->click();
+  }
+}
 
 void WindowTest::SetUp() {
   ASSERT_TRUE(dir.isValid());

@@ -8,8 +8,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +29,22 @@ inline void PrintTo(const QStringList& texts, std::ostream* os) {
 }
 
 namespace cimtekercs::testing {
+
+// Presses "Mégse" on the progress dialog once `ready` says so, noting what the dialog showed.
+class CancelProgress {
+ public:
+  explicit CancelProgress(std::function<bool(const QProgressDialog&)> ready);
+
+  QString label;
+  QString button;
+  bool pressed = false;
+
+ private:
+  void Look();
+
+  std::function<bool(const QProgressDialog&)> ready_;
+  QTimer timer_;
+};
 
 class WindowTest : public ::testing::Test {
  protected:
