@@ -101,6 +101,9 @@ TEST(FullSave, NoDescriptorLeftFailsTheSave) {
   WriteBytes(path, kOld);
   const int status = testing::RunInChild([&] {
     RecordFile file = OpenLockedBook(path, kNoLockWait);
+    // The undefined-behaviour sanitizer checks an error object's type the first time through a
+    // pipe, which it cannot open with no descriptor left: let it see the type while it can.
+    ErrorCodeOf([] { throw TIOError(kTooManyOpenFiles); });
     const rlimit limit{64, 64};
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 120;
     while (::dup(0) >= 0) {
