@@ -121,12 +121,10 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Iterations(3);
   }
-  cimtekercs::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("DeleteFirstAndSave", "FullSave", "goal: at most 1.2");
-  reporter.PrintRatio("EditAndSaveBig", "FullSaveBig", "goal: at most 1.0");
+  cimtekercs::bench::RunAndPrintRatios({
+      {"DeleteFirstAndSave", "FullSave", "goal: at most 1.2"},
+      {"EditAndSaveBig", "FullSaveBig", "goal: at most 1.0"},
+  });
   std::filesystem::remove_all(BenchFolder());
-  benchmark::Shutdown();
   return 0;
 }

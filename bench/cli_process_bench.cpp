@@ -1,6 +1,6 @@
 // Whole cimtekercs-cli processes beside the plainest programs doing the same kind of work: a search
 // over a big book against `cat BOOK > /dev/null`, and the start-up of a search of a one-record book
-// against /bin/true. Run by hand; the book goes to $CIMTEKERCS_BENCH_DIR (default /tmp) and is
+// against /bin/true. Run by hand; the book goes to $CIMTEKERCS_BENCH_DIR (default: beside the build) and is
 // removed at the end. CIMTEKERCS_BENCH_RECORDS sets its size (default 1,000,000).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/ratio_reporter.h"
 #include "phonebook/adatlap.h"
 #include "phonebook/recordfile.h"
@@ -23,25 +24,16 @@ extern char** environ;
 namespace {
 
 using namespace cimtekercs;
+using bench::BenchFolder;
 
 std::size_t Records() {
   const char* wanted = std::getenv("CIMTEKERCS_BENCH_RECORDS");
   return wanted ? std::strtoul(wanted, nullptr, 10) : 1000000;
 }
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    const char* base = std::getenv("CIMTEKERCS_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/cimtekercs-cli-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
-
 // A book of `count` people with names, a town and telephones, written in large blocks.
 std::string MakeBook(const std::string& name, std::size_t count) {
-  const std::string path = Folder() + "/" + name;
+  const std::string path = BenchFolder() + "/" + name;
   RecordFile file = RecordFile::OpenOrCreate(path);
   std::vector<TAdatlap> block;
   std::uint64_t offset = 0;
@@ -125,13 +117,11 @@ BENCHMARK(CliStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  cimtekercs::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("CliSearch", "CatBook", "goal: at most 3");
-  reporter.PrintRatio("CliDetailed", "CatBook", "");
-  reporter.PrintRatio("CliStartup", "TrueStartup", "goal: at most 2");
-  std::filesystem::remove_all(Folder());
-  benchmark::Shutdown();
+  cimtekercs::bench::RunAndPrintRatios({
+      {"CliSearch", "CatBook", "goal: at most 3"},
+      {"CliDetailed", "CatBook", ""},
+      {"CliStartup", "TrueStartup", "goal: at most 2"},
+  });
+  std::filesystem::remove_all(BenchFolder());
   return 0;
 }

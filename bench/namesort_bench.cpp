@@ -166,12 +166,10 @@ BENCHMARK(GnuSortHungarian)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  cimtekercs::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("SortByNameCore", "IcuSortKeysAlone", "goal: at most 1.5");
-  reporter.PrintRatio("NameOrderOnly", "IcuSortKeysAlone", "the order alone");
-  reporter.PrintRatio("SortByNameCore", "GnuSortHungarian", "report");
-  benchmark::Shutdown();
+  cimtekercs::bench::RunAndPrintRatios({
+      {"SortByNameCore", "IcuSortKeysAlone", "goal: at most 1.5"},
+      {"NameOrderOnly", "IcuSortKeysAlone", "the order alone"},
+      {"SortByNameCore", "GnuSortHungarian", "report"},
+  });
   return 0;
 }

@@ -198,13 +198,11 @@ BENCHMARK(AutosaveAppend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  cimtekercs::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("OpenBook", "HugePageRead", "goal: at most 1.2");
-  reporter.PrintRatio("OpenBook", "RawRead", "plain fresh memory");
-  reporter.PrintRatio("FullSave", "RawWriteFsync", "goal: at most 1.5");
+  cimtekercs::bench::RunAndPrintRatios({
+      {"OpenBook", "HugePageRead", "goal: at most 1.2"},
+      {"OpenBook", "RawRead", "plain fresh memory"},
+      {"FullSave", "RawWriteFsync", "goal: at most 1.5"},
+  });
   std::filesystem::remove_all(BenchFolder());
-  benchmark::Shutdown();
   return 0;
 }

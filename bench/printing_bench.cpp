@@ -148,10 +148,8 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  cimtekercs::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("BM_PrintToPdf", "BM_PlainTextPdf", "the layout's job against one text a page");
-  benchmark::Shutdown();
+  cimtekercs::bench::RunAndPrintRatios({
+      {"BM_PrintToPdf", "BM_PlainTextPdf", "the layout's job against one text a page"},
+  });
   return 0;
 }

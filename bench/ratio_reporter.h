@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,5 +46,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> medians_;
   std::map<std::string, double> singles_;
 };
+
+// A ratio a run ends with: measured / baseline, and what it is held against.
+struct TRatio {
+  const char* measured;
+  const char* baseline;
+  const char* goal;
+};
+
+// Runs the benchmarks chosen on the command line (benchmark::Initialize has read it), then prints
+// the ratios of those that ran.
+inline void RunAndPrintRatios(std::initializer_list<TRatio> ratios) {
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  for (const TRatio& ratio : ratios) reporter.PrintRatio(ratio.measured, ratio.baseline, ratio.goal);
+  benchmark::Shutdown();
+}
 
 }  // namespace cimtekercs::bench

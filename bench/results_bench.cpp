@@ -91,11 +91,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   auto owned = std::make_unique<Windows>();
   windows = owned.get();
-  cimtekercs::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("FindDialogRunAndShow", "QuickSearchRun",
-                      "goal: below 2, filling and showing add less than the run");
-  benchmark::Shutdown();
+  cimtekercs::bench::RunAndPrintRatios({
+      {"FindDialogRunAndShow", "QuickSearchRun", "goal: below 2, filling and showing add less than the run"},
+  });
   return 0;
 }

@@ -207,16 +207,14 @@ BENCHMARK(SqliteLike)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  cimtekercs::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("QuickSearchDefaults", "FloorNameLengths", "goal: at most 2.5");
-  reporter.PrintRatio("SqliteLike", "QuickSearchDefaults", "goal: at least 5");
-  reporter.PrintRatio("PhoneSearchDigits", "FloorNameLengths", "goal: at most 3");
-  reporter.PrintRatio("PhoneSearchDigits", "FloorTelLengths", "the slots' own floor");
-  reporter.PrintRatio("FloorTelLengths", "FloorNameLengths", "memory alone");
-  reporter.PrintRatio("QuickSearchDefaultsNewTable", "FloorNameLengths", "first run of a session");
-  reporter.PrintRatio("SqliteLike", "QuickSearchDefaultsNewTable", "first run of a session");
-  benchmark::Shutdown();
+  cimtekercs::bench::RunAndPrintRatios({
+      {"QuickSearchDefaults", "FloorNameLengths", "goal: at most 2.5"},
+      {"SqliteLike", "QuickSearchDefaults", "goal: at least 5"},
+      {"PhoneSearchDigits", "FloorNameLengths", "goal: at most 3"},
+      {"PhoneSearchDigits", "FloorTelLengths", "the slots' own floor"},
+      {"FloorTelLengths", "FloorNameLengths", "memory alone"},
+      {"QuickSearchDefaultsNewTable", "FloorNameLengths", "first run of a session"},
+      {"SqliteLike", "QuickSearchDefaultsNewTable", "first run of a session"},
+  });
   return 0;
 }
