@@ -35,35 +35,28 @@ std::optional<std::size_t> TStoreCommand::Revert(TAdatlapLista& book) {
   return Apply(book);
 }
 
-TDeleteCommand::TDeleteCommand(TCimtekercs_form& form, std::size_t index)
-    : TBookCommand(form, QStringLiteral("Adatlap törlése")) {
+TRecordOutCommand::TRecordOutCommand(TCimtekercs_form& form, const QString& text,
+                                     std::size_t index, Out out)
+    : TBookCommand(form, text), out_(out) {
   removed_.index = index;
 }
 
-std::optional<std::size_t> TDeleteCommand::Apply(TAdatlapLista& book) {
+std::optional<std::size_t> TRecordOutCommand::Apply(TAdatlapLista& book) {
+  return out_ == Out::OnRedo ? TakeOut(book) : PutBack(book);
+}
+
+std::optional<std::size_t> TRecordOutCommand::Revert(TAdatlapLista& book) {
+  return out_ == Out::OnRedo ? PutBack(book) : TakeOut(book);
+}
+
+std::optional<std::size_t> TRecordOutCommand::TakeOut(TAdatlapLista& book) {
   removed_ = book.DeleteRecord(removed_.index);
   return std::nullopt;
 }
 
-std::optional<std::size_t> TDeleteCommand::Revert(TAdatlapLista& book) {
+std::optional<std::size_t> TRecordOutCommand::PutBack(TAdatlapLista& book) {
   book.InsertRecord(removed_);
   return removed_.index;
-}
-
-TCommitCommand::TCommitCommand(TCimtekercs_form& form, std::size_t index)
-    : TBookCommand(form, QStringLiteral("Felvétel")) {
-  removed_.index = index;
-  SkipFirstRedo();
-}
-
-std::optional<std::size_t> TCommitCommand::Apply(TAdatlapLista& book) {
-  book.InsertRecord(removed_);
-  return removed_.index;
-}
-
-std::optional<std::size_t> TCommitCommand::Revert(TAdatlapLista& book) {
-  removed_ = book.DeleteRecord(removed_.index);
-  return std::nullopt;
 }
 
 TSortCommand::TSortCommand(TCimtekercs_form& form, std::vector<std::size_t> order)

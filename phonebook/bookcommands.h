@@ -57,30 +57,37 @@ class TStoreCommand : public TBookCommand {
   TAdatlap other_;  // the texts the record does not hold at the moment
 };
 
-// Deletes a record ("Adatlap törlése").
-class TDeleteCommand : public TBookCommand {
+// A record that leaves the list and comes back: a deletion ("Adatlap törlése") takes it out when
+// done, a commit ("Felvétel"), pushed once made, when undone.
+class TRecordOutCommand : public TBookCommand {
  public:
-  TDeleteCommand(TCimtekercs_form& form, std::size_t index);
+  enum class Out { OnRedo, OnUndo };
+  TRecordOutCommand(TCimtekercs_form& form, const QString& text, std::size_t index, Out out);
 
  protected:
   std::optional<std::size_t> Apply(TAdatlapLista& book) override;
   std::optional<std::size_t> Revert(TAdatlapLista& book) override;
 
  private:
+  std::optional<std::size_t> TakeOut(TAdatlapLista& book);
+  std::optional<std::size_t> PutBack(TAdatlapLista& book);
+
+  Out out_;
   TAdatlapLista::TRemovedRecord removed_;
 };
 
-// A record just committed ("Felvétel"): undoing it takes the record out again.
-class TCommitCommand : public TBookCommand {
+class TDeleteCommand : public TRecordOutCommand {
  public:
-  TCommitCommand(TCimtekercs_form& form, std::size_t index);
+  TDeleteCommand(TCimtekercs_form& form, std::size_t index)
+      : TRecordOutCommand(form, QStringLiteral("Adatlap törlése"), index, Out::OnRedo) {}
+};
 
- protected:
-  std::optional<std::size_t> Apply(TAdatlapLista& book) override;
-  std::optional<std::size_t> Revert(TAdatlapLista& book) override;
-
- private:
-  TAdatlapLista::TRemovedRecord removed_;
+class TCommitCommand : public TRecordOutCommand {
+ public:
+  TCommitCommand(TCimtekercs_form& form, std::size_t index)
+      : TRecordOutCommand(form, QStringLiteral("Felvétel"), index, Out::OnUndo) {
+    SkipFirstRedo();
+  }
 };
 
 // Reorders the whole list ("Rendezés név szerint"); undoing it puts every record back in its place.
