@@ -216,7 +216,11 @@ void Tmainform::CreateShortcuts() {
   // Keys a desktop user expects, where the described menus leave them free. Ctrl+W needs nothing
   // here: the phone book windows' own frames close on it, through their close handling.
   SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  if (auto* help = findChild<QAction*>(QStringLiteral("Help2"))) help->setShortcut(Qt::Key_F1);
+  if (auto* help = findChild<QAction*>(QStringLiteral("Help2"))) {
+    help->setShortcut(Qt::Key_F1);
+    // Help answers from the find dialog and the results window too.
+    help->setShortcutContext(Qt::ApplicationShortcut);
+  }
   // Without a menu item it belongs to the window itself, so it works with the tool bar hidden.
   RepeatFind =
       MakeAction("RepeatFind", QStringLiteral("Keresés ismét"), &Tmainform::RepeatFindClick);
