@@ -100,6 +100,7 @@ void TAdatlapLista::Reorder(const std::vector<std::size_t>& order) {
   records_.Permute(order);
   modified_ = true;
   changed_since_whole_write_ = true;
+  revision_ = ++last_revision;  // every record may have another number now
 }
 
 void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records) {

@@ -160,6 +160,14 @@ TEST_F(ResultsWindowTest, ShownWhileTheThirdPageIsActiveItReportsAnError) {
   EXPECT_EQ(Shown("Label1"), headline);
 }
 
+TEST_F(ResultsWindowTest, RowsOfABookSortedSinceTheRunAreClearedNotPaged) {
+  RunKov();
+  book->RendezesClick();
+  R<QPushButton>("kovbtn")->click();
+  EXPECT_EQ(results->RowCount(), 1);
+  EXPECT_EQ(Shown("Label1"), Tcimtekercs_kereses_eredmeny::kStaleNote);
+}
+
 TEST_F(ResultsWindowTest, RowsOfABookChangedSinceTheRunAreClearedNotPaged) {
   RunKov();
   // Record 2 goes: the hits' numbers 3 and 5 now name other people.
