@@ -1,6 +1,5 @@
 // cimtekercs-cli print: a book as a PDF file, laid out as the program prints it. The PDF is made
 // by cimtekercs-cli-print, the one part of the tool that needs the toolkit.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "phonebook/newfile.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -42,13 +42,7 @@ int RunPrint(const std::vector<std::string>& raw) {
   if (out_path.empty()) throw UsageError("print needs --pdf OUT.pdf");
 
   // The PDF never goes over the book, whatever name or link leads to it.
-  struct stat book_file{};
-  struct stat out_file{};
-  if (::stat(args.Positionals()[0].c_str(), &book_file) == 0 &&
-      ::stat(out_path.c_str(), &out_file) == 0 && book_file.st_dev == out_file.st_dev &&
-      book_file.st_ino == out_file.st_ino) {
-    throw UsageError("OUT.pdf is the book itself");
-  }
+  if (IsSameFile(args.Positionals()[0], out_path)) throw UsageError("OUT.pdf is the book itself");
   std::string helper = HelperPath();
   std::string book = args.Positionals()[0];
   char* argv[] = {helper.data(), book.data(), out_path.data(), nullptr};

@@ -10,6 +10,9 @@
 
 namespace cimtekercs {
 
+// Whether the two paths name one existing file, by whatever names or links lead to it.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 class TNewFile {
  public:
   // Makes the new file in the folder of `target` (a path with its links resolved), locked

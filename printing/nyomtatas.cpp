@@ -21,7 +21,9 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
+#include "phonebook/newfile.h"
 #include "printing/pdffile.h"
 #include "printing/pdfname.h"
 #include "printing/printdialogpdfname.h"
@@ -113,9 +115,13 @@ bool Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source,
                          const printlayout::PrintProgress& progress) {
   const auto name_job = [&printer](const QString& title) { printer.setDocName(title); };
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    const std::string out = QFile::encodeName(printer.outputFileName()).toStdString();
+    if (!source.fileName.empty() && IsSameFile(out, source.fileName)) {
+      throw std::runtime_error("A PDF nem kerülhet a címtekercs fájljának helyére");
+    }
     // The printer's own PDF output would empty an existing file as the job begins: the job is
     // written beside it instead, with the printer's page and resolution.
-    TPdfFile file(QFile::encodeName(printer.outputFileName()).toStdString());
+    TPdfFile file(out);
     bool stopped = false;
     {
       QPdfWriter writer(&file);

@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <memory>
+#include <unistd.h>
 
 #include "printing/nyomtatas.h"
 #include "tests/phonebook/test_support.h"
@@ -73,6 +74,33 @@ TEST_F(PrintWindowTest, AnOpenedBookPrintsEveryRecord) {
   EXPECT_EQ(Occurrences(pages, "Nagy1"), 30);
   EXPECT_EQ(Occurrences(pages, "Nagy130"), 1);
   EXPECT_EQ(PdfTitle(Path("job.pdf")), "Címtekercs - " + path);
+}
+
+// Printed to a file that is the book itself (by another name, through a link): refused with a
+// message, the book stays as it was.
+TEST_F(PrintWindowTest, APdfNeverGoesOverTheBook) {
+  const std::string path = Path("harminc.cir");
+  const std::string bytes = BookFile(30);
+  WriteFile(path, bytes);
+  const std::string link = Path("harminc.pdf");
+  ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+  TDialogs::SetNextFileName(QString::fromStdString(path));
+  Trigger("Open1");
+  ASSERT_EQ(main->PhoneBooks().size(), 1);
+  std::vector<std::string> reported;
+  dialog->SetErrorReporter([&](const std::string& text) { reported.push_back(text); });
+  dialog->SetPrinterChooser([&] {
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(link));
+    return printer.get();
+  });
+
+  Trigger("Print1");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+  EXPECT_EQ(reported, std::vector<std::string>{"A PDF nem kerülhet a címtekercs fájljának helyére"});
+  EXPECT_TRUE(ReadFile(path) == bytes);
 }
 
 TEST_F(PrintWindowTest, PrintsTheActiveBookAsItIsWhenPrintRuns) {
