@@ -14,6 +14,7 @@ namespace cimtekercs {
 namespace {
 
 using testing::BookBytes;
+using testing::ErrorCodeOf;
 using testing::Person;
 using testing::ReadBytes;
 using testing::ScratchDir;
@@ -26,15 +27,6 @@ RecordStore StoreOf(const std::vector<TAdatlap>& records) {
     std::memcpy(&slot, &r, offsetof(TAdatlap, prev));
   }
   return store;
-}
-
-int ErrorCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TIOError& error) {
-    return error.Code();
-  }
-  return 0;
 }
 
 const std::vector<TAdatlap> kThree = {Person("Kiss", "Anna"), Person("Nagy", "Béla"),

@@ -23,6 +23,7 @@ namespace cimtekercs {
 namespace {
 
 using testing::BookBytes;
+using testing::ErrorCodeOf;
 using testing::FolderEntries;
 using testing::Person;
 using testing::ReadBytes;
@@ -49,15 +50,6 @@ RecordStore StoreOf(std::size_t count, const char* name) {
     slot.vnev.Store(name);
   }
   return store;
-}
-
-int ErrorCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TIOError& error) {
-    return error.Code();
-  }
-  return 0;
 }
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {

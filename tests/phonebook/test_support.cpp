@@ -16,6 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "phonebook/ioerror.h"
+
 namespace cimtekercs::testing {
 
 ScratchDir::ScratchDir() {
@@ -219,6 +221,15 @@ void LockHolder::Release() {
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
   holding_ = false;
+}
+
+int ErrorCodeOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const TIOError& error) {
+    return error.Code();
+  }
+  return 0;
 }
 
 }  // namespace cimtekercs::testing

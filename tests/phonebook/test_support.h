@@ -107,4 +107,7 @@ class LockHolder {
   bool holding_ = false;
 };
 
+// The code of the TIOError that `action` throws; 0 when it throws none.
+int ErrorCodeOf(const std::function<void()>& action);
+
 }  // namespace cimtekercs::testing
