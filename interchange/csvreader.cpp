@@ -367,7 +367,8 @@ ImportResult ReadCsv(std::string_view bytes) {
 
   // Room for the rows once: a row per line end, no more than rows of every heading's field fit.
   const auto line_ends = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  result.records.reserve(
+  ReserveRecords(
+      result.records,
       std::min({line_ends, bytes.size() / std::max<std::size_t>(headings.size(), 1),
                 std::size_t{1} << 20}));
   std::size_t number = 0;

@@ -242,7 +242,7 @@ std::size_t ExpectedCards(std::string_view text) {
 class Reader {
  public:
   explicit Reader(std::string_view text) : lines_(text) {
-    result_.records.reserve(ExpectedCards(text));
+    ReserveRecords(result_.records, ExpectedCards(text));
   }
 
   ImportResult Run() {
