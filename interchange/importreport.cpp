@@ -1,6 +1,6 @@
 #include "interchange/importreport.h"
 
-#include "phonebook/recordstore.h"
+#include "phonebook/hugepages.h"
 
 namespace cimtekercs::interchange {
 

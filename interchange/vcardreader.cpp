@@ -343,19 +343,23 @@ class Reader {
     return SplitStructured(Decoded(line), !card_.version21);
   }
 
-  // The value's bytes in UTF-8: quoted-printable undone, then its character set.
-  std::string Decoded(const ContentLine& line) {
+  // The value's bytes in UTF-8: quoted-printable undone, then its character set. The text is the
+  // line's own or the reader's, good until the next call.
+  std::string_view Decoded(const ContentLine& line) {
     if (line.params.base64) return {};
-    std::string bytes =
-        line.params.quoted_printable ? DecodeQuotedPrintable(line.value) : std::string(line.value);
+    std::string_view bytes = line.value;
+    if (line.params.quoted_printable) {
+      decoded_ = DecodeQuotedPrintable(line.value);
+      bytes = decoded_;
+    }
     if (IsAscii(bytes)) return bytes;
     if (!line.params.unknown_charset.empty()) {
       Warn("ismeretlen karakterkészlet: " + line.params.unknown_charset);
     }
-    if (line.params.charset) return ToUtf8(bytes, *line.params.charset);
+    if (line.params.charset) return decoded_ = ToUtf8(bytes, *line.params.charset);
     if (IsValidUtf8(bytes)) return bytes;
     Warn("nem UTF-8 szöveg, Windows-1250 szerint olvasva");
-    return ToUtf8(bytes, Charset::Windows1250);
+    return decoded_ = ToUtf8(bytes, Charset::Windows1250);
   }
 
   void Warn(const std::string& what) {
@@ -385,6 +389,7 @@ class Reader {
 
   Lines lines_;
   std::string scratch_;
+  std::string decoded_;
   Card card_;
   int depth_ = 0;
   std::size_t cards_ = 0;

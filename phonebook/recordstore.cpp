@@ -17,13 +17,6 @@ static_assert(kChunkBytes % kHugePage == 0, "a chunk is whole huge pages");
 
 }  // namespace
 
-void AdviseHugePages(void* start, std::size_t bytes) {
-  const auto begin = reinterpret_cast<std::uintptr_t>(start);
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 void RecordStore::ChunkUnmap::operator()(TAdatlap* chunk) const { ::munmap(chunk, kChunkBytes); }
 
 RecordStore::Chunk RecordStore::NewChunk(bool huge_pages) {

@@ -9,10 +9,6 @@
 
 namespace cimtekercs {
 
-// Asks for huge pages behind the whole huge pages inside [start, start + bytes), for a big block of
-// records about to be written for the first time. Advice only: the kernel may refuse it.
-void AdviseHugePages(void* start, std::size_t bytes);
-
 class RecordStore {
  public:
   // 14 MiB: seven whole huge pages, so the chunks of a big book can be backed by them.
