@@ -216,8 +216,9 @@ std::string Component(const std::vector<std::string>& parts, std::size_t i) {
   return i < parts.size() ? parts[i] : std::string();
 }
 
-Contact ToContact(const Card& card) {
-  Contact c = card.parts.ToContact();
+// Takes the card's texts.
+Contact ToContact(Card& card) {
+  Contact c = std::move(card.parts).ToContact();
   if (card.exact_address) {
     c.utca = Component(*card.exact_address, 0);
     c.hazsz = Component(*card.exact_address, 1);
