@@ -85,9 +85,14 @@ struct Utf8Table {
 
 void ToUtf8(std::string_view bytes, std::string& out) {
   static const Utf8Table table;
-  out.resize(bytes.size() * 3);  // no character of the code page takes more
-  char* to = out.data();
-  for (const char c : bytes) {
+  // ASCII, which most texts are wholly, stays as it is.
+  std::size_t ascii = 0;
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  out.assign(bytes.substr(0, ascii));
+  if (ascii == bytes.size()) return;
+  out.resize(ascii + (bytes.size() - ascii) * 3);  // no character of the code page takes more
+  char* to = out.data() + ascii;
+  for (const char c : bytes.substr(ascii)) {
     const unsigned char* code = table.bytes[static_cast<unsigned char>(c)];
     for (int k = 1; k <= code[0]; ++k) *to++ = static_cast<char>(code[k]);
   }
