@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "interchange/addressrules.h"
 
@@ -36,12 +37,17 @@ std::string OneLine(const AddressParts& a) {
 
 }  // namespace
 
-Contact ContactParts::ToContact() const {
+Contact ContactParts::ToContact() const& {
+  ContactParts copy = *this;
+  return std::move(copy).ToContact();
+}
+
+Contact ContactParts::ToContact() && {
   Contact c;
   if (has_name_parts && !(family.empty() && given.empty() && additional.empty() &&
                           prefixes.empty() && suffixes.empty())) {
-    c.vnev = family;
-    c.knev = given;
+    c.vnev = std::move(family);
+    c.knev = std::move(given);
     c.enev = Joined({&prefixes, &additional}, " ");
     if (!suffixes.empty()) c.dropped.push_back({"Név utótag", suffixes});
   } else if (!formatted.empty()) {
@@ -54,13 +60,13 @@ Contact ContactParts::ToContact() const {
     }
   }
   if (!addresses.empty()) {
-    std::vector<AddressParts> sorted = addresses;
+    std::vector<AddressParts>& sorted = addresses;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const AddressParts& a, const AddressParts& b) { return a.rank < b.rank; });
-    const AddressParts& a = sorted.front();
+    AddressParts& a = sorted.front();
     std::tie(c.utca, c.hazsz) = SplitStreet(a.street);
-    c.varos = a.locality;
-    c.irsz = a.postal_code;
+    c.varos = std::move(a.locality);
+    c.irsz = std::move(a.postal_code);
     c.orszag = CountryFromFile(a.country);
     if (!a.po_box.empty()) c.dropped.push_back({"Postafiók", a.po_box});
     if (!a.extended.empty()) c.dropped.push_back({"Cím kiegészítés", a.extended});
@@ -70,9 +76,9 @@ Contact ContactParts::ToContact() const {
       if (!line.empty()) c.dropped.push_back({"Cím/" + std::to_string(i + 1), line});
     }
   }
-  c.tel = Ordered(tel);
-  c.email = Ordered(email);
-  c.web = Ordered(web);
+  c.tel = Ordered(std::move(tel));
+  c.email = Ordered(std::move(email));
+  c.web = Ordered(std::move(web));
   return c;
 }
 

@@ -31,7 +31,9 @@ struct ContactParts {
   // The name from its parts, or else the formatted name split at its last blank (a single word is
   // the surname); the preferred address (else the first), its street split from the house number;
   // the lists with the preferred entries first, each in file order. What has no field is dropped.
-  Contact ToContact() const;
+  Contact ToContact() const&;
+  // The same, taking the parts' texts instead of copying them.
+  Contact ToContact() &&;
 };
 
 // A contact with nothing at all for a record.

@@ -33,29 +33,30 @@ bool EveryCharacterKept(std::string_view utf8, std::string_view bytes) {
 class Storer {
  public:
   Storer(const Contact& contact, std::size_t number, std::vector<ImportNote>& notes)
-      : number_(number), name_(DisplayName(contact)), notes_(notes) {}
+      : contact_(contact), number_(number), notes_(notes) {}
 
+  // `slot` numbers the entries of a list ("Telefon/2"); 0 for a field of its own.
   template <std::size_t N>
-  void Field(ShortString<N>& field, const std::string& utf8, const std::string& label) {
+  void Field(ShortString<N>& field, const std::string& utf8, std::string_view label,
+             std::size_t slot = 0) {
     if (utf8.empty()) return;
-    const std::string bytes = ansitext::FromUtf8(utf8);
-    field.Store(bytes);
-    const bool cut = bytes.size() > N;
-    const bool kept = EveryCharacterKept(utf8, bytes);
+    ansitext::FromUtf8(utf8, bytes_);
+    field.Store(bytes_);
+    const bool cut = bytes_.size() > N;
+    const bool kept = EveryCharacterKept(utf8, bytes_);
     if (!cut && kept) return;
-    Note(cut ? ImportNote::Kind::Cut : ImportNote::Kind::Replaced, label, utf8,
+    Note(cut ? ImportNote::Kind::Cut : ImportNote::Kind::Replaced, Label(label, slot), utf8,
          ansitext::ToUtf8(field.View()));
   }
 
   template <std::size_t N, std::size_t Slots>
   void List(std::array<ShortString<N>, Slots>& slots, const std::vector<std::string>& entries,
-            const char* label) {
+            std::string_view label) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      const std::string slot_label = label + std::to_string(i + 1);
       if (i < Slots) {
-        Field(slots[i], entries[i], slot_label);
+        Field(slots[i], entries[i], label, i + 1);
       } else if (!entries[i].empty()) {
-        Note(ImportNote::Kind::Dropped, slot_label, entries[i], {});
+        Note(ImportNote::Kind::Dropped, Label(label, i + 1), entries[i], {});
       }
     }
   }
@@ -65,14 +66,21 @@ class Storer {
   }
 
  private:
-  void Note(ImportNote::Kind kind, const std::string& field, const std::string& value,
-            std::string stored) {
-    notes_.push_back({number_, name_, field, kind, value, std::move(stored)});
+  static std::string Label(std::string_view label, std::size_t slot) {
+    std::string out(label);
+    if (slot > 0) out += std::to_string(slot);
+    return out;
   }
 
+  void Note(ImportNote::Kind kind, const std::string& field, const std::string& value,
+            std::string stored) {
+    notes_.push_back({number_, DisplayName(contact_), field, kind, value, std::move(stored)});
+  }
+
+  const Contact& contact_;
   std::size_t number_;
-  std::string name_;
   std::vector<ImportNote>& notes_;
+  std::string bytes_;  // the field's text in the record's code page, before it is cut
 };
 
 }  // namespace
@@ -105,20 +113,28 @@ TAdatlap ContactToRecord(const Contact& contact, std::size_t number,
 
 Contact RecordToContact(const TAdatlap& r) {
   Contact c;
-  const auto text = [](const auto& field) { return ansitext::ToUtf8(field.View()); };
-  c.vnev = text(r.vnev);
-  c.knev = text(r.knev);
-  c.tartalek = text(r.tartalek);
-  c.enev = text(r.enev);
-  c.orszag = text(r.orszag);
-  c.varos = text(r.varos);
-  c.irsz = text(r.irsz);
-  c.utca = text(r.utca);
-  c.hazsz = text(r.hazsz);
-  for (const auto& slot : r.tel) c.tel.push_back(text(slot));
-  for (const auto& slot : r.email) c.email.push_back(text(slot));
-  for (const auto& slot : r.web) c.web.push_back(text(slot));
+  RecordToContact(r, c);
   return c;
+}
+
+void RecordToContact(const TAdatlap& r, Contact& c) {
+  ansitext::ToUtf8(r.vnev.View(), c.vnev);
+  ansitext::ToUtf8(r.knev.View(), c.knev);
+  ansitext::ToUtf8(r.tartalek.View(), c.tartalek);
+  ansitext::ToUtf8(r.enev.View(), c.enev);
+  ansitext::ToUtf8(r.orszag.View(), c.orszag);
+  ansitext::ToUtf8(r.varos.View(), c.varos);
+  ansitext::ToUtf8(r.irsz.View(), c.irsz);
+  ansitext::ToUtf8(r.utca.View(), c.utca);
+  ansitext::ToUtf8(r.hazsz.View(), c.hazsz);
+  const auto slots = [](const auto& from, std::vector<std::string>& to) {
+    to.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) ansitext::ToUtf8(from[i].View(), to[i]);
+  };
+  slots(r.tel, c.tel);
+  slots(r.email, c.email);
+  slots(r.web, c.web);
+  c.dropped.clear();
 }
 
 bool IsBlank(const TAdatlap& record) {

@@ -17,6 +17,8 @@ TAdatlap ContactToRecord(const Contact& contact, std::size_t number,
 
 // The record's texts in UTF-8, every slot included (empty ones too).
 Contact RecordToContact(const TAdatlap& record);
+// The same into `contact`, whose texts keep their room: for writing many records.
+void RecordToContact(const TAdatlap& record, Contact& contact);
 
 // The contact's name as the report shows it: surname first, as Hungarian names are written.
 std::string DisplayName(const Contact& contact);

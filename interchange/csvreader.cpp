@@ -290,14 +290,19 @@ ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<st
   return p;
 }
 
-Contact OwnRow(const std::vector<std::optional<std::size_t>>& columns,
-               const std::vector<std::string>& row) {
-  Contact c;
+// The row into `c`, whose texts keep their room from the row before.
+void OwnRow(const std::vector<std::optional<std::size_t>>& columns,
+            const std::vector<std::string>& row, Contact& c) {
+  std::string* singles[kOwnSingleFields] = {&c.vnev,  &c.knev, &c.tartalek, &c.enev, &c.orszag,
+                                            &c.varos, &c.irsz, &c.utca,     &c.hazsz};
+  for (std::string* single : singles) single->clear();
+  for (auto* list : {&c.tel, &c.email, &c.web}) {
+    for (std::string& text : *list) text.clear();
+  }
   c.tel.resize(kTelSlots);
   c.email.resize(kEmailSlots);
   c.web.resize(kWebSlots);
-  std::string* singles[kOwnSingleFields] = {&c.vnev,  &c.knev, &c.tartalek, &c.enev, &c.orszag,
-                                            &c.varos, &c.irsz, &c.utca,     &c.hazsz};
+  c.dropped.clear();
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i >= columns.size()) {
       if (!row[i].empty()) c.dropped.push_back({std::to_string(i + 1) + ". oszlop", row[i]});
@@ -315,7 +320,6 @@ Contact OwnRow(const std::vector<std::optional<std::size_t>>& columns,
       c.web[k - kEmailSlots] = row[i];
     }
   }
-  return c;
 }
 
 }  // namespace
@@ -367,13 +371,19 @@ ImportResult ReadCsv(std::string_view bytes) {
 
   // Room for the rows once: a row per line end, no more than rows of every heading's field fit.
   const auto line_ends = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  result.records.reserve(
+  ReserveRecords(
+      result.records,
       std::min({line_ends, bytes.size() / std::max<std::size_t>(headings.size(), 1),
                 std::size_t{1} << 20}));
   std::size_t number = 0;
+  Contact contact;
   while (rows.Next(row)) {
     ++number;
-    Contact contact = any_own ? OwnRow(own, row) : PartsOfRow(columns, row).ToContact();
+    if (any_own) {
+      OwnRow(own, row, contact);
+    } else {
+      contact = PartsOfRow(columns, row).ToContact();
+    }
     if (!any_own && IsEmpty(contact)) continue;
     result.records.push_back(ContactToRecord(contact, number, result.notes));
   }

@@ -1,5 +1,7 @@
 #include "interchange/csvtext.h"
 
+#include <algorithm>
+
 namespace cimtekercs::interchange {
 
 char DetectSeparator(std::string_view text) {
@@ -19,12 +21,17 @@ char DetectSeparator(std::string_view text) {
 }
 
 bool CsvRows::Next(std::vector<std::string>& fields) {
-  fields.clear();
   // Blank lines between rows are no rows.
   while (pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n')) ++pos_;
-  if (pos_ >= text_.size()) return false;
-  std::string field;
+  if (pos_ >= text_.size()) {
+    fields.clear();
+    return false;
+  }
+  // The fields of the row before keep their room for this one's.
+  std::size_t count = 0;
   while (true) {
+    if (count == fields.size()) fields.emplace_back();
+    std::string& field = fields[count++];
     field.clear();
     if (pos_ < text_.size() && text_[pos_] == '"') {
       ++pos_;
@@ -54,21 +61,24 @@ bool CsvRows::Next(std::vector<std::string>& fields) {
     }
     field.append(text_.substr(pos_, end - pos_));
     pos_ = end;
-    fields.push_back(std::move(field));
-    field = std::string();
-    if (pos_ >= text_.size()) return true;
-    if (text_[pos_] == separator_) {
+    if (pos_ < text_.size() && text_[pos_] == separator_) {
       ++pos_;
       continue;
     }
-    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
-    ++pos_;
+    if (pos_ < text_.size()) {
+      if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+      ++pos_;
+    }
+    fields.resize(count);
     return true;
   }
 }
 
 void AppendCsvField(std::string& out, std::string_view field, char separator) {
-  if (field.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+  const auto plain = [separator](char c) {
+    return c != separator && c != '"' && c != '\r' && c != '\n';
+  };
+  if (std::all_of(field.begin(), field.end(), plain)) {
     out.append(field);
     return;
   }

@@ -3,6 +3,7 @@
 #include "interchange/contactrecord.h"
 #include "interchange/csvcolumns.h"
 #include "interchange/csvtext.h"
+#include "phonebook/hugepages.h"
 
 namespace cimtekercs::interchange {
 
@@ -16,8 +17,9 @@ void AppendCsvHeadings(std::string& out, char separator) {
   out += "\r\n";
 }
 
-void AppendCsvRow(std::string& out, const TAdatlap& record, char separator) {
-  const Contact c = RecordToContact(record);
+namespace {
+
+void AppendRow(std::string& out, const Contact& c, char separator) {
   bool first = true;
   const auto field = [&](const std::string& text) {
     if (!first) out += separator;
@@ -34,12 +36,23 @@ void AppendCsvRow(std::string& out, const TAdatlap& record, char separator) {
   out += "\r\n";
 }
 
+}  // namespace
+
+void AppendCsvRow(std::string& out, const TAdatlap& record, char separator) {
+  AppendRow(out, RecordToContact(record), separator);
+}
+
 std::string WriteCsv(const RecordStore& records, char separator) {
   std::string out = "\xEF\xBB\xBF";
-  out.reserve(records.Size() * 120);
+  // Room for long rows: pages of it never written cost nothing.
+  ReserveWithHugePages(out, records.Size() * 384);
   AppendCsvHeadings(out, separator);
+  Contact contact;
   records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) AppendCsvRow(out, first[i], separator);
+    for (std::size_t i = 0; i < count; ++i) {
+      RecordToContact(first[i], contact);
+      AppendRow(out, contact, separator);
+    }
   });
   return out;
 }

@@ -1,6 +1,13 @@
 #include "interchange/importreport.h"
 
+#include "phonebook/hugepages.h"
+
 namespace cimtekercs::interchange {
+
+void ReserveRecords(std::vector<TAdatlap>& records, std::size_t count) {
+  records.reserve(count);
+  AdviseHugePages(records.data(), records.capacity() * sizeof(TAdatlap));
+}
 
 std::size_t ImportResult::ChangedFields() const {
   std::size_t n = 0;

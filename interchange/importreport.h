@@ -37,6 +37,10 @@ struct ImportResult {
   std::vector<std::string> Details() const;
 };
 
+// Room for `count` records at once, backed by huge pages where the kernel grants them: a big file's
+// records would otherwise be faulted in page by page as they are written.
+void ReserveRecords(std::vector<TAdatlap>& records, std::size_t count);
+
 // One line of the details, e.g. `3. névjegy (Kovács Anna): Utca rövidítve: "..." -> "..."`.
 std::string DescribeNote(const ImportNote& note);
 

@@ -216,8 +216,9 @@ std::string Component(const std::vector<std::string>& parts, std::size_t i) {
   return i < parts.size() ? parts[i] : std::string();
 }
 
-Contact ToContact(const Card& card) {
-  Contact c = card.parts.ToContact();
+// Takes the card's texts.
+Contact ToContact(Card& card) {
+  Contact c = std::move(card.parts).ToContact();
   if (card.exact_address) {
     c.utca = Component(*card.exact_address, 0);
     c.hazsz = Component(*card.exact_address, 1);
@@ -242,7 +243,7 @@ std::size_t ExpectedCards(std::string_view text) {
 class Reader {
  public:
   explicit Reader(std::string_view text) : lines_(text) {
-    result_.records.reserve(ExpectedCards(text));
+    ReserveRecords(result_.records, ExpectedCards(text));
   }
 
   ImportResult Run() {
@@ -343,19 +344,23 @@ class Reader {
     return SplitStructured(Decoded(line), !card_.version21);
   }
 
-  // The value's bytes in UTF-8: quoted-printable undone, then its character set.
-  std::string Decoded(const ContentLine& line) {
+  // The value's bytes in UTF-8: quoted-printable undone, then its character set. The text is the
+  // line's own or the reader's, good until the next call.
+  std::string_view Decoded(const ContentLine& line) {
     if (line.params.base64) return {};
-    std::string bytes =
-        line.params.quoted_printable ? DecodeQuotedPrintable(line.value) : std::string(line.value);
+    std::string_view bytes = line.value;
+    if (line.params.quoted_printable) {
+      decoded_ = DecodeQuotedPrintable(line.value);
+      bytes = decoded_;
+    }
     if (IsAscii(bytes)) return bytes;
     if (!line.params.unknown_charset.empty()) {
       Warn("ismeretlen karakterkészlet: " + line.params.unknown_charset);
     }
-    if (line.params.charset) return ToUtf8(bytes, *line.params.charset);
+    if (line.params.charset) return decoded_ = ToUtf8(bytes, *line.params.charset);
     if (IsValidUtf8(bytes)) return bytes;
     Warn("nem UTF-8 szöveg, Windows-1250 szerint olvasva");
-    return ToUtf8(bytes, Charset::Windows1250);
+    return decoded_ = ToUtf8(bytes, Charset::Windows1250);
   }
 
   void Warn(const std::string& what) {
@@ -385,6 +390,7 @@ class Reader {
 
   Lines lines_;
   std::string scratch_;
+  std::string decoded_;
   Card card_;
   int depth_ = 0;
   std::size_t cards_ = 0;

@@ -45,27 +45,17 @@ std::string Unescaped(std::string_view value) {
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case ',':
-        out += "\\,";
-        break;
-      case ';':
-        out += "\\;";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
+  // Runs without anything to escape go at once.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\\' && c != ',' && c != ';' && c != '\n' && c != '\r') continue;
+    out.append(text.substr(run, i - run));
+    out += '\\';
+    out += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
+    run = i + 1;
   }
+  out.append(text.substr(run));
 }
 
 std::vector<std::string> SplitStructured(std::string_view value, bool lists) {

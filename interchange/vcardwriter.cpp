@@ -3,6 +3,7 @@
 #include "interchange/addressrules.h"
 #include "interchange/contactrecord.h"
 #include "interchange/vcardtext.h"
+#include "phonebook/hugepages.h"
 
 namespace cimtekercs::interchange {
 namespace {
@@ -31,11 +32,7 @@ std::string FormattedName(const Contact& c) {
   return name;
 }
 
-}  // namespace
-
-void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version) {
-  const Contact c = RecordToContact(record);
-  std::string line;
+void AppendCard(std::string& out, std::string& line, const Contact& c, VCardVersion version) {
   out += "BEGIN:VCARD\r\n";
   out += version == VCardVersion::V4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
   AppendProperty(out, line, "FN", {FormattedName(c)});
@@ -62,12 +59,24 @@ void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version)
   out += "END:VCARD\r\n";
 }
 
+}  // namespace
+
+void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version) {
+  std::string line;
+  AppendCard(out, line, RecordToContact(record), version);
+}
+
 std::string WriteVCards(const RecordStore& records, VCardVersion version) {
   std::string out;
-  out.reserve(records.Size() * 200);
+  // Room for long cards: pages of it never written cost nothing.
+  ReserveWithHugePages(out, records.Size() * 512);
+  std::string line;
+  Contact contact;
   records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (!IsBlank(first[i])) AppendVCard(out, first[i], version);
+      if (IsBlank(first[i])) continue;
+      RecordToContact(first[i], contact);
+      AppendCard(out, line, contact, version);
     }
   });
   return out;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -112,8 +113,19 @@ void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records)
   const std::size_t begun_index = ListSize() - 1;
   std::size_t next = 0;
   if (begun) std::memcpy(&records_[begun_index], &records[next++], kTextBytes);
-  for (; next < records.size(); ++next) {
-    std::memcpy(&records_.AppendZeroed(), &records[next], kTextBytes);
+  // In runs as big as the store grants at once, so that a big import gets huge pages. The link
+  // words are those that appending one by one gives.
+  while (next < records.size()) {
+    std::size_t granted = 0;
+    TAdatlap* run = records_.Reserve(records.size() - next, &granted);
+    for (std::size_t k = 0; k < granted; ++k) {
+      const auto at = static_cast<std::uint32_t>(records_.Size() + k);
+      std::memcpy(&run[k], &records[next + k], kTextBytes);
+      run[k].SetPrevLink(at);
+      run[k].SetNextLink(at + 2);
+    }
+    records_.CommitReserved(granted);
+    next += granted;
   }
   if (begun) {
     records_.AppendZeroed();

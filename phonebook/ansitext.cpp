@@ -62,21 +62,63 @@ unsigned char ByteFor(char32_t cp) {
 
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const char c : bytes) utf8::Append(out, CharFor(static_cast<unsigned char>(c)));
+  ToUtf8(bytes, out);
   return out;
+}
+
+namespace {
+
+// Each byte's character in UTF-8: length, then up to three bytes.
+struct Utf8Table {
+  unsigned char bytes[256][4];
+  Utf8Table() {
+    for (int b = 0; b < 256; ++b) {
+      std::string one;
+      utf8::Append(one, CharFor(static_cast<unsigned char>(b)));
+      bytes[b][0] = static_cast<unsigned char>(one.size());
+      for (std::size_t k = 0; k < one.size(); ++k) bytes[b][k + 1] = static_cast<unsigned char>(one[k]);
+    }
+  }
+};
+
+}  // namespace
+
+void ToUtf8(std::string_view bytes, std::string& out) {
+  static const Utf8Table table;
+  // ASCII, which most texts are wholly, stays as it is.
+  std::size_t ascii = 0;
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  out.assign(bytes.substr(0, ascii));
+  if (ascii == bytes.size()) return;
+  out.resize(ascii + (bytes.size() - ascii) * 3);  // no character of the code page takes more
+  char* to = out.data() + ascii;
+  for (const char c : bytes.substr(ascii)) {
+    const unsigned char* code = table.bytes[static_cast<unsigned char>(c)];
+    for (int k = 1; k <= code[0]; ++k) *to++ = static_cast<char>(code[k]);
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::string FromUtf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  FromUtf8(text, out);
+  return out;
+}
+
+void FromUtf8(std::string_view text, std::string& out) {
+  out.resize(text.size());  // a character never takes more bytes here than in UTF-8
+  char* to = out.data();
   for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      *to++ = text[i++];
+      continue;
+    }
     const utf8::TDecoded read = utf8::DecodeAt(text, i);
     i += read.length;
     if (IsCombiningMark(read.code_point)) continue;  // the base letter before it already stands
-    out += static_cast<char>(ByteFor(read.code_point));
+    *to++ = static_cast<char>(ByteFor(read.code_point));
   }
-  return out;
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 }  // namespace cimtekercs::ansitext

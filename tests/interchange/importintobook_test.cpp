@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "phonebook/booktexts.h"
+#include "phonebook/recordstore.h"
 #include "tests/phonebook/test_support.h"
 
 namespace cimtekercs::interchange {
@@ -168,6 +169,24 @@ TEST(ImportIntoBook, AutosaveSavesTheWholeBookOnce) {
   ImportIntoBook(unbound, {Person("Y")}, prompts);
   EXPECT_FALSE(unbound.Modified());
   EXPECT_EQ(ReadBytes(dir.File("uj.cir")), BookBytes({Person("X"), Person("Y")}));
+}
+
+TEST(ImportIntoBook, ImportAcrossChunksSavesTheSameBytesAsOneByOne) {
+  // More records than one chunk of the store holds, behind one already there: the saved file has
+  // every link word as a book grown one record at a time would.
+  ScratchDir dir;
+  WriteBytes(dir.File("b.cir"), BookBytes({Person("Régi")}));
+  TAdatlapLista book;
+  book.OpenBook(dir.File("b.cir"));
+  book.SetAutoSave(true);
+  std::vector<TAdatlap> imported;
+  for (std::size_t i = 0; i < RecordStore::kChunkRecords + 2; ++i) {
+    imported.push_back(Person("Új" + std::to_string(i)));
+  }
+  ScriptedPrompts prompts;
+  ImportIntoBook(book, imported, prompts);
+  imported.insert(imported.begin(), Person("Régi"));
+  EXPECT_TRUE(ReadBytes(dir.File("b.cir")) == BookBytes(imported));
 }
 
 }  // namespace

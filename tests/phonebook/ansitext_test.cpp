@@ -31,6 +31,15 @@ TEST(Ansitext, DecodesTheCodePage) {
   for (const Case& c : cases) EXPECT_EQ(ansitext::ToUtf8(c.bytes), c.utf8);
 }
 
+TEST(Ansitext, ConvertsIntoATextThatHeldALongerOne) {
+  std::string out = "an earlier, much longer text";
+  ansitext::ToUtf8("\x80" "b\xF4", out);
+  EXPECT_EQ(out, "€bő");
+  out = "an earlier, much longer text";
+  ansitext::FromUtf8("€bő", out);
+  EXPECT_EQ(out, "\x80" "b\xF4");
+}
+
 TEST(Ansitext, EncodesHungarianLettersAsTheProgramWritesThem) {
   struct Case {
     std::string utf8, bytes;
