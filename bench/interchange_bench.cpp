@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -131,16 +130,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }
-  cimtekercs::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  for (const char* pair : {"VCard", "Csv"}) {
-    reporter.PrintRatio(std::string("Import") + pair, std::string("ReadRaw") + pair,
-                        "goal: at most 3");
-    reporter.PrintRatio(std::string("Export") + pair, std::string("WriteRaw") + pair,
-                        "goal: at most 3");
-  }
+  cimtekercs::bench::RunAndPrintRatios({
+      {"ImportVCard", "ReadRawVCard", "goal: at most 3"},
+      {"ExportVCard", "WriteRawVCard", "goal: at most 3"},
+      {"ImportCsv", "ReadRawCsv", "goal: at most 3"},
+      {"ExportCsv", "WriteRawCsv", "goal: at most 3"},
+  });
   std::filesystem::remove_all(BenchFolder());
-  benchmark::Shutdown();
   return 0;
 }
