@@ -1,5 +1,4 @@
-// cimtekercs-cli edit, delete and sort: correct, remove or reorder records of a book and save it
-// whole.
+// cimtekercs-cli edit and delete: correct or remove records of a book and save it whole.
 #include <algorithm>
 #include <charconv>
 #include <iostream>
@@ -7,12 +6,12 @@
 #include <stdexcept>
 
 #include "cli/args.h"
+#include "cli/changebook.h"
 #include "cli/command.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
 #include "phonebook/ioerror.h"
-#include "phonebook/namesort.h"
 #include "phonebook/recordedit.h"
 
 namespace cimtekercs::cli {
@@ -61,29 +60,6 @@ void StoreListOption(const Args& args, const char* option, std::array<ShortStrin
   for (const std::string& value : values) entries.push_back(Encoded(option, value, N, cut));
   list = {};
   StoreSlotList(list, entries);
-}
-
-// Loads BOOK, lets `change` alter it, saves it whole. Exit status as the commands document it.
-template <class F>
-int ChangeBook(const std::string& path, F&& change) {
-  TAdatlapLista book;
-  try {
-    // One writer at a time: the book's lock is held from reading to the end of the save.
-    book.OpenBookToWrite(path, kCliLockWait);
-    if (!change(book)) return kExitFailure;
-    // A change that left the book as it was writes nothing.
-    if (!book.Modified()) return kExitOk;
-    book.SetAutoSave(true);
-    book.SaveAfterChange();
-  } catch (const TIOError& error) {
-    std::cerr << error.what() << ".\n";
-    return kExitFailure;
-  } catch (const std::runtime_error& error) {
-    // The system's collation data without a Hungarian order.
-    std::cerr << "cimtekercs-cli: " << error.what() << '\n';
-    return kExitFailure;
-  }
-  return kExitOk;
 }
 
 bool InRange(const TAdatlapLista& book, long long n, const char* command) {
@@ -157,16 +133,6 @@ int RunDelete(const std::vector<std::string>& raw) {
   });
 }
 
-int RunSort(const std::vector<std::string>& raw) {
-  const Args args(raw, {}, {});
-  if (args.Positionals().size() != 1) throw UsageError("sort takes exactly one BOOK");
-  return ChangeBook(args.Positionals()[0], [](TAdatlapLista& book) {
-    const std::vector<std::size_t> order = NameOrder(book);
-    if (!IsIdentityOrder(order)) book.Reorder(order);
-    return true;
-  });
-}
-
 }  // namespace
 
 const Command& EditCommand() {
@@ -198,23 +164,6 @@ const Command& DeleteCommand() {
       "with \"File in use by another program.\". Exit status 0, 1 on an error of the\n"
       "book or a number beyond its end (nothing is written then), 2 on bad usage.\n",
       RunDelete};
-  return command;
-}
-
-const Command& SortCommand() {
-  static const Command command{
-      "sort", "reorder a book's records by name, in Hungarian order",
-      "usage: cimtekercs-cli sort BOOK\n"
-      "\n"
-      "Reorders the records of BOOK by surname, then given name, then prefixes, in\n"
-      "Hungarian alphabetical order: cs, dz, dzs, gy, ly, ny, sz, ty and zs are letters\n"
-      "of their own (c < cs < d), ö and ő come after o and ü and ű after u, other\n"
-      "accents count only between names with the same letters, and case last. Records\n"
-      "with equal names keep their order. BOOK is saved whole, through a new file that\n"
-      "replaces it only when complete; a BOOK already in order is not written. Another\n"
-      "writer of BOOK is waited for up to 10 seconds. Exit status 0, 1 on an error of\n"
-      "the book (nothing is written then), 2 on bad usage.\n",
-      RunSort};
   return command;
 }
 

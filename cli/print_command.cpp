@@ -1,39 +1,15 @@
 // cimtekercs-cli print: a book as a PDF file, laid out as the program prints it. The PDF is made
 // by cimtekercs-cli-print, the one part of the tool that needs the toolkit.
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/helperprogram.h"
 #include "phonebook/newfile.h"
 
 namespace cimtekercs::cli {
 namespace {
-
-constexpr const char* kHelperName = "cimtekercs-cli-print";
-
-std::string OwnFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  const std::string exe(path, static_cast<std::size_t>(n));
-  return exe.substr(0, exe.rfind('/'));
-}
-
-// Beside this program in the build tree, under libexec where it is installed.
-std::string HelperPath() {
-  const std::string folder = OwnFolder();
-  for (const std::string& candidate :
-       {folder + "/" + kHelperName, folder + "/../libexec/cimtekercs/" + kHelperName}) {
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return folder + "/" + kHelperName;
-}
 
 int RunPrint(const std::vector<std::string>& raw) {
   const Args args(raw, {"pdf"}, {});
@@ -43,14 +19,7 @@ int RunPrint(const std::vector<std::string>& raw) {
 
   // The PDF never goes over the book, whatever name or link leads to it.
   if (IsSameFile(args.Positionals()[0], out_path)) throw UsageError("OUT.pdf is the book itself");
-  std::string helper = HelperPath();
-  std::string book = args.Positionals()[0];
-  char* argv[] = {helper.data(), book.data(), out_path.data(), nullptr};
-  std::cout.flush();
-  ::execv(helper.c_str(), argv);
-  std::cerr << "cimtekercs-cli print: cannot run " << helper << ": " << std::strerror(errno)
-            << '\n';
-  return kExitFailure;
+  return ExecHelper("cimtekercs-cli-print", {args.Positionals()[0], out_path});
 }
 
 }  // namespace

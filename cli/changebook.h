@@ -1,0 +1,38 @@
+// The commands that change a book: one writer at a time, the book saved whole.
+#pragma once
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "cli/command.h"
+#include "phonebook/adatlaplista.h"
+#include "phonebook/booklock.h"
+#include "phonebook/ioerror.h"
+
+namespace cimtekercs::cli {
+
+// Loads BOOK, lets `change` alter it, saves it whole. Exit status as the commands document it.
+template <class F>
+int ChangeBook(const std::string& path, F&& change) {
+  TAdatlapLista book;
+  try {
+    // One writer at a time: the book's lock is held from reading to the end of the save.
+    book.OpenBookToWrite(path, kCliLockWait);
+    if (!change(book)) return kExitFailure;
+    // A change that left the book as it was writes nothing.
+    if (!book.Modified()) return kExitOk;
+    book.SetAutoSave(true);
+    book.SaveAfterChange();
+  } catch (const TIOError& error) {
+    std::cerr << error.what() << ".\n";
+    return kExitFailure;
+  } catch (const std::runtime_error& error) {
+    // The system's collation data without a Hungarian order.
+    std::cerr << "cimtekercs-cli: " << error.what() << '\n';
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace cimtekercs::cli
