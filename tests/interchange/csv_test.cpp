@@ -10,6 +10,7 @@
 #include "interchange/csvwriter.h"
 #include "interchange/importerror.h"
 #include "tests/interchange/interchange_support.h"
+#include "tests/phonebook/test_support.h"
 
 namespace cimtekercs::interchange {
 namespace {

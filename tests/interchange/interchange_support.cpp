@@ -67,16 +67,5 @@ void PrintTo(const Texts& t, std::ostream* out) {
   *out << "}";
 }
 
-RecordStore StoreOf(const std::vector<TAdatlap>& records) {
-  RecordStore store;
-  for (const auto& r : records) {
-    TAdatlap& slot = store.AppendZeroed();
-    const auto prev = slot.PrevLink();
-    slot = r;
-    slot.SetPrevLink(prev);
-    slot.SetNextLink(0);
-  }
-  return store;
-}
 
 }  // namespace cimtekercs::testing

@@ -22,6 +22,5 @@ TAdatlap RecordOf(const Texts& texts);
 // The record's texts; lists by the display rule (up to the first empty slot).
 Texts TextsOf(const TAdatlap& record);
 std::vector<Texts> TextsOf(const std::vector<TAdatlap>& records);
-RecordStore StoreOf(const std::vector<TAdatlap>& records);
 
 }  // namespace cimtekercs::testing

@@ -8,6 +8,7 @@
 #include "interchange/vcardwriter.h"
 #include "phonebook/ansitext.h"
 #include "tests/interchange/interchange_support.h"
+#include "tests/phonebook/test_support.h"
 
 namespace cimtekercs::interchange {
 namespace {

@@ -18,16 +18,8 @@ using testing::ErrorCodeOf;
 using testing::Person;
 using testing::ReadBytes;
 using testing::ScratchDir;
+using testing::StoreOf;
 using testing::WriteBytes;
-
-RecordStore StoreOf(const std::vector<TAdatlap>& records) {
-  RecordStore store;
-  for (const TAdatlap& r : records) {
-    TAdatlap& slot = store.AppendZeroed();
-    std::memcpy(&slot, &r, offsetof(TAdatlap, prev));
-  }
-  return store;
-}
 
 const std::vector<TAdatlap> kThree = {Person("Kiss", "Anna"), Person("Nagy", "Béla"),
                                       Person("Szabó", "Ede")};

@@ -22,17 +22,9 @@ using testing::BookBytes;
 using testing::Person;
 using testing::ReadBytes;
 using testing::ScratchDir;
+using testing::StoreOf;
 using testing::WriteBytes;
 using Clock = std::chrono::steady_clock;
-
-RecordStore StoreOf(const std::vector<TAdatlap>& records) {
-  RecordStore store;
-  for (const TAdatlap& r : records) {
-    TAdatlap& slot = store.AppendZeroed();
-    std::memcpy(&slot, &r, offsetof(TAdatlap, prev));
-  }
-  return store;
-}
 
 std::vector<std::string> Surnames(const std::string& bytes) {
   std::vector<std::string> names;

@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -221,6 +223,15 @@ void LockHolder::Release() {
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
   holding_ = false;
+}
+
+RecordStore StoreOf(const std::vector<TAdatlap>& records) {
+  RecordStore store;
+  for (const TAdatlap& r : records) {
+    TAdatlap& slot = store.AppendZeroed();
+    std::memcpy(&slot, &r, offsetof(TAdatlap, prev));
+  }
+  return store;
 }
 
 int ErrorCodeOf(const std::function<void()>& action) {

@@ -9,6 +9,7 @@
 
 #include "phonebook/adatlap.h"
 #include "phonebook/bookprompts.h"
+#include "phonebook/recordstore.h"
 
 namespace cimtekercs::testing {
 
@@ -106,6 +107,9 @@ class LockHolder {
   int release_fd_ = -1;
   bool holding_ = false;
 };
+
+// A store holding the texts of `records`, in order.
+RecordStore StoreOf(const std::vector<TAdatlap>& records);
 
 // The code of the TIOError that `action` throws; 0 when it throws none.
 int ErrorCodeOf(const std::function<void()>& action);

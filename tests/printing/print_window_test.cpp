@@ -32,10 +32,11 @@ class PrintWindowTest : public WindowTest {
     dialog = std::make_unique<Tnyomtatas>(main.get());
     dialog->SetSource([this] { return main->PrintSource(); });
     // The printer dialog's "Print to File".
+    output = Path("job.pdf");
     dialog->SetPrinterChooser([this] {
       printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
       printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(QString::fromStdString(Path("job.pdf")));
+      printer->setOutputFileName(QString::fromStdString(output));
       return printer.get();
     });
     dialog->SetErrorReporter([](const std::string& text) { ADD_FAILURE() << text; });
@@ -60,6 +61,7 @@ class PrintWindowTest : public WindowTest {
 
   std::unique_ptr<Tnyomtatas> dialog;
   std::unique_ptr<QPrinter> printer;
+  std::string output;  // the file the print dialog prints to
 };
 
 TEST_F(PrintWindowTest, AnOpenedBookPrintsEveryRecord) {
@@ -89,12 +91,7 @@ TEST_F(PrintWindowTest, APdfNeverGoesOverTheBook) {
   ASSERT_EQ(main->PhoneBooks().size(), 1);
   std::vector<std::string> reported;
   dialog->SetErrorReporter([&](const std::string& text) { reported.push_back(text); });
-  dialog->SetPrinterChooser([&] {
-    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(link));
-    return printer.get();
-  });
+  output = link;
 
   Trigger("Print1");
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
