@@ -6,6 +6,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/unkeptvalues.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
@@ -93,6 +94,11 @@ int RunAdd(const std::vector<std::string>& raw) {
                   {"cut"});
   if (args.Positionals().size() != 1) throw UsageError("add takes exactly one BOOK");
   const std::string& path = args.Positionals()[0];
+  if (const auto unkept = FirstUnkeptValue(args); unkept && !args.Flag("cut")) {
+    std::cerr << "cimtekercs-cli add: " << *unkept
+              << "; nothing was added (--cut stores what the record can keep)\n";
+    return kExitFailure;
+  }
   if (const auto too_long = FirstTooLong(args); too_long && !args.Flag("cut")) {
     std::cerr << "cimtekercs-cli add: --" << too_long->option << " \"" << too_long->value
               << "\" is longer than its field (at most " << too_long->capacity
@@ -148,7 +154,9 @@ const Command& AddCommand() {
       "text longer than its field (vnev, knev 40; enev 10; orszag 15; varos 20; irsz 4;\n"
       "utca 32; hazsz 3; tel 15; email 20; web 40 characters) is refused with exit\n"
       "status 1 and nothing is added, unless --cut is given: then it is cut to fit.\n"
-      "--tel, --email and --web repeat (10, 5 and 10 slots).\n"
+      "--tel, --email and --web repeat (10, 5 and 10 slots). So is a character the\n"
+      "record's character set lacks, broken UTF-8, and a list given more times than\n"
+      "it has slots: --cut stores the nearest letter or \"?\" and drops the rest.\n"
       "A BOOK that cannot be read whole is left untouched and the exit status is 1.\n"
       "\n"
       "Only one writer changes a book at a time: while the program or another command\n"

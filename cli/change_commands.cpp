@@ -8,6 +8,7 @@
 #include "cli/args.h"
 #include "cli/changebook.h"
 #include "cli/command.h"
+#include "cli/unkeptvalues.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
@@ -76,6 +77,11 @@ int RunEdit(const std::vector<std::string>& raw) {
   if (args.Positionals().size() != 2) throw UsageError("edit takes a BOOK and a record number N");
   const long long n = RecordNumber(args.Positionals()[1]);
   const bool cut = args.Flag("cut");
+  if (const auto unkept = FirstUnkeptValue(args); unkept && !cut) {
+    std::cerr << "cimtekercs-cli edit: " << *unkept
+              << "; nothing was changed (--cut stores what the record can keep)\n";
+    return kExitFailure;
+  }
 
   // The given fields, checked before the book is touched.
   TAdatlap given = TAdatlap::Zeroed();
@@ -145,9 +151,10 @@ const Command& EditCommand() {
       "Changes the given fields of record N (1 is the first) and saves BOOK whole; the\n"
       "other fields stay. A repeated --tel, --email or --web replaces that whole list\n"
       "(10, 5 and 10 slots). Texts are UTF-8; a text longer than its field is refused\n"
-      "unless --cut cuts it. While the program or another command has BOOK open for\n"
-      "writing, edit waits for it up to 10 seconds, then gives up with \"File in use by\n"
-      "another program.\". Exit status 0, 1 on an error of the book or an N beyond its\n"
+      "unless --cut cuts it; so, with exit status 1, are a character the record's\n"
+      "character set lacks, broken UTF-8 and more entries than a list has slots.\n"
+      "While the program or another command has BOOK open for writing, edit waits for\n"
+      "it up to 10 seconds, then gives up with \"File in use by another program.\". Exit status 0, 1 on an error of the book or an N beyond its\n"
       "end (nothing is written then), 2 on bad usage.\n",
       RunEdit};
   return command;

@@ -1,5 +1,6 @@
 // cimtekercs-cli export: a book as vCard 3.0, vCard 4.0 or CSV.
-#include <cstdio>
+#include <unistd.h>
+
 #include <iostream>
 
 #include "cli/args.h"
@@ -9,6 +10,7 @@
 #include "interchange/vcardwriter.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/newfile.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -20,13 +22,19 @@ char SeparatorOption(const Args& args) {
   throw UsageError("--separator takes ';', ',' or tab");
 }
 
-std::string Exported(const Args& args, const RecordStore& records) {
+void CheckFormat(const Args& args) {
   const int formats = args.Flag("vcard") + args.Flag("vcard4") + args.Flag("csv");
   if (formats != 1) throw UsageError("export takes exactly one of --vcard, --vcard4 and --csv");
   if (args.Has("separator") && !args.Flag("csv")) throw UsageError("--separator goes with --csv");
-  if (args.Flag("csv")) return interchange::WriteCsv(records, SeparatorOption(args));
-  return interchange::WriteVCards(
-      records, args.Flag("vcard4") ? interchange::VCardVersion::V4 : interchange::VCardVersion::V3);
+  if (args.Flag("csv")) SeparatorOption(args);
+}
+
+// The book's text in the chosen format, handed to `sink` block by block as it is made.
+void Export(const Args& args, const RecordStore& records, const interchange::TextSink& sink) {
+  if (args.Flag("csv")) return interchange::WriteCsv(records, SeparatorOption(args), sink);
+  interchange::WriteVCards(
+      records, args.Flag("vcard4") ? interchange::VCardVersion::V4 : interchange::VCardVersion::V3,
+      sink);
 }
 
 int RunExport(const std::vector<std::string>& raw) {
@@ -35,28 +43,32 @@ int RunExport(const std::vector<std::string>& raw) {
     throw UsageError("export takes a BOOK and at most one OUT");
   }
   const std::string& path = args.Positionals()[0];
+  CheckFormat(args);  // usage first, before the book is read
+  const bool to_file = args.Positionals().size() == 2;
+  // The export never goes over the book, whatever name or link leads to it.
+  if (to_file && IsSameFile(path, args.Positionals()[1])) throw UsageError("OUT is the book itself");
   TAdatlapLista book;
-  Exported(args, book.Records());  // usage first, before the book is read
   try {
     book.OpenBook(path);
   } catch (const TIOError& error) {
     std::cerr << path << ": " << error.what() << ".\n";
     return kExitFailure;
   }
-  const std::string bytes = Exported(args, book.Records());
-  if (args.Positionals().size() == 2) {
+  if (to_file) {
     const std::string& out = args.Positionals()[1];
     try {
-      interchange::WriteWholeFile(out, bytes);
+      interchange::WriteExportFile(
+          out, [&](const interchange::TextSink& sink) { Export(args, book.Records(), sink); });
     } catch (const TIOError& error) {
       std::cerr << out << ": " << error.what() << ".\n";
       return kExitFailure;
     }
     return kExitOk;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::fflush(stdout) != 0) {
-    std::cerr << "cimtekercs-cli export: the output could not be written.\n";
+  try {
+    Export(args, book.Records(), interchange::DescriptorSink(STDOUT_FILENO));
+  } catch (const TIOError& error) {
+    std::cerr << error.what() << ".\n";
     return kExitFailure;
   }
   return kExitOk;
@@ -74,8 +86,13 @@ const Command& ExportCommand() {
       "  --vcard4  vCard 4.0, UTF-8\n"
       "  --csv     the program's own columns, every field and slot, UTF-8 with a byte\n"
       "            order mark, ';' between fields unless --separator says otherwise\n"
-      "OUT is replaced only once it is written whole. Exit status: 0 on success, 1\n"
-      "when BOOK cannot be read whole or OUT cannot be written, 2 on bad usage.\n",
+      "In CSV a field that a spreadsheet would take for a formula (one that starts\n"
+      "with =, +, -, @, a tab or a carriage return) is written quoted with an\n"
+      "apostrophe before it, so that it shows as text; import takes it off again.\n"
+      "OUT is replaced only once it is written whole, keeping its permission bits; a\n"
+      "symbolic link is written through. Exit status: 0 on success, 1 when BOOK cannot\n"
+      "be read whole or OUT cannot be written, 2 on bad usage and when OUT is BOOK\n"
+      "itself (by any name or link).\n",
       RunExport};
   return command;
 }

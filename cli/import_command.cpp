@@ -1,5 +1,6 @@
 // cimtekercs-cli import: vCard and CSV files into a book, with a report of what did not fit.
 #include <iostream>
+#include <new>
 #include <optional>
 
 #include "cli/args.h"
@@ -40,23 +41,41 @@ std::optional<ContactFormat> FormatOption(const Args& args) {
   throw UsageError("--format takes vcard or csv");
 }
 
-// The records of every file that can be read; its report goes to standard error.
-std::vector<TAdatlap> ReadFiles(const std::vector<std::string>& files,
-                                std::optional<ContactFormat> format) {
-  std::vector<TAdatlap> records;
+// A book that could not take a file's records: the import stops, and nothing is written.
+struct BookRefused {
+  TIOError error;
+};
+
+// Reads every file that can be read into `book` (records into a book nobody holds, for a dry run),
+// each file's report on standard error. Returns how many records were read.
+std::size_t ReadFiles(const std::vector<std::string>& files, std::optional<ContactFormat> format,
+                      TAdatlapLista& book, bool dry_run) {
+  // The records go into the book in batches as they are made: they are never held twice.
+  const interchange::RecordBatchSink into_book = [&](std::vector<TAdatlap>& batch) {
+    if (dry_run) return;
+    try {
+      book.AppendCommittedRecords(batch);
+    } catch (const TIOError& error) {
+      throw BookRefused{error};
+    } catch (const std::bad_alloc&) {
+      throw BookRefused{TIOError(kOutOfMemory)};
+    }
+  };
+  std::size_t read = 0;
   for (const auto& file : files) {
     try {
-      const auto result = interchange::ReadContactFile(interchange::ReadWholeFile(file), format);
+      const interchange::ContactFileBytes bytes(file);
+      const auto result = interchange::ReadContactFile(bytes.View(), format, into_book);
       std::cerr << file << ": " << result.Summary() << '\n';
       for (const auto& line : result.Details()) std::cerr << "  " << line << '\n';
-      records.insert(records.end(), result.records.begin(), result.records.end());
+      read += result.RecordsMade();
     } catch (const TIOError& error) {
       std::cerr << file << ": " << error.what() << ".\n";
     } catch (const interchange::ImportError& error) {
       std::cerr << file << ": " << error.what() << ".\n";
     }
   }
-  return records;
+  return read;
 }
 
 // Opens BOOK, or starts a new one where there is none. False when BOOK exists but cannot be read
@@ -83,20 +102,27 @@ int RunImport(const std::vector<std::string>& raw) {
   const std::vector<std::string> files(args.Positionals().begin() + 1, args.Positionals().end());
   const auto format = FormatOption(args);
 
-  const std::vector<TAdatlap> records = ReadFiles(files, format);
-  if (records.empty()) {
+  const bool dry_run = args.Flag("dry-run");
+  TAdatlapLista book;
+  BookPathPrompts prompts(path);
+  std::size_t read = 0;
+  try {
+    // The book first: its lock is held from its reading to the end of the save.
+    if (!dry_run && !OpenOrStart(book, path)) return kExitFailure;
+    read = ReadFiles(files, format, book, dry_run);
+  } catch (const BookRefused& refused) {
+    std::cerr << path << ": " << refused.error.what() << ".\n" << path << " nem változott.\n";
+    return kExitFailure;
+  }
+  if (read == 0) {
     std::cerr << "Nincs beolvasható névjegy; " << path << " nem változott.\n";
     return kExitFailure;
   }
-  if (args.Flag("dry-run")) {
+  if (dry_run) {
     std::cerr << "--dry-run: " << path << " nem változott.\n";
     return kExitOk;
   }
-  TAdatlapLista book;
-  BookPathPrompts prompts(path);
   try {
-    if (!OpenOrStart(book, path)) return kExitFailure;
-    book.AppendCommittedRecords(records);
     if (!book.SaveBook(prompts)) {
       std::cerr << booktexts::kCreateFailed << '\n';
       return kExitFailure;
@@ -105,7 +131,7 @@ int RunImport(const std::vector<std::string>& raw) {
     std::cerr << path << ": " << error.what() << ".\n";
     return kExitFailure;
   }
-  std::cerr << path << ": " << records.size() << " adatlap felvéve, " << book.Count()
+  std::cerr << path << ": " << read << " adatlap felvéve, " << book.Count()
             << " adatlap a címtekercsben.\n";
   return kExitOk;
 }
@@ -122,7 +148,10 @@ const Command& ImportCommand() {
       "committed records, saving the whole book once; a BOOK that does not exist is\n"
       "created. Without --format each FILE is told by its content. The report goes to\n"
       "standard error: per FILE the records read and every field cut, character\n"
-      "replaced or item left out, per contact. --dry-run reads and reports only.\n"
+      "replaced or item left out, per contact (values cut to their start, at most\n"
+      "1000 lines per FILE). --dry-run reads and reports only. A FILE that is no\n"
+      "regular file (a pipe) is read up to 64 MiB; contacts that would not fit in\n"
+      "memory stop the import with \"Out of memory.\" and BOOK is left as it was.\n"
       "While the program or another command has BOOK open for writing, import waits\n"
       "for it up to 10 seconds, then gives up with \"File in use by another program.\".\n"
       "Exit status: 0 when records were imported, 1 when nothing could be read (BOOK\n"

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -92,6 +93,13 @@ int PrintPdf(const std::string& book_path, const std::string& out_path) {
               << summary.pages << (summary.pages == 1 ? " page\n" : " pages\n");
   } catch (const std::runtime_error& error) {
     std::cerr << error.what() << ".\n";
+    return 1;
+  }
+  // Its line on standard output is part of the command's work: a full disk there is a failure.
+  errno = 0;
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) || std::fclose(stdout) != 0) {
+    std::cerr << TIOError::FromErrno(errno != 0 ? errno : EIO).what() << ".\n";
     return 1;
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "interchange/contactfile.h"
 
 #include <string>
+#include <utility>
 
 #include "interchange/charsets.h"
 #include "interchange/csvreader.h"
@@ -42,7 +43,8 @@ std::string FromUtf16(std::string_view bytes, bool big_endian) {
 
 }  // namespace
 
-ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat> format) {
+ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat> format,
+                             RecordBatchSink sink) {
   std::string utf8;
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
     utf8 = FromUtf16(bytes, bytes[0] == '\xFE');
@@ -55,7 +57,8 @@ ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat
     throw ImportError("A file nem vCard és nem CSV: bináris adat");
   }
   if (!format) format = LooksLikeVCard(bytes) ? ContactFormat::VCard : ContactFormat::Csv;
-  return *format == ContactFormat::VCard ? ReadVCards(bytes) : ReadCsv(bytes);
+  return *format == ContactFormat::VCard ? ReadVCards(bytes, std::move(sink))
+                                          : ReadCsv(bytes, std::move(sink));
 }
 
 }  // namespace cimtekercs::interchange

@@ -11,7 +11,9 @@ namespace cimtekercs::interchange {
 enum class ContactFormat { VCard, Csv };
 
 // Throws ImportError for a file that cannot be read at all: empty, binary, neither vCard nor CSV
-// with known headings. UTF-16 files with a byte order mark are read too.
-ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat> format = {});
+// with known headings. UTF-16 files with a byte order mark are read too. With a sink the records go
+// to it in batches as they are made (importreport.h).
+ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat> format = {},
+                             RecordBatchSink sink = {});
 
 }  // namespace cimtekercs::interchange

@@ -1,16 +1,50 @@
-// Contact files on disk: read whole, written beside the target and renamed over it.
+// Contact files on disk: read without a copy of their own, written beside the target and renamed
+// over it.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "interchange/textsink.h"
+
 namespace cimtekercs::interchange {
 
-// The whole file. Throws TIOError.
+// The bytes of a contact file. A regular file is mapped and read as it is walked, however big; a
+// stream (a pipe, a device) is read up to kMostStreamBytes (64 MiB), beyond which it is refused as memory it
+// would take ("Out of memory"): /dev/zero never ends. Throws TIOError.
+class ContactFileBytes {
+ public:
+  static constexpr std::size_t kMostStreamBytes = std::size_t{64} << 20;
+
+  explicit ContactFileBytes(const std::string& path);
+  ~ContactFileBytes();
+  ContactFileBytes(const ContactFileBytes&) = delete;
+  ContactFileBytes& operator=(const ContactFileBytes&) = delete;
+
+  std::string_view View() const { return view_; }
+
+ private:
+  void* mapping_ = nullptr;
+  std::size_t mapped_ = 0;
+  std::string read_;
+  std::string_view view_;
+};
+
+// The whole file, copied. Throws TIOError as ContactFileBytes does.
 std::string ReadWholeFile(const std::string& path);
 
-// Writes `bytes` as the file at `path`: into a new file in the same folder that replaces the target
-// only when complete, so a failed export leaves an older file as it was. Throws TIOError.
+// Writes the file at `path` with the text `write` hands to its sink: into a new file in the folder
+// of the file the path leads to (its symbolic links followed), which takes that file's place only
+// when complete and synced, so a failed export leaves an older file as it was, and keeps its
+// permission bits. Where the folder takes no new file, the file is written in place; a path that
+// leads to no regular file (a device, a pipe) is written to as it is. Throws TIOError.
+void WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& write);
 void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// A sink onto an open descriptor (standard output): every block written whole. Throws TIOError
+// with the system's reason ("Disk full" for a full disk).
+TextSink DescriptorSink(int fd);
 
 }  // namespace cimtekercs::interchange

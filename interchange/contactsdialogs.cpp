@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
+#include <stdexcept>
 
 #include "interchange/contactfile.h"
 #include "interchange/contactio.h"
 #include "interchange/csvwriter.h"
 #include "interchange/importerror.h"
 #include "interchange/vcardwriter.h"
+#include "phonebook/newfile.h"
 #include "widgets/dialogs.h"
 
 namespace cimtekercs::interchange {
@@ -36,9 +38,9 @@ std::optional<ImportResult> AskContactsToImport(QWidget* parent) {
   std::optional<ContactFormat> format;
   if (choice->filter == kVCardFiles) format = ContactFormat::VCard;
   if (choice->filter == kCsvFiles) format = ContactFormat::Csv;
-  const std::string bytes = ReadWholeFile(LocalPath(choice->name));
+  const ContactFileBytes bytes(LocalPath(choice->name));
   try {
-    return ReadContactFile(bytes, format);
+    return ReadContactFile(bytes.View(), format);
   } catch (const ImportError& error) {
     TDialogs::Message(parent, QMessageBox::Critical, QStringLiteral("Hiba"),
                       QString::fromUtf8(error.what()) + QStringLiteral("."), QMessageBox::Ok);
@@ -71,11 +73,15 @@ void ExportBook(QWidget* parent, const TAdatlapLista& book) {
   const bool csv = choice->filter == kCsv;
   QString name = choice->name;
   if (QFileInfo(name).suffix().isEmpty()) name += csv ? ".csv" : ".vcf";
-  const std::string bytes =
-      csv ? WriteCsv(book.Records())
-          : WriteVCards(book.Records(),
-                        choice->filter == kVCard4 ? VCardVersion::V4 : VCardVersion::V3);
-  WriteWholeFile(LocalPath(name), bytes);
+  const std::string path = LocalPath(name);
+  if (book.IsBoundTo(path) || (!book.FileName().empty() && IsSameFile(path, book.FileName()))) {
+    throw std::runtime_error("Az export nem kerülhet a címtekercs fájljának helyére");
+  }
+  const VCardVersion version = choice->filter == kVCard4 ? VCardVersion::V4 : VCardVersion::V3;
+  WriteExportFile(path, [&](const TextSink& sink) {
+    if (csv) return WriteCsv(book.Records(), kDefaultCsvSeparator, sink);
+    WriteVCards(book.Records(), version, sink);
+  });
 }
 
 }  // namespace cimtekercs::interchange

@@ -20,7 +20,8 @@ std::optional<ImportResult> AskContactsToImport(QWidget* parent);
 void ShowImportReport(QWidget* parent, const ImportResult& result);
 
 // "Exportálás...": the save dialog, whose filter picks vCard 3.0, vCard 4.0 or CSV, then the book
-// written there. Throws TIOError when the file cannot be written.
+// written there (as the command line's export writes a file). Throws TIOError when the file cannot
+// be written, std::runtime_error when it is the book's own file.
 void ExportBook(QWidget* parent, const TAdatlapLista& book);
 
 }  // namespace cimtekercs::interchange

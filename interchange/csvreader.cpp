@@ -1,6 +1,7 @@
 #include "interchange/csvreader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "interchange/csvtext.h"
 #include "interchange/importerror.h"
 #include "phonebook/adatlap.h"
+#include "phonebook/utf8.h"
 
 namespace cimtekercs::interchange {
 namespace {
@@ -322,16 +324,51 @@ void OwnRow(const std::vector<std::optional<std::size_t>>& columns,
   }
 }
 
+// How the file's bytes become text. UTF-8 when it has a byte order mark or when its valid
+// characters beyond ASCII outnumber its broken ones: a broken one is then one bad byte in a
+// UTF-8 file, read as U+FFFD in its field (and reported with its contact). Otherwise it was
+// written in the Windows code page of Central Europe, where most Hungarian letters are single
+// bytes that UTF-8 never allows.
+enum class Decoding { Utf8, Utf8Repaired, Windows1250 };
+
+Decoding ChooseDecoding(std::string_view bytes, bool bom) {
+  std::size_t valid = 0, broken = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const utf8::TDecoded read = utf8::DecodeAt(bytes, i);
+    (read.valid ? valid : broken) += 1;
+    i += read.length;
+  }
+  if (broken == 0) return Decoding::Utf8;
+  return bom || valid > broken ? Decoding::Utf8Repaired : Decoding::Windows1250;
+}
+
+// The fields' bytes as UTF-8 text. The separators and quotes are ASCII in either encoding, so the
+// rows are split before their fields are decoded.
+void Decode(std::vector<std::string>& fields, Decoding decoding) {
+  if (decoding == Decoding::Utf8) return;
+  for (std::string& field : fields) {
+    if (decoding == Decoding::Utf8Repaired) {
+      if (!IsValidUtf8(field)) field = ToUtf8(field, Charset::Utf8);
+    } else if (std::any_of(field.begin(), field.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      field = ToUtf8(field, Charset::Windows1250);
+    }
+  }
+}
+
 }  // namespace
 
-ImportResult ReadCsv(std::string_view bytes) {
-  ImportResult result;
+ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink) {
+  const bool sink_given = static_cast<bool>(sink);
+  ImportResult result(std::move(sink));
   const bool bom = WithoutBom(bytes).size() != bytes.size();
   bytes = WithoutBom(bytes);
-  std::string converted;
-  if (!bom && !IsValidUtf8(bytes)) {
-    converted = ToUtf8(bytes, Charset::Windows1250);
-    bytes = converted;
+  const Decoding decoding = ChooseDecoding(bytes, bom);
+  if (decoding == Decoding::Windows1250) {
     result.warnings.push_back("a file nem UTF-8: Windows-1250 szerint olvasva");
   }
   if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
@@ -340,6 +377,7 @@ ImportResult ReadCsv(std::string_view bytes) {
   CsvRows rows(bytes, DetectSeparator(bytes));
   std::vector<std::string> row;
   rows.Next(row);
+  Decode(row, decoding);
   // No heading of any known export is long: a long first line is no heading row at all.
   constexpr std::size_t kLongestHeading = 200;
   std::vector<std::string> headings;
@@ -364,7 +402,7 @@ ImportResult ReadCsv(std::string_view bytes) {
   } else {
     for (std::size_t i = 0; i < own.size(); ++i) {
       if (!own[i] && !row[i].empty()) {
-        result.warnings.push_back("ismeretlen oszlop, kihagyva: " + row[i]);
+        result.Warn("ismeretlen oszlop, kihagyva: " + row[i]);
       }
     }
   }
@@ -374,21 +412,23 @@ ImportResult ReadCsv(std::string_view bytes) {
   ReserveRecords(
       result.records,
       std::min({line_ends, bytes.size() / std::max<std::size_t>(headings.size(), 1),
-                std::size_t{1} << 20}));
+                std::size_t{1} << 20, sink_given ? ImportResult::kRecordBatch : SIZE_MAX}));
   std::size_t number = 0;
   Contact contact;
   while (rows.Next(row)) {
     ++number;
+    Decode(row, decoding);
     if (any_own) {
       OwnRow(own, row, contact);
     } else {
       contact = PartsOfRow(columns, row).ToContact();
     }
     if (!any_own && IsEmpty(contact)) continue;
-    result.records.push_back(ContactToRecord(contact, number, result.notes));
+    result.AddRecord(ContactToRecord(contact, number, result.notes));
   }
+  result.PassOnRecords();
   if (rows.Unterminated()) {
-    result.warnings.push_back("az utolsó idézőjeles mező nincs lezárva: a file végéig tart");
+    result.Warn("az utolsó idézőjeles mező nincs lezárva: a file végéig tart");
   }
   return result;
 }

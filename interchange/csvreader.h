@@ -9,7 +9,8 @@ namespace cimtekercs::interchange {
 
 // Each row after the headings becomes a record (rows of the program's own columns always do, even
 // empty ones, so that a book comes back whole; an empty row of another export is skipped). Throws
-// ImportError when the file is empty or its headings are none of the known ones.
-ImportResult ReadCsv(std::string_view bytes);
+// ImportError when the file is empty or its headings are none of the known ones. With a sink the
+// records go to it in batches as they are made.
+ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink = {});
 
 }  // namespace cimtekercs::interchange

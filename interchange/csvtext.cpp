@@ -3,6 +3,18 @@
 #include <algorithm>
 
 namespace cimtekercs::interchange {
+namespace {
+
+// What a spreadsheet evaluates, or what stands for the apostrophe that keeps it from doing so:
+// apostrophes, then a character that starts a formula.
+bool LooksLikeFormula(std::string_view field) {
+  const std::size_t first = field.find_first_not_of('\'');
+  if (first == std::string_view::npos) return false;
+  const char c = field[first];
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+}  // namespace
 
 char DetectSeparator(std::string_view text) {
   std::size_t semicolons = 0, commas = 0, tabs = 0;
@@ -33,7 +45,8 @@ bool CsvRows::Next(std::vector<std::string>& fields) {
     if (count == fields.size()) fields.emplace_back();
     std::string& field = fields[count++];
     field.clear();
-    if (pos_ < text_.size() && text_[pos_] == '"') {
+    const bool quoted = pos_ < text_.size() && text_[pos_] == '"';
+    if (quoted) {
       ++pos_;
       while (true) {
         const std::size_t quote = text_.find('"', pos_);
@@ -61,6 +74,9 @@ bool CsvRows::Next(std::vector<std::string>& fields) {
     }
     field.append(text_.substr(pos_, end - pos_));
     pos_ = end;
+    if (quoted && field.size() > 1 && field[0] == '\'' && LooksLikeFormula(field.substr(1))) {
+      field.erase(0, 1);
+    }
     if (pos_ < text_.size() && text_[pos_] == separator_) {
       ++pos_;
       continue;
@@ -78,11 +94,13 @@ void AppendCsvField(std::string& out, std::string_view field, char separator) {
   const auto plain = [separator](char c) {
     return c != separator && c != '"' && c != '\r' && c != '\n';
   };
-  if (std::all_of(field.begin(), field.end(), plain)) {
+  const bool formula = LooksLikeFormula(field);
+  if (!formula && std::all_of(field.begin(), field.end(), plain)) {
     out.append(field);
     return;
   }
   out += '"';
+  if (formula) out += '\'';
   for (const char c : field) {
     if (c == '"') out += '"';
     out += c;

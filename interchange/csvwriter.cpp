@@ -42,18 +42,26 @@ void AppendCsvRow(std::string& out, const TAdatlap& record, char separator) {
   AppendRow(out, RecordToContact(record), separator);
 }
 
-std::string WriteCsv(const RecordStore& records, char separator) {
+void WriteCsv(const RecordStore& records, char separator, const TextSink& sink) {
   std::string out = "\xEF\xBB\xBF";
-  // Room for long rows: pages of it never written cost nothing.
-  ReserveWithHugePages(out, records.Size() * 384);
+  out.reserve(kTextBlock + 4096);
   AppendCsvHeadings(out, separator);
   Contact contact;
   records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       RecordToContact(first[i], contact);
       AppendRow(out, contact, separator);
+      PassOn(out, sink);
     }
   });
+  PassOn(out, sink, /*last=*/true);
+}
+
+std::string WriteCsv(const RecordStore& records, char separator) {
+  std::string out;
+  // Room for long rows: pages of it never written cost nothing.
+  ReserveWithHugePages(out, records.Size() * 384);
+  WriteCsv(records, separator, [&out](std::string_view block) { out.append(block); });
   return out;
 }
 

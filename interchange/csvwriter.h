@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "interchange/textsink.h"
 #include "phonebook/adatlap.h"
 #include "phonebook/recordstore.h"
 
@@ -14,7 +15,10 @@ void AppendCsvHeadings(std::string& out, char separator);
 // One row: every field and every slot, empty ones included.
 void AppendCsvRow(std::string& out, const TAdatlap& record, char separator);
 
-// The headings, then every record in list order (all-zero ones too: the book comes back whole).
+// The headings, then every record in list order (all-zero ones too: the book comes back whole),
+// handed to `sink` block by block.
+void WriteCsv(const RecordStore& records, char separator, const TextSink& sink);
+// The same as one text.
 std::string WriteCsv(const RecordStore& records, char separator = kDefaultCsvSeparator);
 
 }  // namespace cimtekercs::interchange

@@ -242,8 +242,9 @@ std::size_t ExpectedCards(std::string_view text) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : lines_(text) {
-    ReserveRecords(result_.records, ExpectedCards(text));
+  Reader(std::string_view text, const RecordBatchSink& sink) : lines_(text), result_(sink) {
+    const std::size_t cards = ExpectedCards(text);
+    ReserveRecords(result_.records, sink ? std::min(cards, ImportResult::kRecordBatch) : cards);
   }
 
   ImportResult Run() {
@@ -255,6 +256,7 @@ class Reader {
       Take(*content);
     }
     if (depth_ > 0) Finish();
+    result_.PassOnRecords();
     return std::move(result_);
   }
 
@@ -365,17 +367,17 @@ class Reader {
 
   void Warn(const std::string& what) {
     const std::string line = std::to_string(card_.number) + ". névjegy: " + what;
-    if (warned_.insert_if_new(what)) result_.warnings.push_back(line);
+    if (warned_.insert_if_new(what)) result_.Warn(line);
   }
 
   void Finish() {
     Contact contact = ToContact(card_);
     if (IsEmpty(contact)) {
-      result_.warnings.push_back(std::to_string(card_.number) +
-                                 ". névjegy: nincs benne adatlapba írható adat, kimaradt");
+      result_.Warn(std::to_string(card_.number) +
+                   ". névjegy: nincs benne adatlapba írható adat, kimaradt");
       return;
     }
-    result_.records.push_back(ContactToRecord(contact, card_.number, result_.notes));
+    result_.AddRecord(ContactToRecord(contact, card_.number, result_.notes));
   }
 
   // Warnings about the character set are given once per file.
@@ -409,11 +411,11 @@ bool LooksLikeVCard(std::string_view bytes) {
   return EqualsNoCase(bytes.substr(0, 11), "BEGIN:VCARD");
 }
 
-ImportResult ReadVCards(std::string_view bytes) {
+ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink) {
   if (!LooksLikeVCard(bytes)) {
     throw ImportError("A file nem vCard: nem BEGIN:VCARD sorral kezdődik");
   }
-  return Reader(WithoutBom(bytes)).Run();
+  return Reader(WithoutBom(bytes), sink).Run();
 }
 
 }  // namespace cimtekercs::interchange

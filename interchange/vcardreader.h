@@ -9,7 +9,8 @@ namespace cimtekercs::interchange {
 
 // Every card of the file becomes a record, in file order (a card without anything the record can
 // hold is left out and named in the warnings). Throws ImportError when the file is no vCard file.
-ImportResult ReadVCards(std::string_view bytes);
+// With a sink the records go to it in batches as they are made.
+ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink = {});
 
 // Whether the bytes begin as a vCard file does (after a byte order mark and blank lines).
 bool LooksLikeVCard(std::string_view bytes);

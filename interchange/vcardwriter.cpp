@@ -66,10 +66,9 @@ void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version)
   AppendCard(out, line, RecordToContact(record), version);
 }
 
-std::string WriteVCards(const RecordStore& records, VCardVersion version) {
+void WriteVCards(const RecordStore& records, VCardVersion version, const TextSink& sink) {
   std::string out;
-  // Room for long cards: pages of it never written cost nothing.
-  ReserveWithHugePages(out, records.Size() * 512);
+  out.reserve(kTextBlock + 8192);
   std::string line;
   Contact contact;
   records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
@@ -77,8 +76,17 @@ std::string WriteVCards(const RecordStore& records, VCardVersion version) {
       if (IsBlank(first[i])) continue;
       RecordToContact(first[i], contact);
       AppendCard(out, line, contact, version);
+      PassOn(out, sink);
     }
   });
+  PassOn(out, sink, /*last=*/true);
+}
+
+std::string WriteVCards(const RecordStore& records, VCardVersion version) {
+  std::string out;
+  // Room for long cards: pages of it never written cost nothing.
+  ReserveWithHugePages(out, records.Size() * 512);
+  WriteVCards(records, version, [&out](std::string_view block) { out.append(block); });
   return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "interchange/textsink.h"
 #include "phonebook/adatlap.h"
 #include "phonebook/recordstore.h"
 
@@ -13,7 +14,10 @@ enum class VCardVersion { V3, V4 };
 // One card with N, FN, ADR, TEL, EMAIL and URL; empty slots are left out.
 void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version);
 
-// Every record in list order, except all-zero ones (begun and never committed).
+// Every record in list order, except all-zero ones (begun and never committed), handed to `sink`
+// block by block.
+void WriteVCards(const RecordStore& records, VCardVersion version, const TextSink& sink);
+// The same as one text.
 std::string WriteVCards(const RecordStore& records, VCardVersion version);
 
 }  // namespace cimtekercs::interchange

@@ -12,6 +12,7 @@
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/memorycap.h"
 #include "phonebook/newfile.h"
 
 namespace cimtekercs {
@@ -106,6 +107,7 @@ void TAdatlapLista::Reorder(const std::vector<std::size_t>& order) {
 
 void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records) {
   if (records.empty()) return;
+  CheckRoomForRecords(ListSize(), records.size());
   const bool was_empty = records_.Empty();
   // The begun record holds nothing yet: it takes the first imported record and is begun again
   // behind the last one.
@@ -232,8 +234,9 @@ bool TAdatlapLista::ReadBoundFile(RecordFile file, const ReadProgress& progress)
     return false;
   }
   count_ = CountRecords(0);
-  position_ = 1;
-  current_ = 0;
+  // A book without records has no current record, as a new one has none.
+  position_ = records_.Empty() ? 0 : 1;
+  current_ = records_.Empty() ? std::nullopt : std::optional<std::size_t>(0);
   file_ = std::move(file);
   display_name_ = file_name_;
   return true;

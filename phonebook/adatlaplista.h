@@ -94,9 +94,9 @@ class TAdatlapLista {
   // texts typed into a begun record, counts as unsaved work: Yes commits it before the save.
   bool CloseBook(TBookPrompts& prompts, const TAdatlap* typed = nullptr);
   void ClearBook();
-  // Adds `records` (all but their link words) at the end of the list as committed records, as an
-  // import does, and marks the book modified. A record begun and not yet committed stays the last
-  // one, so that its commit still fills it; a book that was empty shows the first record.
+  // Adds `records` (all but their link words) at the end as committed records, as an import does;
+  // the book is modified. A begun record stays the last one, for its commit; a book that was empty
+  // shows the first record. Records that do not fit in memory: TIOError(kOutOfMemory), no change.
   void AppendCommittedRecords(const std::vector<TAdatlap>& records);
   // Its inverse: the `n` committed records from `index` on leave the list (a begun record behind
   // them stays the last one and awaits its commit) and Count drops by `n`. The current record keeps

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "phonebook/ioerror.h"
+#include "phonebook/memorycap.h"
 #include "phonebook/newfile.h"
 
 namespace cimtekercs {
@@ -31,28 +32,7 @@ void WriteInPlace(RecordFile& file, const RecordStore& store) {
   file.Sync();
 }
 
-std::string ResolvedTarget(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
-  return path;
-}
-
-// The most memory a book may take: the machine's memory, and the process's own limits.
-std::uint64_t MemoryCap() {
-  std::uint64_t cap = UINT64_MAX;
-  const long pages = ::sysconf(_SC_PHYS_PAGES);
-  const long page_size = ::sysconf(_SC_PAGESIZE);
-  if (pages > 0 && page_size > 0) {
-    cap = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
-  }
-  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-    rlimit limit{};
-    if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-      cap = std::min<std::uint64_t>(cap, limit.rlim_cur);
-    }
-  }
-  return cap;
-}
+std::string ResolvedTarget(const std::string& path) { return ResolvedPath(path); }
 
 // The list is counted in 32-bit numbers (Count, Position, the link words).
 constexpr std::uint64_t kMostRecords = INT32_MAX;
@@ -94,8 +74,8 @@ bool ReadAllRecords(const RecordFile& file, RecordStore& store, const ReadProgre
     whole -= records;
     read += records;
   }
-  // An empty file fails at its first read, a partial record at its own.
-  if (size == 0 || size % kRecordSize != 0) throw TIOError(kReadBeyondEnd);
+  // A partial record fails at its own read; an empty file is a book without records.
+  if (size % kRecordSize != 0) throw TIOError(kReadBeyondEnd);
   if (progress) progress(read, total);
   return true;
 }

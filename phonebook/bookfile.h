@@ -16,10 +16,10 @@ namespace cimtekercs {
 using ReadProgress = std::function<bool(std::size_t read, std::size_t total)>;
 
 // Appends the file's records to `store` in file order. The whole records before a damaged end stay in
-// the store; then TIOError(kReadBeyondEnd) is thrown, as it is for an empty file. A book bigger than
-// the memory the process may have is refused before it is read, and one that runs out of memory on
-// the way keeps the records read; both throw TIOError(kOutOfMemory). Returns false when `progress`
-// stopped it: the records read until then stay in the store.
+// the store; then TIOError(kReadBeyondEnd) is thrown. An empty file is a book without records. A
+// book bigger than the memory the process may have is refused before it is read, and one that runs
+// out of memory on the way keeps the records read; both throw TIOError(kOutOfMemory). Returns false
+// when `progress` stopped it: the records read until then stay in the store.
 bool ReadAllRecords(const RecordFile& file, RecordStore& store, const ReadProgress& progress = {});
 
 // Writes `store` as the whole file at `path`, bound as `file`. The list goes to a new file beside the

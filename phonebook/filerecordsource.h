@@ -19,9 +19,9 @@ class FileRecordSource : public RecordSource {
 
   // The whole records of the file.
   std::size_t Size() const override { return static_cast<std::size_t>(bytes_ / kRecordSize); }
-  // False for an empty file and for one that ends in part of a record: reading it whole fails with
-  // "Read beyond end of file" once the whole records before the end are read.
-  bool Whole() const { return bytes_ > 0 && bytes_ % kRecordSize == 0; }
+  // False for a file that ends in part of a record: reading it whole fails with "Read beyond end
+  // of file" once the whole records before the end are read. An empty file is a whole empty book.
+  bool Whole() const { return bytes_ % kRecordSize == 0; }
 
   // Throws TIOError when a read fails, or kReadBeyondEnd when the file shrank while it was read;
   // the runs read before that have been visited.

@@ -21,6 +21,7 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
+
 namespace {
 
 struct Faults {
@@ -122,6 +123,21 @@ void SyncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string ResolvedPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+  // A dangling link: the file is made where it points, as writing through it would.
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return at;
+    std::string next(target, static_cast<std::size_t>(n));
+    at = next.front() == '/' ? next : FolderOf(at) + "/" + next;
+  }
+  return at;
+}
 
 void TNewFile::SetFaultsForTest(int error, int count, bool named_only) {
   TheFaults() = Faults{error, count, named_only};

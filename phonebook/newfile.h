@@ -13,6 +13,10 @@ namespace cimtekercs {
 // Whether the two paths name one existing file, by whatever names or links lead to it.
 bool IsSameFile(const std::string& a, const std::string& b);
 
+// The path with its symbolic links followed, to the file that writing through it reaches: a link
+// to a file not made yet gives the path the file will have. A path that is no link stays as it is.
+std::string ResolvedPath(const std::string& path);
+
 class TNewFile {
  public:
   // Makes the new file in the folder of `target` (a path with its links resolved), locked

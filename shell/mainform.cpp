@@ -677,7 +677,14 @@ void Tmainform::felvitelClick() {
       book.ModositasClick();
       return;
     }
-    book.felvitelClick();
+    try {
+      book.felvitelClick();
+    } catch (...) {
+      // The record is committed even when its autosave failed: the window shows the first record
+      // again before the error is reported, as after a commit that went through.
+      book.Legelejre1Click();
+      throw;
+    }
     book.Legelejre1Click();
   });
 }

@@ -1,5 +1,8 @@
 // File > "Importálás..." and "Exportálás...": contacts into the active phone book and out of it.
+#include <sys/stat.h>
+
 #include <QDir>
+#include <filesystem>
 
 #include "interchange/contactfile.h"
 #include "phonebook/adatlaplista.h"
@@ -179,6 +182,48 @@ TEST_F(ContactsWindowTest, ExportWritesTheFormatOfTheChosenFilterAndReadsBackWho
   Trigger("Exportalas1");
   ASSERT_EQ(TDialogs::Log().size(), before + 2);
   EXPECT_EQ(TDialogs::Log().back().title, QStringLiteral("Címtekercs"));
+}
+
+TEST_F(ContactsWindowTest, ExportNeverGoesOverTheBookAndAReplacedFileStaysPrivate) {
+  NewBook();
+  CommitRecord(QStringLiteral("Első"));
+  TDialogs::SetNextFileName(QString::fromStdString(Path("k.cir")));
+  Trigger("SaveAs1");
+  const std::string saved = ReadFile(Path("k.cir"));
+  ASSERT_EQ(saved.size(), kRecordSize);
+  std::filesystem::create_symlink(Path("k.cir"), Path("link.csv"));
+  const QString csv = QStringLiteral("CSV, pontosvesszővel tagolt (*.csv)");
+  for (const char* name : {"k.cir", "link.csv"}) {
+    TDialogs::SetNextFileName(QString::fromStdString(Path(name)));
+    TDialogs::SetNextFilter(csv);
+    Trigger("Exportalas1");
+    EXPECT_EQ(TDialogs::Log().back().title, QStringLiteral("Címtekercs")) << name;
+    EXPECT_EQ(LastMessage(), QStringLiteral("Az export nem kerülhet a címtekercs fájljának helyére."))
+        << name;
+    EXPECT_EQ(ReadFile(Path("k.cir")), saved) << name;
+  }
+
+  const std::string private_file = Path("private.csv");
+  WriteFile(private_file, "old");
+  ASSERT_EQ(::chmod(private_file.c_str(), 0600), 0);
+  TDialogs::SetNextFileName(QString::fromStdString(private_file));
+  TDialogs::SetNextFilter(csv);
+  Trigger("Exportalas1");
+  EXPECT_NE(ReadFile(private_file).find("Első;"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(::stat(private_file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(ContactsWindowTest, AHugeValueIsReportedByItsStartAndLength) {
+  WriteFile(Path("huge.csv"),
+            "Vezetéknév;Keresztnév\r\nNagy" + std::string(2 << 20, 'x') + ";Éva\r\n");
+  Import("huge.csv", QStringLiteral("CSV (*.csv *.txt)"));
+  ASSERT_EQ(TDialogs::Log().back().title, QStringLiteral("Információ"));
+  EXPECT_LT(LastMessage().size(), 1000);
+  EXPECT_TRUE(LastMessage().contains(QStringLiteral("x…\" (2097156 karakter) -> \"Nagyxxx")))
+      << LastMessage().left(400);
+  EXPECT_EQ(main->ActivePhoneBook()->Book().Record(0).vnev.Text(), "Nagy" + std::string(36, 'x'));
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(DocumentTest, OpenFailuresLeaveAnUnboundDocument) {
   const std::string two = BookBytes({Person("a"), Person("b")});
   const Case cases[] = {
       {"", true, kFileNotFound, "0:0"},
-      {"", false, kReadBeyondEnd, "0:0"},
+      {two.substr(0, 1), false, kReadBeyondEnd, "0:0"},
       {two.substr(0, 1000), false, kReadBeyondEnd, "1:1"},
       {two + "xyz", false, kReadBeyondEnd, "2:1"},
   };

@@ -144,7 +144,7 @@ TEST(ReadAll, ShortFilesFailAfterTheirWholeRecords) {
   struct Case {
     std::size_t size, whole_records;
   };
-  const Case cases[] = {{0, 0}, {1000, 1}, {895, 0}, {3 * 896 + 1, 3}};
+  const Case cases[] = {{1, 0}, {1000, 1}, {895, 0}, {3 * 896 + 1, 3}};
   ScratchDir dir;
   const std::string full = BookBytes({Person("a"), Person("b"), Person("c"), Person("d")});
   for (const Case& c : cases) {

@@ -131,9 +131,48 @@ TEST(CliAdd, NeverWritesToABookThatIsNotWhole) {
   EXPECT_EQ(result.err, "Read beyond end of file.\n");
   EXPECT_TRUE(ReadBytes(book) == bytes);
 
-  WriteBytes(dir.File("empty.cir"), "");
-  EXPECT_EQ(RunCli({"add", dir.File("empty.cir"), "--vnev", "x"}).status, 1);
-  EXPECT_EQ(ReadBytes(dir.File("empty.cir")), "");
+  WriteBytes(dir.File("one-byte.cir"), "x");
+  EXPECT_EQ(RunCli({"add", dir.File("one-byte.cir"), "--vnev", "x"}).status, 1);
+  EXPECT_EQ(ReadBytes(dir.File("one-byte.cir")), "x");
+}
+
+// A book whose last record was deleted is a file of no bytes: every command takes it as a book
+// without records.
+TEST(CliEmptyBook, EveryCommandTakesAZeroByteBook) {
+  ScratchDir dir;
+  const std::string book = dir.File("e.cir");
+  ASSERT_EQ(RunCli({"add", book, "--vnev", "A"}).status, 0);
+  ASSERT_EQ(RunCli({"delete", book, "1"}).status, 0);
+  ASSERT_EQ(ReadBytes(book), "");
+
+  const std::string kNotFound = "Nem találtam a keresési feltételeknek megfelelő adatlapot !\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"dump", book}, 0, "", ""},
+      {{"search", book, "A"}, 1, "", kNotFound},
+      {{"detailed", book, "--vnev", "A"}, 1, "", kNotFound},
+      {{"export", book, "--vcard"}, 0, "", ""},
+      {{"sort", book}, 0, "", ""},
+      {{"edit", book, "1", "--vnev", "B"}, 1, "",
+       "cimtekercs-cli edit: the book has no record 1 (it holds 0)\n"},
+  };
+  for (const Case& c : cases) {
+    const auto result = RunCli(c.args);
+    EXPECT_EQ(result.status, c.status) << c.args[0] << ": " << result.err;
+    EXPECT_EQ(result.out, c.out) << c.args[0];
+    EXPECT_EQ(result.err, c.err) << c.args[0];
+  }
+  EXPECT_EQ(ReadBytes(book), "");
+
+  const auto added = RunCli({"add", book, "--vnev", "B"});
+  EXPECT_EQ(added.status, 0) << added.err;
+  ASSERT_EQ(ReadBytes(book).size(), kRecordSize);
+  EXPECT_NE(RunCli({"dump", book}).out.find(R"("vnev":"B")"), std::string::npos);
 }
 
 TEST(Cli, BadUsageExitsTwo) {

@@ -17,6 +17,7 @@
 #include "phonebook/booklock.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/newfile.h"
+#include "tests/phonebook/sanitizer.h"
 #include "tests/phonebook/test_support.h"
 
 namespace cimtekercs {
@@ -31,17 +32,7 @@ using testing::RunCli;
 using testing::ScratchDir;
 using testing::WriteBytes;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
+using testing::kUnderAddressSanitizer;
 
 RecordStore StoreOf(std::size_t count, const char* name) {
   RecordStore store;

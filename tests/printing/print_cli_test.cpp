@@ -1,6 +1,8 @@
 // cimtekercs-cli print, run as a separate program.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -69,6 +71,23 @@ TEST(PrintCli, ErrorsAndUsage) {
   const auto help = RunCli({"print", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: cimtekercs-cli print BOOK --pdf OUT.pdf\n", 0), 0u);
+}
+
+TEST(PrintCli, ItsLineOnAFullStandardOutputIsAFailureAndAnEmptyBookPrints) {
+  testing::ScratchDir dir;
+  const std::string book = dir.File("b.cir");
+  testing::WriteBytes(book, testing::BookBytes({testing::Person("Kiss")}));
+  if (::access("/dev/full", W_OK) == 0) {
+    const auto full = RunCli({"print", book, "--pdf", dir.File("o.pdf")}, {.stdout_path = "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "Disk full.\n");
+  }
+  // The file a book whose last record was deleted leaves.
+  testing::WriteBytes(book, "");
+  const auto empty = RunCli({"print", book, "--pdf", dir.File("e.pdf")});
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.out.rfind("0 records on 1 page", 0), 0u) << empty.out;
+  EXPECT_EQ(testing::PdfPageCount(dir.File("e.pdf")), 1);
 }
 
 }  // namespace

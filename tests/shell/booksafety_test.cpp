@@ -1,6 +1,7 @@
 // Work the windows never lose: one window per book, another writer's book refused, typed records
 // on close, the commit button's life, errors that reach the event loop.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -151,6 +152,53 @@ TEST_F(BookSafetyTest, AnErrorThatReachesTheEventLoopIsReportedAndTheProgramGoes
   EXPECT_EQ(TDialogs::Log()[0].text, QStringLiteral("Out of memory."));
   EXPECT_EQ(TDialogs::Log()[1].text, QStringLiteral("Unexpected state."));
   EXPECT_NE(NewBook(), nullptr);
+}
+
+TEST_F(BookSafetyTest, AZeroByteBookOpensAsABookWithoutRecords) {
+  // What deleting a book's last record leaves.
+  const std::string path = Path("ures.cir");
+  WriteFile(path, "");
+  TCimtekercs_form* book = Open(path);
+  ASSERT_NE(book, nullptr);
+  EXPECT_TRUE(MessageTitles().isEmpty());
+  EXPECT_TRUE(book->Book().FileOpen());
+  EXPECT_EQ(book->windowTitle(), QStringLiteral("Címtekercs - ") + QString::fromStdString(path));
+  EXPECT_EQ(Status(0), QStringLiteral("0:0"));
+  EXPECT_FALSE(book->PanelsVisible());
+
+  Trigger("Autosave1");
+  Trigger("UjElemButton");
+  Type(Edit(book, "vnev"), QStringLiteral("Első"));
+  Trigger("felvitel");
+  EXPECT_EQ(ReadFile(path), OneRecordBook("Els\xF4"));
+  EXPECT_EQ(Status(0), QStringLiteral("1:1"));
+}
+
+TEST_F(BookSafetyTest, AfterAFailedAutosaveTheRecordPanelShowsTheFirstRecordAgain) {
+  const std::string path = Path("konyv.cir");
+  WriteFile(path, OneRecordBook("Kiss"));
+  TCimtekercs_form* book = Open(path);
+  ASSERT_NE(book, nullptr);
+  Trigger("Autosave1");
+  Trigger("UjElemButton");
+  Type(Edit(book, "vnev"), QStringLiteral("Nagy"));
+  // The file may not grow: the append meets a full disk.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit limited = old;
+  limited.rlim_cur = kRecordSize;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  Trigger("felvitel");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+
+  ASSERT_FALSE(TDialogs::Log().empty());
+  EXPECT_EQ(TDialogs::Log().back().title, QStringLiteral("Címtekercs"));
+  EXPECT_EQ(TDialogs::Log().back().text, QStringLiteral("Disk full."));
+  EXPECT_TRUE(book->PanelsVisible());
+  EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Kiss"));
+  EXPECT_EQ(Status(0), QStringLiteral("2:1"));
+  EXPECT_FALSE(Action("felvitel")->isVisible());
+  EXPECT_EQ(ReadFile(path), OneRecordBook("Kiss"));
 }
 
 TEST(ProgramProcess, IgnoresTheFileSizeSignal) {

@@ -467,7 +467,7 @@ TEST_F(MainformTest, OpenFailureIsReportedAndLeavesTheWindowMinimised) {
   };
   const Case cases[] = {
       {"no such file", "missing", "File not found."},
-      {"empty file", "", "Read beyond end of file."},
+      {"part of a record", "x", "Read beyond end of file."},
   };
   for (const Case& c : cases) {
     const std::string path = Path(c.what);
