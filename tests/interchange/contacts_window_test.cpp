@@ -222,7 +222,7 @@ TEST_F(ContactsWindowTest, AHugeValueIsReportedByItsStartAndLength) {
   ASSERT_EQ(TDialogs::Log().back().title, QStringLiteral("Információ"));
   EXPECT_LT(LastMessage().size(), 1000);
   EXPECT_TRUE(LastMessage().contains(QStringLiteral("x…\" (2097156 karakter) -> \"Nagyxxx")))
-      << LastMessage().left(400);
+      << LastMessage().left(400).toStdString();
   EXPECT_EQ(main->ActivePhoneBook()->Book().Record(0).vnev.Text(), "Nagy" + std::string(36, 'x'));
 }
 

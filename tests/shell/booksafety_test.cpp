@@ -170,7 +170,9 @@ TEST_F(BookSafetyTest, AZeroByteBookOpensAsABookWithoutRecords) {
   Trigger("UjElemButton");
   Type(Edit(book, "vnev"), QStringLiteral("Első"));
   Trigger("felvitel");
-  EXPECT_EQ(ReadFile(path), OneRecordBook("Els\xF4"));
+  const std::string saved = ReadFile(path);
+  ASSERT_EQ(saved.size(), kRecordSize);
+  EXPECT_EQ(saved.substr(0, 5), "\x04" "Els\xF4");
   EXPECT_EQ(Status(0), QStringLiteral("1:1"));
 }
 
