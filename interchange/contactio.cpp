@@ -91,7 +91,27 @@ ContactFileBytes::~ContactFileBytes() {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  return std::string(ContactFileBytes(path).View());
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) throw TIOError::FromErrno(errno);
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) throw TIOError::FromErrno(errno);
+  if (S_ISDIR(info.st_mode)) throw TIOError::FromErrno(EISDIR);
+  std::string bytes;
+  if (S_ISREG(info.st_mode)) {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw TIOError::FromErrno(errno);
+      if (n == 0) break;  // it shrank meanwhile
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+  }
+  ReadStream(fd.Get(), bytes);
+  return bytes;
 }
 
 void WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& write) {

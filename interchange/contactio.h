@@ -1,5 +1,4 @@
-// Contact files on disk: read without a copy of their own, written beside the target and renamed
-// over it.
+// Contact files on disk: read as they are walked, written beside the target and renamed over it.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +10,10 @@
 
 namespace cimtekercs::interchange {
 
-// The bytes of a contact file. A regular file is mapped and read as it is walked, however big; a
-// stream (a pipe, a device) is read up to kMostStreamBytes (64 MiB), beyond which it is refused as memory it
-// would take ("Out of memory"): /dev/zero never ends. Throws TIOError.
+// The bytes of a contact file, for the command line. A regular file is mapped and read as it is
+// walked, however big (a file cut short meanwhile stops the command, its book unwritten); a
+// stream (a pipe, a device) is read up to kMostStreamBytes, beyond which it is refused as memory
+// it would take ("Out of memory"): /dev/zero never ends. Throws TIOError.
 class ContactFileBytes {
  public:
   static constexpr std::size_t kMostStreamBytes = std::size_t{64} << 20;
@@ -32,7 +32,9 @@ class ContactFileBytes {
   std::string_view view_;
 };
 
-// The whole file, copied. Throws TIOError as ContactFileBytes does.
+// The whole file, read into memory rather than mapped: a mapped file that another program cuts
+// short kills the reader, which the window, holding the user's unsaved books, must never risk.
+// Streams are bounded as ContactFileBytes bounds them. Throws TIOError.
 std::string ReadWholeFile(const std::string& path);
 
 // Writes the file at `path` with the text `write` hands to its sink: into a new file in the folder

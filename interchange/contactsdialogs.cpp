@@ -38,9 +38,9 @@ std::optional<ImportResult> AskContactsToImport(QWidget* parent) {
   std::optional<ContactFormat> format;
   if (choice->filter == kVCardFiles) format = ContactFormat::VCard;
   if (choice->filter == kCsvFiles) format = ContactFormat::Csv;
-  const ContactFileBytes bytes(LocalPath(choice->name));
+  const std::string bytes = ReadWholeFile(LocalPath(choice->name));
   try {
-    return ReadContactFile(bytes.View(), format);
+    return ReadContactFile(bytes, format);
   } catch (const ImportError& error) {
     TDialogs::Message(parent, QMessageBox::Critical, QStringLiteral("Hiba"),
                       QString::fromUtf8(error.what()) + QStringLiteral("."), QMessageBox::Ok);
