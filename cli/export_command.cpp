@@ -2,15 +2,17 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 
 #include "cli/args.h"
 #include "cli/command.h"
 #include "interchange/contactio.h"
 #include "interchange/csvwriter.h"
 #include "interchange/vcardwriter.h"
-#include "phonebook/adatlaplista.h"
+#include "phonebook/filerecordsource.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/newfile.h"
+#include "phonebook/recordfile.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -30,7 +32,7 @@ void CheckFormat(const Args& args) {
 }
 
 // The book's text in the chosen format, handed to `sink` block by block as it is made.
-void Export(const Args& args, const RecordStore& records, const interchange::TextSink& sink) {
+void Export(const Args& args, const RecordSource& records, const interchange::TextSink& sink) {
   if (args.Flag("csv")) return interchange::WriteCsv(records, SeparatorOption(args), sink);
   interchange::WriteVCards(
       records, args.Flag("vcard4") ? interchange::VCardVersion::V4 : interchange::VCardVersion::V3,
@@ -47,9 +49,14 @@ int RunExport(const std::vector<std::string>& raw) {
   const bool to_file = args.Positionals().size() == 2;
   // The export never goes over the book, whatever name or link leads to it.
   if (to_file && IsSameFile(path, args.Positionals()[1])) throw UsageError("OUT is the book itself");
-  TAdatlapLista book;
+  // The book is read block by block as it is written out: memory stays small however big it is.
+  RecordFile book;
+  std::optional<FileRecordSource> records;
   try {
-    book.OpenBook(path);
+    book = RecordFile::OpenForReading(path);
+    records.emplace(book);
+    // A book that cannot be read whole is not exported.
+    if (!records->Whole()) throw TIOError(kReadBeyondEnd);
   } catch (const TIOError& error) {
     std::cerr << path << ": " << error.what() << ".\n";
     return kExitFailure;
@@ -58,7 +65,7 @@ int RunExport(const std::vector<std::string>& raw) {
     const std::string& out = args.Positionals()[1];
     try {
       interchange::WriteExportFile(
-          out, [&](const interchange::TextSink& sink) { Export(args, book.Records(), sink); });
+          out, [&](const interchange::TextSink& sink) { Export(args, *records, sink); });
     } catch (const TIOError& error) {
       std::cerr << out << ": " << error.what() << ".\n";
       return kExitFailure;
@@ -66,7 +73,7 @@ int RunExport(const std::vector<std::string>& raw) {
     return kExitOk;
   }
   try {
-    Export(args, book.Records(), interchange::DescriptorSink(STDOUT_FILENO));
+    Export(args, *records, interchange::DescriptorSink(STDOUT_FILENO));
   } catch (const TIOError& error) {
     std::cerr << error.what() << ".\n";
     return kExitFailure;

@@ -78,9 +78,10 @@ void ExportBook(QWidget* parent, const TAdatlapLista& book) {
     throw std::runtime_error("Az export nem kerülhet a címtekercs fájljának helyére");
   }
   const VCardVersion version = choice->filter == kVCard4 ? VCardVersion::V4 : VCardVersion::V3;
+  const StoreRecordSource records(book.Records());
   WriteExportFile(path, [&](const TextSink& sink) {
-    if (csv) return WriteCsv(book.Records(), kDefaultCsvSeparator, sink);
-    WriteVCards(book.Records(), version, sink);
+    if (csv) return WriteCsv(records, kDefaultCsvSeparator, sink);
+    WriteVCards(records, version, sink);
   });
 }
 

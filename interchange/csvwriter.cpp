@@ -42,17 +42,18 @@ void AppendCsvRow(std::string& out, const TAdatlap& record, char separator) {
   AppendRow(out, RecordToContact(record), separator);
 }
 
-void WriteCsv(const RecordStore& records, char separator, const TextSink& sink) {
+void WriteCsv(const RecordSource& records, char separator, const TextSink& sink) {
   std::string out = "\xEF\xBB\xBF";
   out.reserve(kTextBlock + 4096);
   AppendCsvHeadings(out, separator);
   Contact contact;
-  records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
+  records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t) {
     for (std::size_t i = 0; i < count; ++i) {
       RecordToContact(first[i], contact);
       AppendRow(out, contact, separator);
       PassOn(out, sink);
     }
+    return true;
   });
   PassOn(out, sink, /*last=*/true);
 }
@@ -61,7 +62,8 @@ std::string WriteCsv(const RecordStore& records, char separator) {
   std::string out;
   // Room for long rows: pages of it never written cost nothing.
   ReserveWithHugePages(out, records.Size() * 384);
-  WriteCsv(records, separator, [&out](std::string_view block) { out.append(block); });
+  WriteCsv(StoreRecordSource(records), separator,
+           [&out](std::string_view block) { out.append(block); });
   return out;
 }
 

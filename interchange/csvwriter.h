@@ -5,6 +5,7 @@
 
 #include "interchange/textsink.h"
 #include "phonebook/adatlap.h"
+#include "phonebook/recordsource.h"
 #include "phonebook/recordstore.h"
 
 namespace cimtekercs::interchange {
@@ -16,8 +17,9 @@ void AppendCsvHeadings(std::string& out, char separator);
 void AppendCsvRow(std::string& out, const TAdatlap& record, char separator);
 
 // The headings, then every record in list order (all-zero ones too: the book comes back whole),
-// handed to `sink` block by block.
-void WriteCsv(const RecordStore& records, char separator, const TextSink& sink);
+// handed to `sink` block by block as they are read (from memory or, block by block, from the
+// book's file). TIOError passes through.
+void WriteCsv(const RecordSource& records, char separator, const TextSink& sink);
 // The same as one text.
 std::string WriteCsv(const RecordStore& records, char separator = kDefaultCsvSeparator);
 

@@ -66,18 +66,19 @@ void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version)
   AppendCard(out, line, RecordToContact(record), version);
 }
 
-void WriteVCards(const RecordStore& records, VCardVersion version, const TextSink& sink) {
+void WriteVCards(const RecordSource& records, VCardVersion version, const TextSink& sink) {
   std::string out;
   out.reserve(kTextBlock + 8192);
   std::string line;
   Contact contact;
-  records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
+  records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t) {
     for (std::size_t i = 0; i < count; ++i) {
       if (IsBlank(first[i])) continue;
       RecordToContact(first[i], contact);
       AppendCard(out, line, contact, version);
       PassOn(out, sink);
     }
+    return true;
   });
   PassOn(out, sink, /*last=*/true);
 }
@@ -86,7 +87,8 @@ std::string WriteVCards(const RecordStore& records, VCardVersion version) {
   std::string out;
   // Room for long cards: pages of it never written cost nothing.
   ReserveWithHugePages(out, records.Size() * 512);
-  WriteVCards(records, version, [&out](std::string_view block) { out.append(block); });
+  WriteVCards(StoreRecordSource(records), version,
+              [&out](std::string_view block) { out.append(block); });
   return out;
 }
 

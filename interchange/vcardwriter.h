@@ -5,6 +5,7 @@
 
 #include "interchange/textsink.h"
 #include "phonebook/adatlap.h"
+#include "phonebook/recordsource.h"
 #include "phonebook/recordstore.h"
 
 namespace cimtekercs::interchange {
@@ -15,8 +16,8 @@ enum class VCardVersion { V3, V4 };
 void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version);
 
 // Every record in list order, except all-zero ones (begun and never committed), handed to `sink`
-// block by block.
-void WriteVCards(const RecordStore& records, VCardVersion version, const TextSink& sink);
+// block by block as they are read. TIOError passes through.
+void WriteVCards(const RecordSource& records, VCardVersion version, const TextSink& sink);
 // The same as one text.
 std::string WriteVCards(const RecordStore& records, VCardVersion version);
 
