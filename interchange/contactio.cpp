@@ -48,7 +48,7 @@ std::string ReadWholeFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) throw TIOError::FromErrno(EISDIR);
   std::string bytes;
   if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[1 << 16];
+  alignas(4096) char buffer[1 << 16];  // the kernel copies into a page-aligned block fastest
   while (true) {
     const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
