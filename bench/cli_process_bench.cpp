@@ -1,5 +1,6 @@
 // Whole cimtekercs-cli processes beside the plainest programs doing the same kind of work: a search
-// over a big book against `cat BOOK > /dev/null`, and the start-up of a search of a one-record book
+// over a big book against `cat BOOK > /dev/null` and against the plainest reader of the file with
+// its buffer on a page boundary and 16 bytes past one (read_probe), and the start-up of a search of a one-record book
 // against /bin/true. Run by hand; the book goes to $CIMTEKERCS_BENCH_DIR (default: beside the build) and is
 // removed at the end. CIMTEKERCS_BENCH_RECORDS sets its size (default 1,000,000).
 #include <benchmark/benchmark.h>
@@ -90,6 +91,20 @@ void CatBook(benchmark::State& state) {
 }
 BENCHMARK(CatBook)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The plainest reader, its buffer aligned as the book's readers align theirs.
+void ProbeReadAligned(benchmark::State& state) {
+  const std::string& book = BigBook();
+  for (auto _ : state) Run({READ_PROBE, book, "0"});
+}
+BENCHMARK(ProbeReadAligned)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 16 bytes past a page boundary, where the heap puts a big block.
+void ProbeReadOffset16(benchmark::State& state) {
+  const std::string& book = BigBook();
+  for (auto _ : state) Run({READ_PROBE, book, "16"});
+}
+BENCHMARK(ProbeReadOffset16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void CliSearch(benchmark::State& state) {
   const std::string& book = BigBook();
   for (auto _ : state) Run({CIMTEKERCS_CLI, "search", book, "kov\xC3\xA1" "cs12347"});
@@ -119,6 +134,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   cimtekercs::bench::RunAndPrintRatios({
       {"CliSearch", "CatBook", "goal: at most 3"},
+      {"CliSearch", "ProbeReadAligned", "the read's own floor"},
+      {"ProbeReadOffset16", "ProbeReadAligned", "a misaligned buffer"},
+      {"CatBook", "ProbeReadAligned", ""},
       {"CliDetailed", "CatBook", ""},
       {"CliStartup", "TrueStartup", "goal: at most 2"},
   });

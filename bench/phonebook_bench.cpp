@@ -14,6 +14,7 @@
 #include "bench/bench_folder.h"
 #include "bench/ratio_reporter.h"
 #include "phonebook/adatlaplista.h"
+#include "phonebook/alignedbuffer.h"
 
 namespace {
 
@@ -93,22 +94,24 @@ class FaultCounter {
 
 std::size_t FileSize(int fd) { return static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)); }
 
-std::string ReadWhole(const std::string& path) {
+// Page-aligned, as the book's own buffers are: the kernel copies into memory 16 bytes past a page
+// (where the heap puts big blocks) several times slower, which would flatter the book's code.
+TAlignedBuffer ReadWhole(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
-  std::string bytes(FileSize(fd), '\0');
-  ReadInto(fd, bytes.data(), bytes.size());
+  TAlignedBuffer bytes(FileSize(fd));
+  ReadInto(fd, bytes.Data(), bytes.Size());
   ::close(fd);
   return bytes;
 }
 
-// The file read into fresh memory, as an open must: nothing filled before the read.
+// The file read into fresh page-aligned memory, as an open must: nothing filled before the read.
 void RawRead(benchmark::State& state) {
   const std::string& path = BookPath();
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     const std::size_t size = FileSize(fd);
-    auto bytes = std::make_unique_for_overwrite<char[]>(size);
-    benchmark::DoNotOptimize(ReadInto(fd, bytes.get(), size));
+    TAlignedBuffer bytes(size);
+    benchmark::DoNotOptimize(ReadInto(fd, bytes.Data(), size));
     ::close(fd);
   }
   state.SetBytesProcessed(state.iterations() * kRecords * 896);
@@ -148,20 +151,20 @@ void OpenBook(benchmark::State& state) {
 BENCHMARK(OpenBook)->Unit(benchmark::kMillisecond);
 
 void RawWriteFsync(benchmark::State& state) {
-  const std::string bytes = ReadWhole(BookPath());
+  const TAlignedBuffer bytes = ReadWhole(BookPath());
   const std::string path = BenchFolder() + "/raw.cir";
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < bytes.Size()) {
+      const ssize_t n = ::write(fd, bytes.Data() + done, bytes.Size() - done);
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
     ::fsync(fd);
     ::close(fd);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.Size()));
 }
 BENCHMARK(RawWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 

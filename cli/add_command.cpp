@@ -10,6 +10,7 @@
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
+#include "phonebook/bookrewrite.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/newfile.h"
 
@@ -114,11 +115,9 @@ int RunAdd(const std::vector<std::string>& raw) {
     try {
       if (Exists(path)) {
         // Only the writer holding the book's lock appends, after its last whole record; a book
-        // that cannot be read whole is never written to.
-        book.OpenBookToWrite(path, kCliLockWait);
-        book.SetAutoSave(true);
-        book.BeginRecord();
-        book.CommitRecord(entered, prompts);
+        // that cannot be read whole is never written to. Its records are not read.
+        RecordFile file = OpenLockedBook(path, kCliLockWait);
+        AppendToBook(file, entered);
       } else {
         try {
           CheckCanCreate(path);

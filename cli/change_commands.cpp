@@ -1,6 +1,7 @@
 // cimtekercs-cli edit and delete: correct or remove records of a book and save it whole.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -63,10 +64,10 @@ void StoreListOption(const Args& args, const char* option, std::array<ShortStrin
   StoreSlotList(list, entries);
 }
 
-bool InRange(const TAdatlapLista& book, long long n, const char* command) {
-  if (n <= static_cast<long long>(book.ListSize())) return true;
+bool InRange(std::size_t records, long long n, const char* command) {
+  if (n <= static_cast<long long>(records)) return true;
   std::cerr << "cimtekercs-cli " << command << ": the book has no record " << n << " (it holds "
-            << book.ListSize() << ")\n";
+            << records << ")\n";
   return false;
 }
 
@@ -97,10 +98,14 @@ int RunEdit(const std::vector<std::string>& raw) {
   StoreListOption(args, "email", given.email, cut);
   StoreListOption(args, "web", given.web, cut);
 
-  return ChangeBook(args.Positionals()[0], [&](TAdatlapLista& book) {
-    if (!InRange(book, n, "edit")) return false;
+  return RewriteBookFile(args.Positionals()[0], [&](const RecordFile& file, std::size_t records,
+                                                    TRecordChanges& changes) {
+    if (!InRange(records, n, "edit")) return false;
     const std::size_t index = static_cast<std::size_t>(n - 1);
-    const TAdatlap& stored = book.Record(index);
+    TAdatlap stored;
+    if (file.ReadAt(index * std::uint64_t{kRecordSize}, &stored, kRecordSize) != kRecordSize) {
+      throw TIOError(kReadBeyondEnd);
+    }
     // Every field as stored, then the given ones over it: a correction as the window makes it.
     TAdatlap edited = CorrectedRecord(stored, stored, stored);
     const auto take = [&](const char* option, auto member) {
@@ -117,7 +122,7 @@ int RunEdit(const std::vector<std::string>& raw) {
     take("tel", &TAdatlap::tel);
     take("email", &TAdatlap::email);
     take("web", &TAdatlap::web);
-    book.ReplaceTexts(index, CorrectedRecord(stored, stored, edited));
+    changes.replaced[index] = CorrectedRecord(stored, stored, edited);
     return true;
   });
 }
@@ -129,12 +134,11 @@ int RunDelete(const std::vector<std::string>& raw) {
   for (std::size_t i = 1; i < args.Positionals().size(); ++i) {
     numbers.insert(RecordNumber(args.Positionals()[i]));
   }
-  return ChangeBook(args.Positionals()[0], [&](TAdatlapLista& book) {
-    if (!InRange(book, *numbers.rbegin(), "delete")) return false;
-    // From the last one down, so every number still means the record it meant before.
-    for (auto n = numbers.rbegin(); n != numbers.rend(); ++n) {
-      book.DeleteRecord(static_cast<std::size_t>(*n - 1));
-    }
+  return RewriteBookFile(args.Positionals()[0], [&](const RecordFile&, std::size_t records,
+                                                    TRecordChanges& changes) {
+    if (!InRange(records, *numbers.rbegin(), "delete")) return false;
+    // Every number means the record it meant in the book as it was.
+    for (const long long n : numbers) changes.deleted.insert(static_cast<std::size_t>(n - 1));
     return true;
   });
 }

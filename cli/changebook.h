@@ -7,8 +7,11 @@
 
 #include "cli/command.h"
 #include "phonebook/adatlaplista.h"
+#include "phonebook/bookfile.h"
 #include "phonebook/booklock.h"
+#include "phonebook/bookrewrite.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/recordfile.h"
 
 namespace cimtekercs::cli {
 
@@ -30,6 +33,24 @@ int ChangeBook(const std::string& path, F&& change) {
   } catch (const std::runtime_error& error) {
     // The system's collation data without a Hungarian order.
     std::cerr << "cimtekercs-cli: " << error.what() << '\n';
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+// Changes a few records of BOOK without loading it: `plan(file, records, changes)` looks at the
+// locked book of `records` whole records and says what changes (false: refused, nothing written);
+// the book then streams into its replacement. Exit status as ChangeBook's.
+template <class F>
+int RewriteBookFile(const std::string& path, F&& plan) {
+  try {
+    RecordFile file = OpenLockedBook(path, kCliLockWait);
+    const std::size_t records = WholeRecords(file);
+    TRecordChanges changes;
+    if (!plan(file, records, changes)) return kExitFailure;
+    RewriteBook(file, path, changes);
+  } catch (const TIOError& error) {
+    std::cerr << error.what() << ".\n";
     return kExitFailure;
   }
   return kExitOk;

@@ -20,7 +20,12 @@ int RunDump(const std::vector<std::string>& raw) {
     const RecordFile file = RecordFile::OpenForReading(args.Positionals()[0]);
     const FileRecordSource records(file);
     records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t) {
-      for (std::size_t i = 0; i < count; ++i) out.Line(RecordJson(first[i]));
+      for (std::size_t i = 0; i < count; ++i) {
+        char* line = out.Room(kMostRecordJson + 1);
+        const std::size_t length = WriteRecordJson(first[i], line);
+        line[length] = '\n';
+        out.Commit(length + 1);
+      }
       return true;
     });
     // What was whole before a damaged end has been printed.

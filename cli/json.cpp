@@ -1,6 +1,9 @@
 #include "cli/json.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "phonebook/ansitext.h"
 
@@ -26,7 +29,83 @@ void AppendSlots(std::string& out, const char* name, const Slots& slots) {
   out += ']';
 }
 
+// Every byte's JSON form inside a string literal (its character in UTF-8, escaped where JSON wants
+// it), at most six bytes, kept in one word so that it is stored with one move.
+struct ByteForm {
+  std::uint64_t bytes;
+  std::uint64_t length;
+};
+
+std::array<ByteForm, 256> MakeByteForms() {
+  std::array<ByteForm, 256> forms{};
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    const std::string quoted = JsonString(ansitext::ToUtf8(std::string_view(&byte, 1)));
+    const std::string_view form = std::string_view(quoted).substr(1, quoted.size() - 2);
+    std::memcpy(&forms[b].bytes, form.data(), form.size());
+    forms[b].length = form.size();
+  }
+  return forms;
+}
+
+const std::array<ByteForm, 256>& ByteForms() {
+  static const std::array<ByteForm, 256> forms = MakeByteForms();
+  return forms;
+}
+
+// Copies a literal's characters (not its closing zero) and moves `out` past them.
+template <std::size_t N>
+void Put(char*& out, const char (&text)[N]) {
+  std::memcpy(out, text, N - 1);
+  out += N - 1;
+}
+
+void PutText(char*& out, std::string_view bytes, const std::array<ByteForm, 256>& forms) {
+  for (const char c : bytes) {
+    const ByteForm& form = forms[static_cast<unsigned char>(c)];
+    std::memcpy(out, &form.bytes, sizeof form.bytes);
+    out += form.length;
+  }
+}
+
+template <class Slots>
+void PutSlots(char*& out, const Slots& slots, const std::array<ByteForm, 256>& forms) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (i > 0) Put(out, "\",\"");
+    PutText(out, slots[i].View(), forms);
+  }
+}
+
 }  // namespace
+
+std::size_t WriteRecordJson(const TAdatlap& r, char* const start) {
+  const std::array<ByteForm, 256>& forms = ByteForms();
+  char* out = start;
+  Put(out, "{\"vnev\":\"");
+  PutText(out, r.vnev.View(), forms);
+  Put(out, "\",\"knev\":\"");
+  PutText(out, r.knev.View(), forms);
+  Put(out, "\",\"enev\":\"");
+  PutText(out, r.enev.View(), forms);
+  Put(out, "\",\"orszag\":\"");
+  PutText(out, r.orszag.View(), forms);
+  Put(out, "\",\"varos\":\"");
+  PutText(out, r.varos.View(), forms);
+  Put(out, "\",\"irsz\":\"");
+  PutText(out, r.irsz.View(), forms);
+  Put(out, "\",\"utca\":\"");
+  PutText(out, r.utca.View(), forms);
+  Put(out, "\",\"hazsz\":\"");
+  PutText(out, r.hazsz.View(), forms);
+  Put(out, "\",\"tel\":[\"");
+  PutSlots(out, r.tel, forms);
+  Put(out, "\"],\"email\":[\"");
+  PutSlots(out, r.email, forms);
+  Put(out, "\"],\"web\":[\"");
+  PutSlots(out, r.web, forms);
+  Put(out, "\"]}");
+  return static_cast<std::size_t>(out - start);
+}
 
 std::string JsonString(std::string_view utf8) {
   std::string out = "\"";

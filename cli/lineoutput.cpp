@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "phonebook/ioerror.h"
 
@@ -19,30 +20,45 @@ void ThrowIfFailed() {
   if (failed_errno != 0) throw OutputError(TIOError::FromErrno(failed_errno).what());
 }
 
-void WriteOut(std::string& buffer) {
-  if (failed_errno == 0 && !buffer.empty()) {
+void WriteOut(const char* bytes, std::size_t size) {
+  if (failed_errno == 0 && size > 0) {
     errno = 0;
-    if (std::fwrite(buffer.data(), 1, buffer.size(), stdout) != buffer.size() ||
-        std::fflush(stdout) != 0) {
-      Fail(errno);
-    }
+    if (std::fwrite(bytes, 1, size, stdout) != size || std::fflush(stdout) != 0) Fail(errno);
   }
-  buffer.clear();
 }
 
 }  // namespace
 
-LineOutput::~LineOutput() { WriteOut(buffer_); }
+// Room for a whole block and the largest piece asked for behind it.
+LineOutput::LineOutput() : buffer_(kBlock + kMostRoom) {}
+
+LineOutput::~LineOutput() { WriteOut(buffer_.Data(), filled_); }
 
 void LineOutput::Line(std::string_view text) {
   ThrowIfFailed();
-  buffer_ += text;
-  buffer_ += '\n';
-  if (buffer_.size() >= (1u << 20)) Flush();
+  if (text.size() >= kMostRoom) {
+    // A line longer than the room goes out on its own, after what came before it.
+    Flush();
+    WriteOut(text.data(), text.size());
+    WriteOut("\n", 1);
+    ThrowIfFailed();
+    return;
+  }
+  char* at = Room(text.size() + 1);
+  std::memcpy(at, text.data(), text.size());
+  at[text.size()] = '\n';
+  Commit(text.size() + 1);
+}
+
+char* LineOutput::Room(std::size_t bytes) {
+  ThrowIfFailed();
+  if (filled_ >= kBlock || filled_ + bytes > buffer_.Size()) Flush();
+  return buffer_.Data() + filled_;
 }
 
 void LineOutput::Flush() {
-  WriteOut(buffer_);
+  WriteOut(buffer_.Data(), filled_);
+  filled_ = 0;
   ThrowIfFailed();
 }
 

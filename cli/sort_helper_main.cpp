@@ -1,5 +1,7 @@
 // cimtekercs-cli-sort: run by cimtekercs-cli for its sort command, as `cimtekercs-cli-sort sort
 // BOOK`, with the command's own checks, texts and exit statuses.
+#include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,12 @@
 #include "cli/changebook.h"
 #include "cli/climain.h"
 #include "cli/command.h"
+#include "phonebook/bookfile.h"
+#include "phonebook/booklock.h"
+#include "phonebook/bookrewrite.h"
+#include "phonebook/ioerror.h"
 #include "phonebook/namesort.h"
+#include "phonebook/recordstore.h"
 
 namespace {
 
@@ -17,11 +24,25 @@ using namespace cimtekercs::cli;
 int RunSort(const std::vector<std::string>& raw) {
   const Args args(raw, {}, {});
   if (args.Positionals().size() != 1) throw UsageError("sort takes exactly one BOOK");
-  return ChangeBook(args.Positionals()[0], [](TAdatlapLista& book) {
-    const std::vector<std::size_t> order = NameOrder(book);
-    if (!IsIdentityOrder(order)) book.Reorder(order);
-    return true;
-  });
+  const std::string& path = args.Positionals()[0];
+  try {
+    // One writer at a time: the book's lock is held from reading to the end of the save.
+    RecordFile file = OpenLockedBook(path, kCliLockWait);
+    RecordStore records;
+    ReadAllRecords(file, records);
+    // The records are read once and written once, in their new order: keys and numbers are sorted,
+    // the records never moved in memory. A book already in order is not written.
+    const std::vector<std::size_t> order = NameOrder(records);
+    if (!IsIdentityOrder(order)) WriteBookInOrder(file, path, records, order);
+  } catch (const TIOError& error) {
+    std::cerr << error.what() << ".\n";
+    return kExitFailure;
+  } catch (const std::runtime_error& error) {
+    // The system's collation data without a Hungarian order.
+    std::cerr << "cimtekercs-cli: " << error.what() << '\n';
+    return kExitFailure;
+  }
+  return kExitOk;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void WriteAll(int fd, std::string_view bytes) {
 
 // A stream has no size to check first: it is read until it ends or passes the bound.
 void ReadStream(int fd, std::string& bytes) {
-  char buffer[1 << 16];
+  alignas(4096) char buffer[1 << 16];  // the kernel copies into a page-aligned block fastest
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -97,21 +97,19 @@ std::string ReadWholeFile(const std::string& path) {
   if (::fstat(fd.Get(), &info) != 0) throw TIOError::FromErrno(errno);
   if (S_ISDIR(info.st_mode)) throw TIOError::FromErrno(EISDIR);
   std::string bytes;
-  if (S_ISREG(info.st_mode)) {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw TIOError::FromErrno(errno);
-      if (n == 0) break;  // it shrank meanwhile
-      done += static_cast<std::size_t>(n);
-    }
-    bytes.resize(done);
+  if (!S_ISREG(info.st_mode)) {
+    ReadStream(fd.Get(), bytes);
     return bytes;
   }
-  ReadStream(fd.Get(), bytes);
-  return bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  alignas(4096) char buffer[1 << 16];  // the kernel copies into a page-aligned block fastest
+  while (true) {
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw TIOError::FromErrno(errno);
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
 }
 
 void WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& write) {

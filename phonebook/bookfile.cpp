@@ -18,17 +18,22 @@
 namespace cimtekercs {
 namespace {
 
-void WriteRuns(RecordFile& file, const RecordStore& store) {
+// The store's chunks begin on huge-page boundaries: every run is written from aligned memory.
+std::uint64_t WriteRuns(RecordFile& file, const RecordStore& store) {
   std::uint64_t offset = 0;
   store.ForEachRun([&](const TAdatlap* run, std::size_t count) {
     file.WriteAt(offset, run, count * kRecordSize);
     offset += count * kRecordSize;
   });
+  return offset;
 }
 
-void WriteInPlace(RecordFile& file, const RecordStore& store) {
-  WriteRuns(file, store);
-  file.Truncate(static_cast<std::uint64_t>(store.Size()) * kRecordSize);
+BookContent ListContent(const RecordStore& store) {
+  return [&store](RecordFile& out, bool) { return WriteRuns(out, store); };
+}
+
+void WriteInPlace(RecordFile& file, const BookContent& content) {
+  file.Truncate(content(file, /*in_place=*/true));
   file.Sync();
 }
 
@@ -37,16 +42,41 @@ std::string ResolvedTarget(const std::string& path) { return ResolvedPath(path);
 // The list is counted in 32-bit numbers (Count, Position, the link words).
 constexpr std::uint64_t kMostRecords = INT32_MAX;
 
-void WriteNewFile(RecordFile& file, const std::string& target, const RecordStore& store,
+void WriteNewFile(RecordFile& file, const std::string& target, const BookContent& content,
                   const struct stat* like) {
   TNewFile fresh(target, like);
-  WriteRuns(fresh.File(), store);
+  content(fresh.File(), /*in_place=*/false);
   fresh.File().Sync();
   fresh.Commit(/*replace=*/like != nullptr);
   file = fresh.Release();
 }
 
 }  // namespace
+
+std::size_t WholeRecords(const RecordFile& file) {
+  const std::uint64_t size = file.Size();
+  const std::uint64_t whole = size / kRecordSize;
+  if (whole > kMostRecords) throw TIOError(kOutOfMemory);
+  if (size == 0 || size % kRecordSize != 0) throw TIOError(kReadBeyondEnd);
+  return static_cast<std::size_t>(whole);
+}
+
+void LinkAsRead(TAdatlap& record, std::size_t index, std::size_t total) {
+  // ReadAllRecords reads a store chunk at a time, and each block read links its first record to
+  // the one before it and ends the list at its last.
+  constexpr std::size_t kBlock = RecordStore::kChunkRecords;
+  if (index % kBlock == 0) record.SetPrevLink(static_cast<std::uint32_t>(index));
+  if (index + 1 == total) {
+    record.SetNextLink(0);
+  } else if ((index + 1) % kBlock == 0) {
+    record.SetNextLink(static_cast<std::uint32_t>(index + 2));
+  }
+}
+
+void LinkInList(TAdatlap& record, std::size_t index, std::size_t total) {
+  record.SetPrevLink(static_cast<std::uint32_t>(index));
+  record.SetNextLink(index + 1 < total ? static_cast<std::uint32_t>(index + 2) : 0);
+}
 
 bool ReadAllRecords(const RecordFile& file, RecordStore& store, const ReadProgress& progress) {
   const std::uint64_t size = file.Size();
@@ -81,26 +111,30 @@ bool ReadAllRecords(const RecordFile& file, RecordStore& store, const ReadProgre
 }
 
 void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store) {
+  ReplaceBook(file, path, ListContent(store));
+}
+
+void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& content) {
   const std::string target = ResolvedTarget(path);
   struct stat st{};
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) throw TIOError::FromErrno(errno);
-    return WriteNewFile(file, target, store, nullptr);
+    return WriteNewFile(file, target, content, nullptr);
   }
-  if (!S_ISREG(st.st_mode)) return WriteInPlace(file, store);
+  if (!S_ISREG(st.st_mode)) return WriteInPlace(file, content);
   try {
-    WriteNewFile(file, target, store, &st);
+    WriteNewFile(file, target, content, &st);
   } catch (const TIOError& error) {
     // Only a folder that takes no new file, beside a book that is open for writing, is written in
     // place; for want of space, inodes, descriptors or a name the save fails and the book stays.
     if (error.Code() != kFileAccessDenied || !file.IsOpen() || !file.IsFileAt(target)) throw;
     // Whether the folder refused the new file or the rename: the new file is gone either way.
-    WriteInPlace(file, store);
+    WriteInPlace(file, content);
   }
 }
 
 void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store) {
-  WriteNewFile(file, ResolvedTarget(path), store, nullptr);
+  WriteNewFile(file, ResolvedTarget(path), ListContent(store), nullptr);
 }
 
 void AppendRecord(RecordFile& file, const TAdatlap& record) {

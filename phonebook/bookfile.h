@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,16 @@ using ReadProgress = std::function<bool(std::size_t read, std::size_t total)>;
 // when `progress` stopped it: the records read until then stay in the store.
 bool ReadAllRecords(const RecordFile& file, RecordStore& store, const ReadProgress& progress = {});
 
+// Writes a book's new content into `out` from its start and returns how many bytes it wrote.
+// `in_place` says that `out` is the book's own file (see ReplaceBook): every byte of the book the
+// writer still needs must then be read before the bytes over it are written.
+using BookContent = std::function<std::uint64_t(RecordFile& out, bool in_place)>;
+
+// Puts `content` in place of the book at `path`, bound as `file`, the one way a book's file is ever
+// replaced: see WriteWholeList, which is this with the list as the content. While `content` runs,
+// `file` is still the old book, open and locked, to read from.
+void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& content);
+
 // Writes `store` as the whole file at `path`, bound as `file`. The list goes to a new file beside the
 // target (newfile.h) that replaces it only once it is complete and synced, so a failure leaves the
 // old file as it was, byte for byte; `file` is then bound to the new one, which holds the book's
@@ -37,5 +48,18 @@ void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& 
 // Writes one record after the file's last whole record. A write that fails part-way is cut back
 // off, so the file keeps whole records only.
 void AppendRecord(RecordFile& file, const TAdatlap& record);
+
+// The link words of record `index` of a book of `total` records once ReadAllRecords has read it:
+// the stored ones, but where the reading joined its blocks (and at both ends) those of the list.
+void LinkAsRead(TAdatlap& record, std::size_t index, std::size_t total);
+
+// The link words of record `index` of a list of `total` records linked afresh (a sort, the records
+// after a deletion).
+void LinkInList(TAdatlap& record, std::size_t index, std::size_t total);
+
+// Throws what ReadAllRecords throws before it reads: TIOError(kReadBeyondEnd) for an empty book or
+// one ending in part of a record, kOutOfMemory for more records than a list counts. Returns the
+// number of records.
+std::size_t WholeRecords(const RecordFile& file);
 
 }  // namespace cimtekercs

@@ -11,14 +11,15 @@ namespace cimtekercs {
 FileRecordSource::FileRecordSource(const RecordFile& file)
     : file_(file),
       bytes_(file.Size()),
-      buffer_(std::make_unique_for_overwrite<TAdatlap[]>(kBlockRecords)) {}
+      buffer_(kBlockRecords * kRecordSize) {}
 
 bool FileRecordSource::ReadRun(std::size_t first, std::size_t count,
                                const RecordRunVisitor& visit) const {
+  TAdatlap* records = buffer_.As<TAdatlap>();
   const std::size_t bytes =
-      file_.ReadAt(static_cast<std::uint64_t>(first) * kRecordSize, buffer_.get(), count * kRecordSize);
+      file_.ReadAt(static_cast<std::uint64_t>(first) * kRecordSize, records, count * kRecordSize);
   const std::size_t whole = bytes / kRecordSize;
-  if (whole > 0 && !visit(buffer_.get(), whole, first)) return false;
+  if (whole > 0 && !visit(records, whole, first)) return false;
   if (whole < count) throw TIOError(kReadBeyondEnd);
   return true;
 }

@@ -3,8 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-
+#include "phonebook/alignedbuffer.h"
 #include "phonebook/recordfile.h"
 #include "phonebook/recordsource.h"
 
@@ -33,7 +32,7 @@ class FileRecordSource : public RecordSource {
 
   const RecordFile& file_;
   std::uint64_t bytes_;
-  std::unique_ptr<TAdatlap[]> buffer_;
+  mutable TAlignedBuffer buffer_;
 };
 
 }  // namespace cimtekercs

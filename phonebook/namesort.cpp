@@ -37,12 +37,17 @@ std::uint64_t KeyHead(std::string_view key) {
 
 std::vector<std::size_t> NameOrder(const TAdatlapLista& book) {
   const std::size_t size = book.ListSize();
-  std::vector<bool> kept_last(size, false);
   const std::size_t uncommitted =
       book.Count() < 0 ? size : size - std::min<std::size_t>(size, book.Count());
+  return NameOrder(book.Records(), uncommitted);
+}
+
+std::vector<std::size_t> NameOrder(const RecordStore& records, std::size_t uncommitted) {
+  const std::size_t size = records.Size();
+  std::vector<bool> kept_last(size, false);
   std::size_t to_keep = uncommitted;
   for (std::size_t i = size; i-- > 0 && to_keep > 0;) {
-    if (AllZeroTexts(book.Record(i))) {
+    if (AllZeroTexts(records[i])) {
       kept_last[i] = true;
       --to_keep;
     }
@@ -55,7 +60,7 @@ std::vector<std::size_t> NameOrder(const TAdatlapLista& book) {
   for (std::size_t i = 0; i < size; ++i) {
     if (kept_last[i]) continue;
     const auto offset = static_cast<std::uint32_t>(keys.size());
-    const std::size_t length = collator.AppendKey(book.Record(i), keys);
+    const std::size_t length = collator.AppendKey(records[i], keys);
     items.push_back({KeyHead(std::string_view(keys).substr(offset, length)),
                      static_cast<std::uint32_t>(i), offset, static_cast<std::uint32_t>(length)});
   }

@@ -13,6 +13,8 @@ namespace cimtekercs {
 // at the end: they are all zero, and so many of the all-zero records as the list holds uncommitted
 // ones (ListSize() - Count()) are kept behind the sorted records in their order.
 std::vector<std::size_t> NameOrder(const TAdatlapLista& book);
+// The same over records of which `uncommitted` all-zero ones are kept at the end.
+std::vector<std::size_t> NameOrder(const RecordStore& records, std::size_t uncommitted = 0);
 
 // The order that puts back what Reorder(order) did.
 std::vector<std::size_t> InverseOrder(const std::vector<std::size_t>& order);

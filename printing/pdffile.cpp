@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 #include "phonebook/ioerror.h"
@@ -18,7 +20,7 @@ constexpr std::size_t kBlock = 1 << 18;
 
 }  // namespace
 
-TPdfFile::TPdfFile(const std::string& path) {
+TPdfFile::TPdfFile(const std::string& path) : buffer_(kBlock) {
   struct stat st{};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
@@ -52,15 +54,22 @@ void TPdfFile::Finish() {
 }
 
 qint64 TPdfFile::writeData(const char* data, qint64 size) {
-  buffer_.append(data, static_cast<std::size_t>(size));
-  if (buffer_.size() >= kBlock) Flush();
+  auto left = static_cast<std::size_t>(size);
+  while (left > 0) {
+    const std::size_t n = std::min(left, kBlock - filled_);
+    std::memcpy(buffer_.Data() + filled_, data, n);
+    filled_ += n;
+    data += n;
+    left -= n;
+    if (filled_ == kBlock) Flush();
+  }
   return size;
 }
 
 void TPdfFile::Flush() {
   std::size_t done = 0;
-  while (error_ == 0 && done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (error_ == 0 && done < filled_) {
+    const ssize_t n = ::write(fd_, buffer_.Data() + done, filled_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error_ = n < 0 ? errno : ENOSPC;
@@ -68,7 +77,7 @@ void TPdfFile::Flush() {
     }
     done += static_cast<std::size_t>(n);
   }
-  buffer_.clear();
+  filled_ = 0;
 }
 
 }  // namespace cimtekercs

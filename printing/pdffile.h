@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "phonebook/alignedbuffer.h"
+
 namespace cimtekercs {
 
 class TNewFile;
@@ -31,7 +33,8 @@ class TPdfFile : public QIODevice {
   std::unique_ptr<TNewFile> fresh_;
   int fd_ = -1;
   int error_ = 0;
-  std::string buffer_;
+  TAlignedBuffer buffer_;
+  std::size_t filled_ = 0;
 };
 
 }  // namespace cimtekercs

@@ -1,5 +1,6 @@
-// The reading commands of cimtekercs-cli against the same work done on a loaded document: the same
-// output, errors and exit status for normal, damaged and partial books.
+// The commands of cimtekercs-cli that stream a book against the same work done on a loaded
+// document: the same output, errors and exit status, and the same bytes written, for normal,
+// damaged and partial books.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,7 +11,10 @@
 #include "cli/json.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
+#include "phonebook/booklock.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/namesort.h"
+#include "phonebook/recordedit.h"
 #include "search/searchrun.h"
 #include "search/talalat.h"
 #include "tests/phonebook/test_support.h"
@@ -21,6 +25,7 @@ namespace {
 using testing::BookBytes;
 using testing::CliResult;
 using testing::Person;
+using testing::ReadBytes;
 using testing::RunCli;
 using testing::ScratchDir;
 using testing::WriteBytes;
@@ -196,6 +201,124 @@ TEST(StreamedCommands, PrintWhatTheLoadedBookGives) {
       EXPECT_EQ(got.status, want.status);
       EXPECT_TRUE(got.out == want.out) << got.out.size() << " bytes, wanted " << want.out.size();
       EXPECT_EQ(got.err, want.err);
+    }
+  }
+}
+
+// Every byte value in every field and slot, and length bytes past their field's capacity.
+TEST(StreamedCommands, JsonWrittenInPlaceIsTheRecordsJson) {
+  std::vector<TAdatlap> records;
+  for (int start = 0; start < 256; start += 7) {
+    TAdatlap r = TAdatlap::Zeroed();
+    auto* bytes = reinterpret_cast<unsigned char*>(&r);
+    for (std::size_t b = 0; b < kRecordSize; ++b) bytes[b] = static_cast<unsigned char>(start + b);
+    records.push_back(r);
+  }
+  for (const TAdatlap& r : records) {
+    std::string written(cli::kMostRecordJson, '\0');
+    written.resize(cli::WriteRecordJson(r, written.data()));
+    EXPECT_EQ(written, cli::RecordJson(r));
+  }
+}
+
+// The writing commands, each beside the calls of the loaded document that did its work.
+struct Change {
+  std::vector<std::string> args;  // the book goes after the command's name
+  std::function<void(TAdatlapLista&)> change;
+};
+
+TAdatlap WithSurname(const TAdatlap& stored, const std::string& surname) {
+  TAdatlap edited = CorrectedRecord(stored, stored, stored);
+  edited.vnev.Store(surname);
+  return CorrectedRecord(stored, stored, edited);
+}
+
+std::vector<Change> Changes(std::size_t records) {
+  const auto edit = [](std::size_t index, std::string surname) {
+    return [=](TAdatlapLista& book) {
+      book.ReplaceTexts(index, WithSurname(book.Record(index), surname));
+    };
+  };
+  const auto remove = [](std::vector<std::size_t> indices) {
+    return [=](TAdatlapLista& book) {
+      for (auto i = indices.rbegin(); i != indices.rend(); ++i) book.DeleteRecord(*i);
+    };
+  };
+  const std::string last = std::to_string(records);
+  const std::size_t block = RecordStore::kChunkRecords;
+  return {
+      {{"edit", "1", "--vnev", "Kiss"}, edit(0, "Kiss")},
+      {{"edit", std::to_string(block + 1), "--vnev", "Őri"}, edit(block, "Ôri")},
+      {{"edit", last, "--vnev", "Nagy"}, edit(records - 1, "Nagy")},
+      {{"delete", "1"}, remove({0})},
+      {{"delete", last, std::to_string(block), "3"}, remove({2, block - 1, records - 1})},
+      {{"add", "--vnev", "Ötvös", "--tel", "1", "--tel", "2"},
+       [](TAdatlapLista& book) {
+         TAdatlap entered = TAdatlap::Zeroed();
+         entered.vnev.Store("Ötvös");
+         StoreSlotList(entered.tel, {"1", "2"});
+         testing::ScriptedPrompts prompts;
+         book.BeginRecord();
+         book.CommitRecord(entered, prompts);
+       }},
+      {{"sort"},
+       [](TAdatlapLista& book) {
+         const std::vector<std::size_t> order = NameOrder(book);
+         if (!IsIdentityOrder(order)) book.Reorder(order);
+       }},
+  };
+}
+
+// A book from another writer: beyond the first block a loaded book reads, link words arbitrary.
+std::string BookWithArbitraryLinks(int records) {
+  std::string bytes = BigBookBytes(records);
+  std::uint32_t noise = 777;
+  for (std::size_t at = 0; at < bytes.size(); at += kRecordSize) {
+    for (std::size_t b = offsetof(TAdatlap, prev); b < kRecordSize; ++b) {
+      noise = noise * 1103515245u + 12345u;
+      bytes[at + b] = static_cast<char>(noise >> 16);
+    }
+  }
+  return bytes;
+}
+
+TEST(StreamedCommands, WriteWhatTheLoadedBookSaves) {
+  ScratchDir dir;
+  const int records = static_cast<int>(RecordStore::kChunkRecords) + 40;
+  const std::string big = BookWithArbitraryLinks(records);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } books[] = {
+      {"normal", big},
+      {"partial", big.substr(0, 3000 * kRecordSize + 300)},
+      {"empty", ""},
+  };
+  const std::string path = dir.File("book.cir");
+  const std::string loaded_path = dir.File("loaded.cir");
+  for (const auto& book : books) {
+    for (const Change& change : Changes(static_cast<std::size_t>(records))) {
+      SCOPED_TRACE(change.args[0] + " " + (change.args.size() > 1 ? change.args[1] : "") + " on " +
+                   book.name);
+      WriteBytes(loaded_path, book.bytes);
+      CliResult want{0, "", ""};
+      try {
+        TAdatlapLista loaded;
+        loaded.OpenBookToWrite(loaded_path, kNoLockWait);
+        loaded.SetAutoSave(true);  // add commits as autosave does; the others save whole
+        change.change(loaded);
+        // What a commit left unsaved, or any other change, is saved whole.
+        if (loaded.Modified()) loaded.SaveAfterChange();
+      } catch (const TIOError& e) {
+        want = {1, "", std::string(e.what()) + ".\n"};
+      }
+      WriteBytes(path, book.bytes);
+      std::vector<std::string> args = change.args;
+      args.insert(args.begin() + 1, path);
+      const CliResult got = RunCli(args);
+      EXPECT_EQ(got.status, want.status);
+      EXPECT_EQ(got.err, want.err);
+      EXPECT_TRUE(ReadBytes(path) == ReadBytes(loaded_path));
     }
   }
 }
