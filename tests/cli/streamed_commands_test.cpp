@@ -248,14 +248,14 @@ std::vector<Change> Changes(std::size_t records) {
   const std::size_t block = RecordStore::kChunkRecords;
   return {
       {{"edit", "1", "--vnev", "Kiss"}, edit(0, "Kiss")},
-      {{"edit", std::to_string(block + 1), "--vnev", "Őri"}, edit(block, "Ôri")},
+      {{"edit", std::to_string(block + 1), "--vnev", "Őri"}, edit(block, "\xD4ri")},
       {{"edit", last, "--vnev", "Nagy"}, edit(records - 1, "Nagy")},
       {{"delete", "1"}, remove({0})},
       {{"delete", last, std::to_string(block), "3"}, remove({2, block - 1, records - 1})},
       {{"add", "--vnev", "Ötvös", "--tel", "1", "--tel", "2"},
        [](TAdatlapLista& book) {
          TAdatlap entered = TAdatlap::Zeroed();
-         entered.vnev.Store("Ötvös");
+         entered.vnev.Store("\xD6tv\xF6s");
          StoreSlotList(entered.tel, {"1", "2"});
          testing::ScriptedPrompts prompts;
          book.BeginRecord();

@@ -241,13 +241,44 @@ TEST(CliFaults, ABookBiggerThanMemoryIsAnErrorWithItsText) {
     std::filesystem::resize_file(book, static_cast<std::uintmax_t>(c.book_mb) * 1024 * 1024 /
                                            kRecordSize * kRecordSize);
     const auto size = std::filesystem::file_size(book);
+    // sort is the command that still holds the whole book in memory.
     const auto result =
-        RunCli({"add", book, "--vnev", "x"}, {.address_space_limit = c.limit_mb * 1024 * 1024});
+        RunCli({"sort", book}, {.address_space_limit = c.limit_mb * 1024 * 1024});
     EXPECT_EQ(result.signal, 0) << c.book_mb;
     EXPECT_EQ(result.status, 1) << c.book_mb;
     EXPECT_EQ(result.err, "Out of memory.\n") << c.book_mb;
     EXPECT_EQ(std::filesystem::file_size(book), size) << c.book_mb;
   }
+}
+
+// The commands that change a few records never hold the book: they work on one bigger than the
+// memory they may have.
+TEST(CliFaults, ABookBiggerThanMemoryTakesAddEditAndDelete) {
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer needs more address space";
+  ScratchDir dir;
+  const std::string book = dir.File("big.cir");
+  WriteBytes(book, "");
+  const std::uintmax_t records = 160 * 1024 * 1024 / kRecordSize;
+  std::filesystem::resize_file(book, records * kRecordSize);
+  const testing::CliOptions limit{.address_space_limit = 128 * 1024 * 1024};
+  const struct {
+    std::vector<std::string> args;
+    std::uintmax_t records_after;
+  } cases[] = {
+      {{"add", book, "--vnev", "x"}, records + 1},
+      {{"edit", book, "2", "--vnev", "y"}, records + 1},
+      {{"delete", book, "1"}, records},
+  };
+  for (const auto& c : cases) {
+    const auto result = RunCli(c.args, limit);
+    EXPECT_EQ(result.status, 0) << c.args[0] << ": " << result.err;
+    EXPECT_EQ(std::filesystem::file_size(book), c.records_after * kRecordSize) << c.args[0];
+  }
+  // The edited record 2 is the first once record 1 is gone.
+  TAdatlap first;
+  const RecordFile file = RecordFile::OpenForReading(book);
+  ASSERT_EQ(file.ReadAt(0, &first, kRecordSize), kRecordSize);
+  EXPECT_EQ(first.vnev.View(), "y");
 }
 
 TEST(OpenBook, ABookThatDoesNotFitLeavesTheDocumentEmpty) {
