@@ -57,7 +57,7 @@ std::size_t WholeRecords(const RecordFile& file) {
   const std::uint64_t size = file.Size();
   const std::uint64_t whole = size / kRecordSize;
   if (whole > kMostRecords) throw TIOError(kOutOfMemory);
-  if (size == 0 || size % kRecordSize != 0) throw TIOError(kReadBeyondEnd);
+  if (size % kRecordSize != 0) throw TIOError(kReadBeyondEnd);
   return static_cast<std::size_t>(whole);
 }
 

@@ -57,9 +57,8 @@ void LinkAsRead(TAdatlap& record, std::size_t index, std::size_t total);
 // after a deletion).
 void LinkInList(TAdatlap& record, std::size_t index, std::size_t total);
 
-// Throws what ReadAllRecords throws before it reads: TIOError(kReadBeyondEnd) for an empty book or
-// one ending in part of a record, kOutOfMemory for more records than a list counts. Returns the
-// number of records.
+// Throws TIOError(kReadBeyondEnd) for a book ending in part of a record, kOutOfMemory for more
+// records than a list counts. Returns the number of records (an empty file is a book of none).
 std::size_t WholeRecords(const RecordFile& file);
 
 }  // namespace cimtekercs

@@ -298,6 +298,9 @@ TEST(StreamedCommands, WriteWhatTheLoadedBookSaves) {
   const std::string loaded_path = dir.File("loaded.cir");
   for (const auto& book : books) {
     for (const Change& change : Changes(static_cast<std::size_t>(records))) {
+      // A record number beyond an empty book is refused before anything is read (CliEmptyBook).
+      const bool numbered = change.args[0] == "edit" || change.args[0] == "delete";
+      if (book.bytes.empty() && numbered) continue;
       SCOPED_TRACE(change.args[0] + " " + (change.args.size() > 1 ? change.args[1] : "") + " on " +
                    book.name);
       WriteBytes(loaded_path, book.bytes);
