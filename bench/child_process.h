@@ -15,8 +15,9 @@ extern char** environ;
 
 namespace cimtekercs::bench {
 
-// Runs `args` (args[0] a full path), standard input from /dev/null, standard output to `out` (/dev/null without one) and standard
-// error to /dev/null, and returns its peak resident memory in bytes; 0 when it did not exit 0.
+// Runs `args` (args[0] a full path), standard input from /dev/null, standard output to `out`
+// (/dev/null without one) and standard error to /dev/null, and returns its peak resident memory in
+// bytes; 0 when it did not exit 0.
 inline std::uint64_t RunForPeak(const std::vector<std::string>& args, const char* out = nullptr) {
   std::vector<char*> argv;
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -29,7 +29,9 @@ constexpr int kContacts = 100000;
 const char* const kSqlite = "/usr/bin/sqlite3";
 const char* const kAbook = "/usr/bin/abook";
 
-std::string InFolder(const char* name) { return BenchFolder() + "/" + name; }
+std::string InFolder(const char* name) {
+  return BenchFolder() + "/" + name;
+}
 
 // The program's own columns with a full contact a row: accented names, an address, three
 // telephones, two e-mail addresses and a web address.
@@ -43,8 +45,9 @@ const std::string& CsvFile() {
       for (int i = 0; i < kContacts; ++i) {
         const std::string n = std::to_string(i);
         text += "Kovács-" + n + ";Árpád;dr.;Magyar;Győr;9021;Kossuth Lajos utca;" +
-                std::to_string(i % 200 + 1) + ";+36 1 234 " + n + ";+36 30 555 0000;96/123-456;arpad" +
-                n + "@pelda.hu;a.kovacs@munka.hu;https://pelda.hu/~arpad\r\n";
+                std::to_string(i % 200 + 1) + ";+36 1 234 " + n +
+                ";+36 30 555 0000;96/123-456;arpad" + n +
+                "@pelda.hu;a.kovacs@munka.hu;https://pelda.hu/~arpad\r\n";
         interchange::PassOn(text, sink);
       }
       interchange::PassOn(text, sink, /*last=*/true);
@@ -102,62 +105,94 @@ void Measure(benchmark::State& state, Args args, Before before) {
 }
 
 // Every run writes a new file: abook refuses to write over one.
-void NoBook() { std::filesystem::remove(InFolder("new.cir")); }
-void NoDatabase() { std::filesystem::remove(InFolder("new.db")); }
-void NoAbook() { std::filesystem::remove(InFolder("new.abook")); }
-void NoVCard() { std::filesystem::remove(InFolder("out.vcf")); }
-void NoCsv() { std::filesystem::remove(InFolder("out.csv")); }
+void NoBook() {
+  std::filesystem::remove(InFolder("new.cir"));
+}
+void NoDatabase() {
+  std::filesystem::remove(InFolder("new.db"));
+}
+void NoAbook() {
+  std::filesystem::remove(InFolder("new.abook"));
+}
+void NoVCard() {
+  std::filesystem::remove(InFolder("out.vcf"));
+}
+void NoCsv() {
+  std::filesystem::remove(InFolder("out.csv"));
+}
 
 void ImportCsv(benchmark::State& state) {
-  Measure(state, [] { return std::vector<std::string>{CIMTEKERCS_CLI, "import", InFolder("new.cir"), CsvFile()}; },
-          NoBook);
+  Measure(
+      state,
+      [] {
+        return std::vector<std::string>{CIMTEKERCS_CLI, "import", InFolder("new.cir"), CsvFile()};
+      },
+      NoBook);
 }
 void SqliteImportCsv(benchmark::State& state) {
-  Measure(state,
-          [] {
-            return std::vector<std::string>{kSqlite, InFolder("new.db"), "-cmd", ".separator ;",
-                                            ".import " + CsvFile() + " people"};
-          },
-          NoDatabase);
+  Measure(
+      state,
+      [] {
+        return std::vector<std::string>{kSqlite, InFolder("new.db"), "-cmd", ".separator ;",
+                                        ".import " + CsvFile() + " people"};
+      },
+      NoDatabase);
 }
 void ImportVCard(benchmark::State& state) {
-  Measure(state, [] { return std::vector<std::string>{CIMTEKERCS_CLI, "import", InFolder("new.cir"), VCardFile()}; },
-          NoBook);
+  Measure(
+      state,
+      [] {
+        return std::vector<std::string>{CIMTEKERCS_CLI, "import", InFolder("new.cir"), VCardFile()};
+      },
+      NoBook);
 }
 void AbookImportVCard(benchmark::State& state) {
-  Measure(state,
-          [] {
-            return std::vector<std::string>{kAbook, "--convert", "--informat", "vcard", "--infile",
-                                            VCardFile(), "--outformat", "abook", "--outfile",
-                                            InFolder("new.abook")};
-          },
-          NoAbook);
+  Measure(
+      state,
+      [] {
+        return std::vector<std::string>{kAbook,      "--convert",          "--informat",  "vcard",
+                                        "--infile",  VCardFile(),          "--outformat", "abook",
+                                        "--outfile", InFolder("new.abook")};
+      },
+      NoAbook);
 }
 void ExportVCard(benchmark::State& state) {
-  Measure(state, [] { return std::vector<std::string>{CIMTEKERCS_CLI, "export", Book(), "--vcard", InFolder("out.vcf")}; },
-          NoVCard);
+  Measure(
+      state,
+      [] {
+        return std::vector<std::string>{CIMTEKERCS_CLI, "export", Book(), "--vcard",
+                                        InFolder("out.vcf")};
+      },
+      NoVCard);
 }
 void AbookExportVCard(benchmark::State& state) {
-  Measure(state,
-          [] {
-            return std::vector<std::string>{kAbook, "--convert", "--informat", "abook", "--infile",
-                                            AbookFile(), "--outformat", "vcard", "--outfile",
-                                            InFolder("out.vcf")};
-          },
-          NoVCard);
+  Measure(
+      state,
+      [] {
+        return std::vector<std::string>{kAbook,      "--convert",        "--informat",  "abook",
+                                        "--infile",  AbookFile(),        "--outformat", "vcard",
+                                        "--outfile", InFolder("out.vcf")};
+      },
+      NoVCard);
 }
 void ExportCsv(benchmark::State& state) {
-  Measure(state, [] { return std::vector<std::string>{CIMTEKERCS_CLI, "export", Book(), "--csv", InFolder("out.csv")}; },
-          NoCsv);
+  Measure(
+      state,
+      [] {
+        return std::vector<std::string>{CIMTEKERCS_CLI, "export", Book(), "--csv",
+                                        InFolder("out.csv")};
+      },
+      NoCsv);
 }
 void AbookExportCsv(benchmark::State& state) {
-  Measure(state,
-          [] {
-            return std::vector<std::string>{kAbook, "--convert", "--informat", "abook", "--infile",
-                                            AbookFile(), "--outformat", "csv", "--outfile",
-                                            InFolder("out.csv")};
-          },
-          NoCsv);
+  Measure(
+      state,
+      [] {
+        return std::vector<std::string>{kAbook,      "--convert",        "--informat",  "abook",
+                                        "--infile",  AbookFile(),        "--outformat", "csv",
+                                        "--outfile", InFolder("out.csv")};
+      },
+      NoCsv);
 }
 
 }  // namespace
@@ -173,10 +208,10 @@ int main(int argc, char** argv) {
     void (*run)(benchmark::State&);
     bool present;
   } benchmarks[] = {
-      {"ImportCsv", ImportCsv, true},          {"SqliteImportCsv", SqliteImportCsv, sqlite},
-      {"ImportVCard", ImportVCard, true},      {"AbookImportVCard", AbookImportVCard, abook},
-      {"ExportVCard", ExportVCard, true},      {"AbookExportVCard", AbookExportVCard, abook},
-      {"ExportCsv", ExportCsv, true},          {"AbookExportCsv", AbookExportCsv, abook},
+      {"ImportCsv", ImportCsv, true},     {"SqliteImportCsv", SqliteImportCsv, sqlite},
+      {"ImportVCard", ImportVCard, true}, {"AbookImportVCard", AbookImportVCard, abook},
+      {"ExportVCard", ExportVCard, true}, {"AbookExportVCard", AbookExportVCard, abook},
+      {"ExportCsv", ExportCsv, true},     {"AbookExportCsv", AbookExportCsv, abook},
   };
   for (const auto& b : benchmarks) {
     if (!b.present) {

@@ -1,7 +1,7 @@
-// The peak memory of `cimtekercs-cli import` of a CSV file of 1,000,000 rows into a new book, beside
-// the memory its records take (goal: at most 1.3 times), and its time beside copying the file. Run
-// by hand; the files go to $CIMTEKERCS_BENCH_DIR (default: beside the build) and are removed at
-// the end. CIMTEKERCS_BENCH_RECORDS sets the rows (default 1,000,000).
+// The peak memory of `cimtekercs-cli import` of a CSV file of 1,000,000 rows into a new book,
+// beside the memory its records take (goal: at most 1.3 times), and its time beside copying the
+// file. Run by hand; the files go to $CIMTEKERCS_BENCH_DIR (default: beside the build) and are
+// removed at the end. CIMTEKERCS_BENCH_RECORDS sets the rows (default 1,000,000).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -82,7 +82,10 @@ int main(int argc, char** argv) {
     void (*run)(benchmark::State&);
   } benchmarks[] = {{"ImportCsvRows", ImportCsv}, {"CopyCsvRaw", CopyRaw}};
   for (const auto& b : benchmarks) {
-    benchmark::RegisterBenchmark(b.name, b.run)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    benchmark::RegisterBenchmark(b.name, b.run)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
   }
   cimtekercs::bench::RunAndPrintRatios({{"ImportCsvRows", "CopyCsvRaw", "time; no goal"}});
   if (peak_per_records > 0) {
