@@ -1,13 +1,8 @@
-// The peak memory of `cimtekercs-cli import` of a CSV file of 1,000,000 rows into a new book, beside
-// the memory its records take (goal: at most 1.3 times), and its time beside copying the file. Run
-// by hand; the files go to $CIMTEKERCS_BENCH_DIR (default: beside the build) and are removed at
-// the end. CIMTEKERCS_BENCH_RECORDS sets the rows (default 1,000,000).
+// The peak memory of `cimtekercs-cli import` of a CSV file of 1,000,000 rows into a new book,
+// beside the memory its records take (goal: at most 1.3 times), and its time beside copying the
+// file. Run by hand; the files go to $CIMTEKERCS_BENCH_DIR (default: beside the build) and are
+// removed at the end. CIMTEKERCS_BENCH_RECORDS sets the rows (default 1,000,000).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,16 +11,16 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "bench/child_process.h"
 #include "bench/ratio_reporter.h"
 #include "interchange/contactio.h"
 #include "phonebook/adatlap.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace cimtekercs;
 using bench::BenchFolder;
+using bench::RunForPeak;
 
 std::size_t Rows() {
   const char* wanted = std::getenv("CIMTEKERCS_BENCH_RECORDS");
@@ -48,26 +43,6 @@ const std::string& CsvFile() {
     return file;
   }();
   return path;
-}
-
-// Runs the command and returns its peak resident memory in bytes; 0 when it failed.
-std::uint64_t RunForPeak(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return 0;
-  int status = 0;
-  rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return 0;
-  }
-  return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
 double peak_per_records = 0;
@@ -102,8 +77,16 @@ void CopyRaw(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RegisterBenchmark("ImportCsvRows", ImportCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-  benchmark::RegisterBenchmark("CopyCsvRaw", CopyRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  const struct {
+    const char* name;
+    void (*run)(benchmark::State&);
+  } benchmarks[] = {{"ImportCsvRows", ImportCsv}, {"CopyCsvRaw", CopyRaw}};
+  for (const auto& b : benchmarks) {
+    benchmark::RegisterBenchmark(b.name, b.run)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  }
   cimtekercs::bench::RunAndPrintRatios({{"ImportCsvRows", "CopyCsvRaw", "time; no goal"}});
   if (peak_per_records > 0) {
     std::printf("%-28s / %-28s = %6.2f  (goal: at most 1.3)\n", "import peak memory",

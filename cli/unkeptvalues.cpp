@@ -16,7 +16,8 @@ struct ListOption {
   const char* name;
   std::size_t slots;
 };
-constexpr ListOption kListOptions[] = {{"tel", kTelSlots}, {"email", kEmailSlots}, {"web", kWebSlots}};
+constexpr ListOption kListOptions[] = {
+    {"tel", kTelSlots}, {"email", kEmailSlots}, {"web", kWebSlots}};
 
 // A character the record keeps is one byte of its code page that reads back as a letter of its
 // own: ASCII, or a byte above it (ô and û stand for ő and ű). A stand-in (ł stored as l, 日 as ?)
@@ -38,8 +39,8 @@ std::string Unkept(std::string_view value) {
   for (std::size_t at = 0; at < value.size();) {
     const utf8::TDecoded read = utf8::DecodeAt(value, at);
     if (!read.valid) {
-      return "is not valid UTF-8 (byte 0x" +
-             Hex(static_cast<unsigned char>(value[at]), 2) + " at " + std::to_string(at + 1) + ")";
+      return "is not valid UTF-8 (byte 0x" + Hex(static_cast<unsigned char>(value[at]), 2) +
+             " at " + std::to_string(at + 1) + ")";
     }
     const std::string_view character = value.substr(at, read.length);
     if (!Kept(character, read.code_point)) {

@@ -145,15 +145,16 @@ TEST(ImportMemory, StreamsAreBoundedAndABookThatWouldNotFitIsRefusedFirst) {
   WriteBytes(book, before);
   const auto zero = RunCli({"import", book, "/dev/zero"});
   EXPECT_EQ(zero.status, 1);
-  EXPECT_EQ(zero.err, "/dev/zero: Out of memory.\nNincs beolvasható névjegy; " + book +
-                          " nem változott.\n");
+  EXPECT_EQ(zero.err,
+            "/dev/zero: Out of memory.\nNincs beolvasható névjegy; " + book + " nem változott.\n");
 
   if (testing::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer needs more address space";
   // 400,000 rows make 358 MB of records: more than a 256 MB address space takes.
   std::string rows = kOwnHeadings;
   for (int i = 0; i < 400000; ++i) rows += "a\r\n";
   WriteBytes(dir.File("big.csv"), rows);
-  const auto big = RunCli({"import", book, dir.File("big.csv")}, {.address_space_limit = 256 << 20});
+  const auto big =
+      RunCli({"import", book, dir.File("big.csv")}, {.address_space_limit = 256 << 20});
   EXPECT_EQ(big.signal, 0);
   EXPECT_EQ(big.status, 1);
   EXPECT_EQ(big.err, book + ": Out of memory.\n" + book + " nem változott.\n");
