@@ -13,6 +13,7 @@
 
 #include "phonebook/ioerror.h"
 #include "phonebook/newfile.h"
+#include "versions/keepversion.h"
 
 namespace cimtekercs {
 namespace {
@@ -62,7 +63,12 @@ void WriteNewFile(RecordFile& file, const std::string& target, const RecordStore
   TNewFile fresh(target, like);
   WriteRuns(fresh.File(), store);
   fresh.File().Sync();
-  fresh.Commit(/*replace=*/like != nullptr);
+  if (like != nullptr) {
+    // The file it replaces stays as the book's previous version.
+    versions::ReplaceKeepingVersion(target, [&] { fresh.Commit(/*replace=*/true); });
+  } else {
+    fresh.Commit(/*replace=*/false);
+  }
   file = fresh.Release();
 }
 
