@@ -22,8 +22,14 @@ std::string NameOf(const std::string& path) {
   return path.substr(path.rfind('/') + 1);
 }
 
-std::string Megabytes(std::uint64_t bytes) {
-  return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MB";
+// "256 MB", "300,5 MB" (rounded up: a book just over the limit never reads as the limit), or bytes
+// below a megabyte.
+std::string SizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t kMegabyte = std::uint64_t{1} << 20;
+  if (bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
+  if (bytes < kMegabyte) return std::to_string(bytes) + " bájt";
+  const std::uint64_t tenths = (bytes * 10 + kMegabyte - 1) / kMegabyte;
+  return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " MB";
 }
 
 // The folder and those above it that are missing, private to the user as data folders are.
@@ -72,8 +78,8 @@ std::string MakeVersion(const std::string& real_path) {
     }
     if (static_cast<std::uint64_t>(st.st_size) > settings.copy_limit) {
       Notice(real_path, "Nem készült korábbi változat (" + NameOf(real_path) +
-                            "): " + Megabytes(static_cast<std::uint64_t>(st.st_size)) +
-                            ", nagyobb a másolás határánál (" + Megabytes(settings.copy_limit) +
+                            "): " + SizeText(static_cast<std::uint64_t>(st.st_size)) +
+                            ", nagyobb a másolás határánál (" + SizeText(settings.copy_limit) +
                             ").");
       return {};
     }

@@ -204,7 +204,7 @@ TEST_F(KeepVersionTest, OnlyCopiesHaveASizeLimitAndASkippedOneIsSaid) {
     } else {
       ASSERT_EQ(home.notices.size(), 1u) << label;
       EXPECT_EQ(home.notices[0],
-                "Nem készült korábbi változat (konyv.cir): 2 MB, nagyobb a másolás határánál "
+                "Nem készült korábbi változat (konyv.cir): 1,1 MB, nagyobb a másolás határánál "
                 "(1 MB).");
     }
   }
