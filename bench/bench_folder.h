@@ -1,5 +1,6 @@
 // Where benchmarks write: next to the build, or under CIMTEKERCS_BENCH_DIR, on a real disk (a tmpfs
-// would make fsync free). One folder per run; the run removes it at its end.
+// would make fsync free). One folder per run, the versions its saves keep inside it; the run
+// removes it at its end.
 #pragma once
 
 #include <unistd.h>
@@ -14,6 +15,8 @@ inline std::string BenchFolder() {
     const char* base = std::getenv("CIMTEKERCS_BENCH_DIR");
     std::string pattern = std::string(base ? base : ".") + "/cimtekercs-bench-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    // The versions that full saves keep stay in the run's folder, never in the user's home.
+    ::setenv("XDG_DATA_HOME", (pattern + "/data-home").c_str(), 1);
     return pattern;
   }();
   return folder;

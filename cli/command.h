@@ -38,5 +38,7 @@ const Command& DeleteCommand();
 const Command& SortCommand();
 const Command& ImportCommand();
 const Command& ExportCommand();
+const Command& VersionsCommand();
+const Command& RestoreCommand();
 
 }  // namespace cimtekercs::cli

@@ -214,6 +214,20 @@ bool TAdatlapLista::OpenBookToWrite(const std::string& file_name, std::chrono::m
   return ReadBoundFile(OpenLockedBook(file_name, wait), progress);
 }
 
+void TAdatlapLista::OpenCopy(const std::string& file_name, const std::string& display_name) {
+  if (!records_.Empty() || FileOpen()) ClearBook();
+  display_name_ = display_name;
+  try {
+    const RecordFile file = RecordFile::OpenForReading(file_name);
+    if (file.Size() > 0) ReadAllRecords(file, records_);
+  } catch (const TIOError& error) {
+    if (error.Code() == kOutOfMemory) records_.Clear();
+    KeepReadRecordsUnbound();
+    throw;
+  }
+  KeepReadRecordsUnbound();
+}
+
 void TAdatlapLista::StartOpening(const std::string& file_name) {
   if (!records_.Empty() || FileOpen()) ClearBook();
   file_name_ = file_name;

@@ -78,6 +78,10 @@ class TAdatlapLista {
   // writer; TBookInUse when it did not come free. The lock is held while the book is bound.
   bool OpenBookToWrite(const std::string& file_name, std::chrono::milliseconds wait,
                        const ReadProgress& progress = {});
+  // Reads the file into the (cleared) document without binding it, to look at: named
+  // `display_name`, nothing locked, not Modified; a save asks for a file as for a new book. An empty
+  // file is an empty book. On a TIOError the whole records read before it stay, as in OpenBook.
+  void OpenCopy(const std::string& file_name, const std::string& display_name);
   // Whether the bound file is the one at `path` now.
   bool IsBoundTo(const std::string& path) const { return file_.IsOpen() && file_.IsFileAt(path); }
   // Binds a file if none is bound, then writes every record. Returns true only when the records

@@ -14,6 +14,7 @@
 #include "phonebook/ioerror.h"
 #include "phonebook/memorycap.h"
 #include "phonebook/newfile.h"
+#include "versions/keepversion.h"
 
 namespace cimtekercs {
 namespace {
@@ -47,7 +48,12 @@ void WriteNewFile(RecordFile& file, const std::string& target, const BookContent
   TNewFile fresh(target, like);
   content(fresh.File(), /*in_place=*/false);
   fresh.File().Sync();
-  fresh.Commit(/*replace=*/like != nullptr);
+  if (like != nullptr) {
+    // The file it replaces stays as the book's previous version.
+    versions::ReplaceKeepingVersion(target, [&] { fresh.Commit(/*replace=*/true); });
+  } else {
+    fresh.Commit(/*replace=*/false);
+  }
   file = fresh.Release();
 }
 

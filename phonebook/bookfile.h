@@ -38,7 +38,8 @@ void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& c
 // old file as it was, byte for byte; `file` is then bound to the new one, which holds the book's
 // lock (booklock.h). A missing target is created as WriteNewBook does. Only where the folder takes no
 // new file (EACCES, EPERM, EROFS) while `file` is the open target, or where the target is no regular
-// file, is the list written in place.
+// file, is the list written in place. The file a save replaces is kept as a version of the book
+// (versions/keepversion.h); a write in place keeps none.
 void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store);
 
 // Writes `store` as a new book at `path`, bound as `file`: the book appears only once it holds the

@@ -470,6 +470,16 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
   UpdateCaption();
 }
 
+void TCimtekercs_form::OpenCopy(const std::string& path, const std::string& display_name) {
+  const auto shown = qScopeGuard([this] {
+    SetPanelsVisible(book_.ListSize() > 0);
+    ShowCurrentRecord();
+    PublishStatus();
+    UpdateCaption();
+  });
+  book_.OpenCopy(path, display_name);
+}
+
 void TCimtekercs_form::Save1Click() {
   SaveCommand(book_, prompts_);
   if (!book_.Modified()) undo_stack_->setClean();

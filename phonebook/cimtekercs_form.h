@@ -69,6 +69,10 @@ class TCimtekercs_form : public QWidget {
   // program holds is refused with a message: this window closes in both cases.
   void OpenNamedBook(const std::string& path);
 
+  // Shows the records of the file at `path` in this new window as a book without a file, captioned
+  // with `display_name` (a previous version of a book, to look at or save elsewhere).
+  void OpenCopy(const std::string& path, const std::string& display_name);
+
   // Command handlers. They let a TIOError through to the command that called them.
   void Open1Click();
   // Loads the book `name` into this new window as Open1Click does once its dialog has answered.

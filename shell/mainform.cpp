@@ -21,6 +21,8 @@
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
 #include "search/finddialog.h"
+#include "versions/versionsdialog.h"
+#include "versions/versionsettings.h"
 #include "shell/helpwindow.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
@@ -77,11 +79,17 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
   CreateShortcuts();
   AddPrintPreview();
   AddContactCommands();
+  AddVersionsCommand();
   CreateToolBar();
   CreateStatusBar();
   UpdateCommands(0);
   RebuildMenuBar();
   qApp->installEventFilter(this);
+  // What a save could not keep of a book's previous file is told here, not on standard error.
+  versions::SetNoticeSink([this](const std::string& text) {
+    SetStatusPanel(1, QString::fromUtf8(text));
+    status_panels_[1]->setToolTip(QString::fromUtf8(text));
+  });
 }
 
 Tmainform::~Tmainform() {
@@ -89,6 +97,7 @@ Tmainform::~Tmainform() {
   // Closed windows whose deletion is still pending are no longer in the area's list: look for
   // every frame window among the children.
   qApp->removeEventFilter(this);
+  versions::SetNoticeSink({});
   disconnect(mdi_area_, nullptr, this, nullptr);
   for (QMdiSubWindow* window : mdi_area_->findChildren<QMdiSubWindow*>()) {
     disconnect(window, nullptr, this, nullptr);
@@ -252,6 +261,20 @@ void Tmainform::AddContactCommands() {
   File1->addSeparator()->setObjectName(QStringLiteral("ContactsSeparator"));
   File1->addAction(Importalas1);
   File1->addAction(Exportalas1);
+}
+
+void Tmainform::AddVersionsCommand() {
+  // Before Exit's separator, behind one of its own; it needs a phone book, as Print does.
+  KorabbiValtozatok1 = MakeAction("KorabbiValtozatok1", QStringLiteral("Korábbi &változatok..."),
+                                  &Tmainform::KorabbiValtozatok1Click);
+  KorabbiValtozatok1->setEnabled(Print1->isEnabled());
+  connect(Print1, &QAction::enabledChanged, KorabbiValtozatok1, &QAction::setEnabled);
+  QAction* exit_separator = nullptr;
+  for (QAction* item : File1->actions()) {
+    if (item->objectName() == QStringLiteral("N4")) exit_separator = item;
+  }
+  File1->insertSeparator(exit_separator)->setObjectName(QStringLiteral("VersionsSeparator"));
+  File1->insertAction(exit_separator, KorabbiValtozatok1);
 }
 
 void Tmainform::CreateToolBar() {
@@ -620,6 +643,16 @@ void Tmainform::Importalas1Click() {
 
 void Tmainform::Exportalas1Click() {
   Forward([this](TCimtekercs_form& book) { interchange::ExportBook(this, book.Book()); });
+}
+
+void Tmainform::KorabbiValtozatok1Click() {
+  const TCimtekercs_form* book = ActivePhoneBook();
+  if (!book) return;
+  const auto version = versions::AskVersionToOpen(this, book->Book().FileName());
+  if (!version) return;
+  OpenInNewWindow([&version](TCimtekercs_form& copy) {
+    copy.OpenCopy(version->path, versions::VersionDisplayName(*version));
+  });
 }
 
 void Tmainform::RepeatFindClick() {

@@ -121,6 +121,9 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void Importalas1Click();
   // File > "Exportálás...": the active phone book as vCard 3.0, vCard 4.0 or CSV.
   void Exportalas1Click();
+  // File > "Korábbi változatok...": the active book's previous versions; the one chosen opens in a
+  // new window as a book without a file.
+  void KorabbiValtozatok1Click();
 
  protected:
   // Closing the frame first closes every phone book window, each asking about unsaved changes.
@@ -134,6 +137,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void CreateShortcuts();
   void AddPrintPreview();
   void AddContactCommands();
+  void AddVersionsCommand();
   void CreateToolBar();
   void CreateStatusBar();
   QAction* MakeAction(const char* name, const QString& text, void (Tmainform::*handler)());
@@ -180,6 +184,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   QAction* PrintPreview1 = nullptr;
   QAction* Importalas1 = nullptr;
   QAction* Exportalas1 = nullptr;
+  QAction* KorabbiValtozatok1 = nullptr;
 
   QPointer<TCimtekercs_form> active_book_;
   // ActiveFirst is the first record of this window's document; null stands for none.

@@ -23,7 +23,8 @@ namespace {
 
 const char* const kDocumentCommands[] = {"Save1",      "SaveAs1",      "Autosave1",  "Print1",
                                          "FindButton", "elejeButton",  "VegeButton", "elozoButton",
-                                         "KovButton",  "UjElemButton", "Exportalas1"};
+                                         "KovButton",  "UjElemButton", "Exportalas1",
+                                         "KorabbiValtozatok1"};
 const char* const kAlwaysEnabled[] = {"New2",
                                       "Open1",
                                       "Importalas1",
@@ -106,6 +107,8 @@ TEST_F(MainformTest, MenusCarryTheirCaptionsShortcutsAndHint) {
       {"File1", "SaveAs1", "Save &As...", QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
       {"File1", "Autosave1", "Autosave", {}},
       {"File1", "Print1", "Print...", QKeySequence(QStringLiteral("Ctrl+P"))},
+      {"File1", nullptr, "", {}},
+      {"File1", "KorabbiValtozatok1", "Korábbi &változatok...", {}},
       {"File1", nullptr, "", {}},
       {"File1", "Exit2", "&Exit", QKeySequence(QStringLiteral("Ctrl+Q"))},
       {"File1", nullptr, "", {}},

@@ -1,0 +1,31 @@
+// Every test process keeps the versions its saves make in a data folder of its own, removed at its
+// end: no test writes into the user's real home.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string& DataHome() {
+  static std::string folder;
+  return folder;
+}
+
+const pid_t kOwner = [] {
+  std::string pattern =
+      std::filesystem::temp_directory_path().string() + "/cimtekercs-data-home-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  DataHome() = pattern;
+  ::setenv("XDG_DATA_HOME", pattern.c_str(), 1);
+  std::atexit([] {
+    // Forked children of a test end with _exit; this is the test process itself.
+    if (::getpid() != kOwner) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(DataHome(), ignored);
+  });
+  return ::getpid();
+}();
+
+}  // namespace
