@@ -24,7 +24,7 @@ rm -f "$out"/cimtekercs_*_amd64.deb
 mv "$deb" "$out"/
 deb="$out/$(basename "$deb")"
 echo "Built $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 
 echo "lintian:"
 lintian --fail-on error "$deb"
