@@ -28,3 +28,4 @@ dpkg-deb --field "$deb"
 
 echo "lintian:"
 lintian --fail-on error "$deb"
+echo "lintian: no error"
