@@ -38,5 +38,7 @@ const Command& DeleteCommand();
 const Command& SortCommand();
 const Command& ImportCommand();
 const Command& ExportCommand();
+const Command& DuplicatesCommand();
+const Command& MergeCommand();
 
 }  // namespace cimtekercs::cli

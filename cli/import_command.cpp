@@ -4,10 +4,12 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "duplicates/importpairs.h"
 #include "interchange/contactfile.h"
 #include "interchange/contactio.h"
 #include "interchange/importerror.h"
 #include "phonebook/adatlaplista.h"
+#include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
@@ -38,6 +40,14 @@ std::optional<ContactFormat> FormatOption(const Args& args) {
   if (format == "vcard") return ContactFormat::VCard;
   if (format == "csv") return ContactFormat::Csv;
   throw UsageError("--format takes vcard or csv");
+}
+
+duplicates::TImportDuplicates DuplicatesOption(const Args& args) {
+  const std::string choice = args.Value("duplicates", "add");
+  if (choice == "add") return duplicates::TImportDuplicates::Add;
+  if (choice == "skip") return duplicates::TImportDuplicates::Skip;
+  if (choice == "merge") return duplicates::TImportDuplicates::Merge;
+  throw UsageError("--duplicates takes add, skip or merge");
 }
 
 // The records of every file that can be read; its report goes to standard error.
@@ -77,11 +87,12 @@ bool OpenOrStart(TAdatlapLista& book, const std::string& path) {
 }
 
 int RunImport(const std::vector<std::string>& raw) {
-  const Args args(raw, {"format"}, {"dry-run"});
+  const Args args(raw, {"format", "duplicates"}, {"dry-run"});
   if (args.Positionals().size() < 2) throw UsageError("import takes a BOOK and at least one FILE");
   const std::string& path = args.Positionals()[0];
   const std::vector<std::string> files(args.Positionals().begin() + 1, args.Positionals().end());
   const auto format = FormatOption(args);
+  const auto choice = DuplicatesOption(args);
 
   const std::vector<TAdatlap> records = ReadFiles(files, format);
   if (records.empty()) {
@@ -94,9 +105,16 @@ int RunImport(const std::vector<std::string>& raw) {
   }
   TAdatlapLista book;
   BookPathPrompts prompts(path);
+  duplicates::TImportPlan plan;
   try {
     if (!OpenOrStart(book, path)) return kExitFailure;
-    book.AppendCommittedRecords(records);
+    plan = duplicates::PlanImport(book, records, choice);
+    if (!plan.merges.empty()) duplicates::ApplyMerge(book, plan.merges);
+    book.AppendCommittedRecords(plan.to_add);
+    if (!book.Modified()) {
+      std::cerr << path << ": " << duplicates::PairedReport(plan, choice) << "; nem változott.\n";
+      return kExitOk;
+    }
     if (!book.SaveBook(prompts)) {
       std::cerr << booktexts::kCreateFailed << '\n';
       return kExitFailure;
@@ -105,7 +123,14 @@ int RunImport(const std::vector<std::string>& raw) {
     std::cerr << path << ": " << error.what() << ".\n";
     return kExitFailure;
   }
-  std::cerr << path << ": " << records.size() << " adatlap felvéve, " << book.Count()
+  for (const auto& left : plan.left_out) {
+    std::cerr << "  " << left.record + 1 << ". adatlap: " << duplicates::ListLabel(left.item.list)
+              << " kimaradt: \"" << ansitext::ToUtf8(left.item.value) << "\"\n";
+  }
+  if (const std::string paired = duplicates::PairedReport(plan, choice); !paired.empty()) {
+    std::cerr << path << ": " << paired << '\n';
+  }
+  std::cerr << path << ": " << plan.to_add.size() << " adatlap felvéve, " << book.Count()
             << " adatlap a címtekercsben.\n";
   return kExitOk;
 }
@@ -116,6 +141,7 @@ const Command& ImportCommand() {
   static const Command command{
       "import", "add the contacts of vCard or CSV files to a book (creating the book)",
       "usage: cimtekercs-cli import BOOK FILE... [--format vcard|csv] [--dry-run]\n"
+      "                                [--duplicates add|skip|merge]\n"
       "\n"
       "Reads every FILE (vCard 2.1, 3.0 or 4.0; CSV with the program's own headings or\n"
       "as Google Contacts or Outlook export them) and adds its contacts to BOOK as\n"
@@ -123,6 +149,11 @@ const Command& ImportCommand() {
       "created. Without --format each FILE is told by its content. The report goes to\n"
       "standard error: per FILE the records read and every field cut, character\n"
       "replaced or item left out, per contact. --dry-run reads and reports only.\n"
+      "Contacts that are likely a person already in BOOK (the rules of duplicates) are\n"
+      "counted in the report; --duplicates add (the default) adds them anyway, skip\n"
+      "leaves them out, merge merges each into the first record it pairs with (the\n"
+      "record's values kept, its empty fields filled, its lists joined; items beyond\n"
+      "the slots are named and left out).\n"
       "While the program or another command has BOOK open for writing, import waits\n"
       "for it up to 10 seconds, then gives up with \"File in use by another program.\".\n"
       "Exit status: 0 when records were imported, 1 when nothing could be read (BOOK\n"

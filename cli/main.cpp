@@ -22,6 +22,8 @@ const std::vector<const Command*>& Commands() {
       &cimtekercs::cli::SortCommand(),
       &cimtekercs::cli::ImportCommand(),
       &cimtekercs::cli::ExportCommand(),
+      &cimtekercs::cli::DuplicatesCommand(),
+      &cimtekercs::cli::MergeCommand(),
   };
   return commands;
 }
