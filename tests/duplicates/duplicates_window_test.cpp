@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 #include "duplicates/commitwarning.h"
 #include "duplicates/duplicateswindow.h"
@@ -239,11 +240,11 @@ TEST_F(DuplicatesWindowTest, AnImportAsksAboutContactsAlreadyInTheBookAndCountsT
   const Case cases[] = {
       {QMessageBox::Yes, 6, "1 névjegy már szerepelt a címtekercsben: kihagyva"},
       {QMessageBox::Apply, 6, "1 névjegy már szerepelt a címtekercsben: összevonva"},
-      {QMessageBox::NoButton, 7, "1 névjegy már szerepelt a címtekercsben: felvéve"},
+      {QMessageBox::Ok, 7, "1 névjegy már szerepelt a címtekercsben: felvéve"},
   };
   for (const Case& c : cases) {
     TCimtekercs_form* book = BookWith(People());
-    if (c.answer != QMessageBox::NoButton) TDialogs::SetNextAnswer(c.answer);
+    TDialogs::SetNextAnswer(c.answer);
     const std::size_t asked = TDialogs::Log().size();
     TDialogs::SetNextFileName(QString::fromStdString(Path("a.vcf")));
     Trigger("Importalas1");
