@@ -503,7 +503,8 @@ void TCimtekercs_form::ShowCommitted() {
 bool TCimtekercs_form::felvitelClick() {
   TAdatlap entered;
   FieldsToRecord(entered);
-  if (partner_check_ && book_.BegunRecordAwaits()) {
+  // Asked once per record: after going to the other record, the user knows.
+  if (partner_check_ && book_.BegunRecordAwaits() && !begun_typed_) {
     if (const auto other = partner_check_(entered, std::nullopt)) {
       begun_typed_ = entered;
       ShowChangedRecord(*other);

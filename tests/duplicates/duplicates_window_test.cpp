@@ -218,12 +218,24 @@ TEST_F(DuplicatesWindowTest, TheCommitQuestionIsOffUntilTurnedOnThenOffersBothWa
   EXPECT_TRUE(Action("felvitel")->isVisible());
   Trigger("VegeButton");
   EXPECT_EQ(Combo(book, "tel")->currentText(), QStringLiteral("555-666"));
-  // Committed after all, keeping both this time.
-  TDialogs::SetNextAnswer(QMessageBox::No);
+  // Committed after all: the question was asked once for this record.
   Trigger("felvitel");
   EXPECT_EQ(book->Book().Count(), 8);
   EXPECT_EQ(ReadSlotList(book->Book().Record(7).tel), (std::vector<std::string>{"555-666"}));
-  EXPECT_EQ(TDialogs::Unanswered(), 0);
+  EXPECT_EQ(TDialogs::Log().size(), 2u);
+
+  // A correction that makes a pair asks too; going to the other record stores it first.
+  TDialogs::SetNextAnswer(QMessageBox::Yes);
+  book->UgrasAdottSzamura(5);
+  book->ShowCurrentRecord();
+  Edit(book, "vnev")->setText(QStringLiteral("Kovács"));
+  Edit(book, "knev")->setText(QStringLiteral("Anna"));
+  Trigger(book, "Modositas1");
+  EXPECT_EQ(TDialogs::Log().size(), 3u);
+  EXPECT_EQ(book->Book().Record(4).vnev.View(), "Kov\xE1" "cs");
+  EXPECT_EQ(book->Book().Position(), 1);
+  EXPECT_EQ(Edit(book, "knev")->text(), QStringLiteral("Anna"));
+  EXPECT_FALSE(book->HasUnstoredChange());
 }
 
 const char* const kCards =
