@@ -51,15 +51,16 @@ TAdatlap Person(std::uint32_t n, std::mt19937& random) {
 // otherwise; some copies share one rule only.
 TAdatlap Copy(const TAdatlap& of, std::mt19937& random) {
   TAdatlap r = TAdatlap::Zeroed();
-  switch (random() % 3) {
+  // A copy of a copy may have no number to write otherwise.
+  switch (of.tel[0].Empty() ? 2 : random() % 3) {
     case 0:
       r.vnev.Store(of.knev.View());
       r.knev.Store(of.vnev.View());
       break;
     case 1: {
       std::string tel(of.tel[0].View());
-      StoreSlotList(r.tel, {"+36-" + tel.substr(1)});
-      r.vnev.Store("M\xE1sik");
+      // A number alone, as a phone keeps a contact it has no name for.
+      StoreSlotList(r.tel, {"+36" + tel.substr(2)});
       break;
     }
     default:
