@@ -53,14 +53,14 @@ QString Joined(const QStringList& texts, const QString& between, int most = 3) {
 TDuplikatumok::TDuplikatumok(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("Duplikatumok"));
   setWindowTitle(QStringLiteral("Duplikátumok"));
-  resize(620, 420);
+  resize(760, 420);
   csoportok = new QTreeWidget(this);
   csoportok->setObjectName(QStringLiteral("csoportok"));
   csoportok->setHeaderLabels({QStringLiteral("Adatlap"), QStringLiteral("Név"),
                               QStringLiteral("Egyezés"), QStringLiteral("Érték")});
-  csoportok->setColumnWidth(0, 110);
-  csoportok->setColumnWidth(1, 200);
-  csoportok->setColumnWidth(2, 110);
+  csoportok->setColumnWidth(0, 90);
+  csoportok->setColumnWidth(1, 220);
+  csoportok->setColumnWidth(2, 180);
   csoportok->setRootIsDecorated(true);
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("summary"));

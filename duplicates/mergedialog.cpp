@@ -71,7 +71,7 @@ TOsszevonas::TOsszevonas(const std::vector<TAdatlap>& records,
                                 QStringLiteral("WEB")};
   for (int list = 0; list < 3; ++list) {
     const int row = static_cast<int>(kMergedFields) + 1 + list;
-    grid->addWidget(new QLabel(list_names[list] + QLatin1Char(':'), inner), row, 0);
+    grid->addWidget(new QLabel(list_names[list] + QLatin1Char(':'), inner), row, 0, Qt::AlignTop);
     const auto items = [&](const TAdatlap& r) {
       return list == 0 ? Items(r.tel) : list == 1 ? Items(r.email) : Items(r.web);
     };
