@@ -29,8 +29,8 @@ void Append(TKey& key, std::string_view text) {
 
 TKey NameKey(const TAdatlap& record) {
   const TFoldTable& fold = NormaliseTable(true, false);
-  // Both fields folded into one text, a blank between them.
-  std::array<char, 2 * 40 + 1> text;
+  // Both fields folded into one text, each ended by a blank.
+  std::array<char, 2 * (40 + 1)> text;
   std::size_t n = 0;
   for (const std::string_view field : {record.vnev.View(), record.knev.View()}) {
     for (const char c : field) text[n++] = static_cast<char>(fold[static_cast<unsigned char>(c)]);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -114,7 +115,13 @@ void TDuplikatumok::SetMergeDialogScript(std::function<bool(TOsszevonas&)> scrip
 void TDuplikatumok::ShowFor(TCimtekercs_form* book) {
   if (book && DismissedOf().count(book) == 0) {
     DismissedOf()[book];
-    connect(book, &QObject::destroyed, this, [](QObject* gone) { DismissedOf().erase(gone); });
+    connect(book, &QObject::destroyed, this, [this](QObject* gone) {
+      DismissedOf().erase(gone);
+      // The rows name records of a book that is gone: once it has gone, the list empties.
+      QTimer::singleShot(0, this, [this] {
+        if (!book_) Refresh();
+      });
+    });
   }
   book_ = book;
   warn_->setChecked(CommitWarningEnabled());

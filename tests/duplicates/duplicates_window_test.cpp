@@ -105,6 +105,12 @@ TEST_F(DuplicatesWindowTest, GroupsAreListedAndAClickPagesTheBook) {
   EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("péter"));
   window->csoportokClick(Tree(window)->topLevelItem(0));
   EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Kovács"));
+
+  // The book's window closes (its changes thrown away): the list names records of no book any more.
+  TDialogs::SetNextAnswer(QMessageBox::No);
+  ASSERT_TRUE(book->CloseWindow());
+  QTRY_COMPARE(Tree(window)->topLevelItemCount(), 0);
+  EXPECT_EQ(Child<QLabel>(window, "summary")->text(), QStringLiteral("Nincs megnyitott címtekercs."));
 }
 
 TEST_F(DuplicatesWindowTest, AMergeShowsTheRecordsSideBySideAndIsOneStepToUndo) {
@@ -275,6 +281,35 @@ TEST_F(DuplicatesWindowTest, AnImportAsksAboutContactsAlreadyInTheBookAndCountsT
     EXPECT_EQ(book->Book().ListSize(), 5u);
     EXPECT_TRUE(book->Book().Record(4).utca.View().empty());
   }
+}
+
+TEST_F(DuplicatesWindowTest, UnderAutosaveAMergeItsUndoAndAMergingImportReachTheFile) {
+  TCimtekercs_form* book = BookWith(People());
+  TDialogs::SetNextFileName(QString::fromStdString(Path("k.cir")));
+  Trigger("Save1");
+  Trigger("Autosave1");
+  TDuplikatumok* window = OpenWindow(book);
+  ASSERT_NE(window, nullptr);
+  TDuplikatumok::SetMergeDialogScript([](TOsszevonas&) { return true; });
+  Select(window, 0);
+  Click(window, "OsszevonasButton");
+  EXPECT_EQ(ReadFile(Path("k.cir")).size(), 4 * kRecordSize);
+  EXPECT_FALSE(book->Book().Modified());
+  Trigger(book, "Visszavonas1");
+  EXPECT_EQ(ReadFile(Path("k.cir")).size(), 5 * kRecordSize);
+  EXPECT_FALSE(book->Book().Modified());
+
+  WriteFile(Path("a.vcf"), std::string(kCards));
+  TDialogs::SetNextAnswer(QMessageBox::Apply);
+  TDialogs::SetNextFileName(QString::fromStdString(Path("a.vcf")));
+  Trigger("Importalas1");
+  TAdatlapLista saved;
+  saved.OpenBook(Path("k.cir"));
+  ASSERT_EQ(saved.ListSize(), 6u);
+  EXPECT_EQ(saved.Record(4).utca.View(), "Kert utca");
+  EXPECT_EQ(saved.Record(5).vnev.View(), "\xDAj");
+  EXPECT_FALSE(book->Book().Modified());
+  EXPECT_TRUE(book->UndoStack()->isClean());
 }
 
 TEST_F(DuplicatesWindowTest, ABigBookShowsProgressAndCanBeCancelled) {
