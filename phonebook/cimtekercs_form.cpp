@@ -396,7 +396,8 @@ void TCimtekercs_form::ShowCurrentRecord() {
   if (HasUnstoredChange()) return;
   const TAdatlap* current = book_.Current();
   if (!current) return;
-  ShowRecord(*current);
+  const bool typed = begun_typed_ && book_.IsBegunRecord(*book_.CurrentIndex());
+  ShowRecord(typed ? *begun_typed_ : *current);
   shown_index_ = book_.CurrentIndex();
   shown_fields_ = FieldsNow();
   UpdateChangeState();
@@ -494,6 +495,7 @@ void TCimtekercs_form::SaveAs1Click() {
 
 void TCimtekercs_form::ujelem1Click() {
   if (!LeaveShownRecord()) return;
+  begun_typed_.reset();
   book_.BeginRecord();
   ShowRecord(TAdatlap::Zeroed());
   SetPanelsVisible(true);
@@ -508,9 +510,18 @@ void TCimtekercs_form::ShowCommitted() {
   PublishStatus();
 }
 
-void TCimtekercs_form::felvitelClick() {
+bool TCimtekercs_form::felvitelClick() {
   TAdatlap entered;
   FieldsToRecord(entered);
+  // Asked once per record: after going to the other record, the user knows.
+  if (partner_check_ && book_.BegunRecordAwaits() && !begun_typed_) {
+    if (const auto other = partner_check_(entered, std::nullopt)) {
+      begun_typed_ = entered;
+      ShowChangedRecord(*other);
+      return false;
+    }
+  }
+  begun_typed_.reset();
   bool counted = false;
   // Once counted, the record is committed even when its autosave fails: the button goes, the step
   // can be undone, and the caption names at once a file that the autosave's first save bound.
@@ -527,6 +538,7 @@ void TCimtekercs_form::felvitelClick() {
     counted = true;
     ShowCommitted();
   });
+  return true;
 }
 
 void TCimtekercs_form::Elz1Click() {
@@ -733,8 +745,10 @@ void TCimtekercs_form::AddImportedRecords(std::vector<TAdatlap> records) {
 void TCimtekercs_form::ModositasClick() {
   if (!HasUnstoredChange()) return;
   const std::size_t index = *shown_index_;
-  PushChange(new TStoreCommand(*this, index,
-                               CorrectedRecord(book_.Record(index), shown_fields_, FieldsNow())));
+  const TAdatlap corrected = CorrectedRecord(book_.Record(index), shown_fields_, FieldsNow());
+  const auto other = partner_check_ ? partner_check_(corrected, index) : std::nullopt;
+  PushChange(new TStoreCommand(*this, index, corrected));
+  if (other) ShowChangedRecord(*other);
 }
 
 void TCimtekercs_form::TorlesClick() {

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "duplicates/duplicatescommands.h"
 #include "interchange/contactsdialogs.h"
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
@@ -516,6 +517,7 @@ TCimtekercs_form* Tmainform::CreatePhoneBook() {
                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   window->setAttribute(Qt::WA_DeleteOnClose);
   auto* book = new TCimtekercs_form(*this);
+  duplicates::WireDuplicates(*book, this);
   window->setWidget(book);
   window->setWindowIcon(QApplication::windowIcon());
   // The system menu offers what the window has: no "stay on top" (the only item with a tick).
@@ -628,6 +630,7 @@ void Tmainform::Importalas1Click() {
   if (!RunCommand(this, [&] { result = interchange::AskContactsToImport(this); }) || !result) {
     return;
   }
+  QStringList duplicates;
   if (!result->records.empty()) {
     // Into the active phone book, or a new one when none is open.
     TCimtekercs_form* book = ActivePhoneBook();
@@ -636,9 +639,11 @@ void Tmainform::Importalas1Click() {
       UpdateCommands(0);
       Cascade();
     }
-    if (book) RunCommand(this, [&] { book->AddImportedRecords(result->records); });
+    if (book) {
+      RunCommand(this, [&] { duplicates = duplicates::ImportIntoForm(this, *book, result->records); });
+    }
   }
-  interchange::ShowImportReport(this, *result);
+  interchange::ShowImportReport(this, *result, duplicates);
 }
 
 void Tmainform::Exportalas1Click() {
@@ -710,15 +715,17 @@ void Tmainform::felvitelClick() {
       book.ModositasClick();
       return;
     }
+    bool committed = false;
     try {
-      book.felvitelClick();
+      committed = book.felvitelClick();
     } catch (...) {
       // The record is committed even when its autosave failed: the window shows the first record
       // again before the error is reported, as after a commit that went through.
       book.Legelejre1Click();
       throw;
     }
-    book.Legelejre1Click();
+    // A commit held back (the user went to the likely same person instead) leaves the page as it is.
+    if (committed) book.Legelejre1Click();
   });
 }
 

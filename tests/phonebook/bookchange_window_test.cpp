@@ -70,7 +70,8 @@ TEST_F(BookChangeTest, NewItemsFollowTheDescribedOnesBehindASeparator) {
   EXPECT_EQ(
       names.mid(described.size(), 6),
       (QStringList{"N7", "Modositas1", "Torles1", "Listaelemtorles1", "Visszavonas1", "Ujra1"}));
-  EXPECT_EQ(names.mid(described.size() + 6), (QStringList{"N8", "Rendezes1"}));
+  EXPECT_EQ(names.mid(described.size() + 6),
+            (QStringList{"N8", "Rendezes1", "DuplikatumokSeparator", "Duplikatumok1"}));
   EXPECT_EQ(Item("Rendezes1")->text(), QStringLiteral("&Rendezés név szerint"));
   EXPECT_EQ(Item("Torles1")->text(), QStringLiteral("Adatlap &törlése"));
   EXPECT_EQ(Item("Torles1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
