@@ -114,6 +114,9 @@ class TCimtekercs_form : public QWidget {
   static inline const QString kChangedHint =
       QStringLiteral("Az adatlap módosult: a Ctrl+Enter tárolja a változást.");
   static inline const QString kLeaveQuestion = QStringLiteral("Menti a módosításokat?");
+  // Edit menu captions that the undo stack completes with the step's name.
+  static inline const QString kUndoCaption = QStringLiteral("Visszav&onás");
+  static inline const QString kRedoCaption = QStringLiteral("Újr&a");
   // The fields differ from the stored record they show.
   bool HasUnstoredChange() const;
   // Before the shown record is left: an unstored change is asked about; Yes stores it, No drops
@@ -178,6 +181,10 @@ class TCimtekercs_form : public QWidget {
   // Under autosave saves what the last stack step changed; marks the stack clean once saved.
   void SaveChange();
   void RemoveShownItem(QComboBox* combo);
+  // The list entry a contact box shows, or -1.
+  static int ShownItemOf(const QComboBox* combo);
+  // Edit ▸ Adatlap törlése, Listaelem törlése and Rendezés név szerint follow what they can act on.
+  void UpdateListCommands();
 
   TBookFrame& frame_;
   TAdatlapLista book_;

@@ -50,6 +50,17 @@ void Gap(QToolBar* bar) {
   bar->addWidget(gap);
 }
 
+// The program's own File items follow the described ones behind a separator of their own, and
+// come before Exit's separator: Exit stays the last item.
+void AddBeforeExit(QMenu* file, const char* separator_name, const QList<QAction*>& items) {
+  QAction* exit_separator = nullptr;
+  for (QAction* item : file->actions()) {
+    if (item->objectName() == QLatin1String("N4")) exit_separator = item;
+  }
+  file->insertSeparator(exit_separator)->setObjectName(QString::fromLatin1(separator_name));
+  file->insertActions(exit_separator, items);
+}
+
 void ShowInformation(QWidget* parent, const QString& text) {
   TDialogs::Message(parent, QMessageBox::Information, QStringLiteral("Információ"), text,
                     QMessageBox::Ok);
@@ -247,21 +258,18 @@ void Tmainform::AddPrintPreview() {
                              &Tmainform::PrintPreview1Click);
   PrintPreview1->setEnabled(Print1->isEnabled());
   connect(Print1, &QAction::enabledChanged, PrintPreview1, &QAction::setEnabled);
-  File1->addSeparator()->setObjectName(QStringLiteral("PrintPreviewSeparator"));
-  File1->addAction(PrintPreview1);
+  AddBeforeExit(File1, "PrintPreviewSeparator", {PrintPreview1});
 }
 
 void Tmainform::AddContactCommands() {
   // Behind the described File items too. Export needs a phone book, as Print does.
-  Importalas1 = MakeAction("Importalas1", QStringLiteral("Importálás..."),
+  Importalas1 = MakeAction("Importalas1", QStringLiteral("&Importálás..."),
                            &Tmainform::Importalas1Click);
-  Exportalas1 = MakeAction("Exportalas1", QStringLiteral("Exportálás..."),
+  Exportalas1 = MakeAction("Exportalas1", QStringLiteral("E&xportálás..."),
                            &Tmainform::Exportalas1Click);
   Exportalas1->setEnabled(Print1->isEnabled());
   connect(Print1, &QAction::enabledChanged, Exportalas1, &QAction::setEnabled);
-  File1->addSeparator()->setObjectName(QStringLiteral("ContactsSeparator"));
-  File1->addAction(Importalas1);
-  File1->addAction(Exportalas1);
+  AddBeforeExit(File1, "ContactsSeparator", {Importalas1, Exportalas1});
 }
 
 void Tmainform::AddVersionsCommand() {
@@ -270,12 +278,7 @@ void Tmainform::AddVersionsCommand() {
                                   &Tmainform::KorabbiValtozatok1Click);
   KorabbiValtozatok1->setEnabled(Print1->isEnabled());
   connect(Print1, &QAction::enabledChanged, KorabbiValtozatok1, &QAction::setEnabled);
-  QAction* exit_separator = nullptr;
-  for (QAction* item : File1->actions()) {
-    if (item->objectName() == QStringLiteral("N4")) exit_separator = item;
-  }
-  File1->insertSeparator(exit_separator)->setObjectName(QStringLiteral("VersionsSeparator"));
-  File1->insertAction(exit_separator, KorabbiValtozatok1);
+  AddBeforeExit(File1, "VersionsSeparator", {KorabbiValtozatok1});
 }
 
 void Tmainform::CreateToolBar() {
