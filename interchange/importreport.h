@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "phonebook/adatlap.h"
+#include "phonebook/extras.h"
 
 namespace cimtekercs::interchange {
 
@@ -28,10 +29,14 @@ struct ImportResult {
   std::vector<ImportNote> notes;
   // About the file as a whole (its character set, columns it does not read), one line each.
   std::vector<std::string> warnings;
+  // A vCard book's: the extras of each record, and what of a damaged file could not be kept.
+  std::vector<ExtrasPtr> extras;
+  std::vector<std::string> damage;
 
   std::size_t ChangedFields() const;  // cut or replaced
   std::size_t DroppedItems() const;
-  // "N adatlap beolvasva; M mező rövidítve, K elem kimaradt"
+  // "N adatlap beolvasva; M mező rövidítve, K elem kimaradt", then the kinds left out and how
+  // many of each: " (NOTE: 2, Telefon: 1)"
   std::string Summary() const;
   // The warnings, then one line per note.
   std::vector<std::string> Details() const;

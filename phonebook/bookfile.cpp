@@ -17,17 +17,17 @@
 namespace cimtekercs {
 namespace {
 
-void WriteRuns(RecordFile& file, const RecordStore& store) {
+std::uint64_t WriteRuns(RecordFile& file, const RecordStore& store) {
   std::uint64_t offset = 0;
   store.ForEachRun([&](const TAdatlap* run, std::size_t count) {
     file.WriteAt(offset, run, count * kRecordSize);
     offset += count * kRecordSize;
   });
+  return offset;
 }
 
-void WriteInPlace(RecordFile& file, const RecordStore& store) {
-  WriteRuns(file, store);
-  file.Truncate(static_cast<std::uint64_t>(store.Size()) * kRecordSize);
+void WriteInPlace(RecordFile& file, const ContentWriter& write) {
+  file.Truncate(write(file));
   file.Sync();
 }
 
@@ -57,10 +57,10 @@ std::uint64_t MemoryCap() {
 // The list is counted in 32-bit numbers (Count, Position, the link words).
 constexpr std::uint64_t kMostRecords = INT32_MAX;
 
-void WriteNewFile(RecordFile& file, const std::string& target, const RecordStore& store,
+void WriteNewFile(RecordFile& file, const std::string& target, const ContentWriter& write,
                   const struct stat* like) {
   TNewFile fresh(target, like);
-  WriteRuns(fresh.File(), store);
+  write(fresh.File());
   fresh.File().Sync();
   fresh.Commit(/*replace=*/like != nullptr);
   file = fresh.Release();
@@ -101,26 +101,34 @@ bool ReadAllRecords(const RecordFile& file, RecordStore& store, const ReadProgre
 }
 
 void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store) {
+  WriteWholeContent(file, path, [&](RecordFile& to) { return WriteRuns(to, store); });
+}
+
+void WriteWholeContent(RecordFile& file, const std::string& path, const ContentWriter& write) {
   const std::string target = ResolvedTarget(path);
   struct stat st{};
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) throw TIOError::FromErrno(errno);
-    return WriteNewFile(file, target, store, nullptr);
+    return WriteNewFile(file, target, write, nullptr);
   }
-  if (!S_ISREG(st.st_mode)) return WriteInPlace(file, store);
+  if (!S_ISREG(st.st_mode)) return WriteInPlace(file, write);
   try {
-    WriteNewFile(file, target, store, &st);
+    WriteNewFile(file, target, write, &st);
   } catch (const TIOError& error) {
     // Only a folder that takes no new file, beside a book that is open for writing, is written in
     // place; for want of space, inodes, descriptors or a name the save fails and the book stays.
     if (error.Code() != kFileAccessDenied || !file.IsOpen() || !file.IsFileAt(target)) throw;
     // Whether the folder refused the new file or the rename: the new file is gone either way.
-    WriteInPlace(file, store);
+    WriteInPlace(file, write);
   }
 }
 
 void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store) {
-  WriteNewFile(file, ResolvedTarget(path), store, nullptr);
+  WriteNewContent(file, path, [&](RecordFile& to) { return WriteRuns(to, store); });
+}
+
+void WriteNewContent(RecordFile& file, const std::string& path, const ContentWriter& write) {
+  WriteNewFile(file, ResolvedTarget(path), write, nullptr);
 }
 
 void AppendRecord(RecordFile& file, const TAdatlap& record) {

@@ -34,6 +34,12 @@ void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore
 // whole list, and never in place of a file that appeared meanwhile (TIOError with code EEXIST).
 void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store);
 
+// The same two writes for a book file of another kind: `write` writes the whole content into the
+// new (or, in place, the bound) file from its start and returns its length in bytes.
+using ContentWriter = std::function<std::uint64_t(RecordFile& file)>;
+void WriteWholeContent(RecordFile& file, const std::string& path, const ContentWriter& write);
+void WriteNewContent(RecordFile& file, const std::string& path, const ContentWriter& write);
+
 // Writes one record after the file's last whole record. A write that fails part-way is cut back
 // off, so the file keeps whole records only.
 void AppendRecord(RecordFile& file, const TAdatlap& record);

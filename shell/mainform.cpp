@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "interchange/contactsdialogs.h"
+#include "interchange/importintobook.h"
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
 #include "search/finddialog.h"
@@ -613,7 +614,11 @@ void Tmainform::Importalas1Click() {
       UpdateCommands(0);
       Cascade();
     }
-    if (book) RunCommand(this, [&] { book->AddImportedRecords(result->records); });
+    if (book) {
+      RunCommand(this, [&] {
+        book->AddImportedRecords(result->records, interchange::SaveImportedBook);
+      });
+    }
   }
   interchange::ShowImportReport(this, *result);
 }
