@@ -8,6 +8,8 @@
 #include "cli/args.h"
 #include "cli/changebook.h"
 #include "cli/command.h"
+#include "cli/extrasoptions.h"
+#include "cli/readbook.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
@@ -72,10 +74,18 @@ bool InRange(const TAdatlapLista& book, long long n, const char* command) {
 int RunEdit(const std::vector<std::string>& raw) {
   std::set<std::string> valued = kTextOptions;
   valued.insert(kListOptions.begin(), kListOptions.end());
+  valued.insert(ExtrasOptions().begin(), ExtrasOptions().end());
   const Args args(raw, valued, {"cut"});
   if (args.Positionals().size() != 2) throw UsageError("edit takes a BOOK and a record number N");
   const long long n = RecordNumber(args.Positionals()[1]);
-  const bool cut = args.Flag("cut");
+  CheckExtrasOptions(args);
+  // A vCard book keeps long texts whole beside their cut, and what a record has no field for.
+  const bool vcard = KeepsExtras(args.Positionals()[0]);
+  const bool cut = args.Flag("cut") || vcard;
+  if (const auto option = FirstExtrasOption(args); option && !vcard && !args.Flag("cut")) {
+    std::cerr << CirRefusal("edit", "--" + *option) << "nothing was written\n";
+    return kExitFailure;
+  }
 
   // The given fields, checked before the book is touched.
   TAdatlap given = TAdatlap::Zeroed();
@@ -112,6 +122,10 @@ int RunEdit(const std::vector<std::string>& raw) {
     take("email", &TAdatlap::email);
     take("web", &TAdatlap::web);
     book.ReplaceTexts(index, CorrectedRecord(stored, stored, edited));
+    if (vcard) {
+      book.ReplaceExtras(index, std::make_shared<const TExtras>(WithExtrasOptions(
+                                    args, book.Extras(index), book.Record(index))));
+    }
     return true;
   });
 }
@@ -140,12 +154,19 @@ const Command& EditCommand() {
       "edit", "correct fields of one record of a book",
       "usage: cimtekercs-cli edit BOOK N [--vnev X] [--knev X] [--enev X] [--orszag X]\n"
       "                                  [--varos X] [--irsz X] [--utca X] [--hazsz X]\n"
-      "                                  [--tel T]... [--email E]... [--web W]... [--cut]\n"
+      "                                  [--tel T]... [--email E]... [--web W]...\n"
+      "                                  [--note X] [--birthday YYYY-MM-DD|--MM-DD]\n"
+      "                                  [--org X] [--title X] [--nickname X]\n"
+      "                                  [--group G]... [--cut]\n"
       "\n"
       "Changes the given fields of record N (1 is the first) and saves BOOK whole; the\n"
       "other fields stay. A repeated --tel, --email or --web replaces that whole list\n"
       "(10, 5 and 10 slots). Texts are UTF-8; a text longer than its field is refused\n"
-      "unless --cut cuts it. While the program or another command has BOOK open for\n"
+      "unless --cut cuts it. In a vCard book (a .vcf file) long texts are kept whole,\n"
+      "every property of the card stays, and --note, --birthday, --org, --title,\n"
+      "--nickname and --group (repeated; replaces the groups) set what the record has\n"
+      "no field for (an empty value removes it); a .cir book refuses them with exit\n"
+      "status 1 unless --cut leaves them out. While the program or another command has BOOK open for\n"
       "writing, edit waits for it up to 10 seconds, then gives up with \"File in use by\n"
       "another program.\". Exit status 0, 1 on an error of the book or an N beyond its\n"
       "end (nothing is written then), 2 on bad usage.\n",

@@ -38,5 +38,6 @@ const Command& DeleteCommand();
 const Command& SortCommand();
 const Command& ImportCommand();
 const Command& ExportCommand();
+const Command& ConvertCommand();
 
 }  // namespace cimtekercs::cli

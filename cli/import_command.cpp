@@ -7,6 +7,8 @@
 #include "interchange/contactfile.h"
 #include "interchange/contactio.h"
 #include "interchange/importerror.h"
+#include "interchange/vcardreader.h"
+#include "cli/readbook.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
@@ -40,13 +42,23 @@ std::optional<ContactFormat> FormatOption(const Args& args) {
   throw UsageError("--format takes vcard or csv");
 }
 
-// The records of every file that can be read; its report goes to standard error.
+// The records of every file that can be read; its report goes to standard error. With `extras`
+// (a vCard book), vCard files' cards keep every property, and `extras` gets each record's.
 std::vector<TAdatlap> ReadFiles(const std::vector<std::string>& files,
-                                std::optional<ContactFormat> format) {
+                                std::optional<ContactFormat> format,
+                                std::vector<ExtrasPtr>* extras) {
   std::vector<TAdatlap> records;
   for (const auto& file : files) {
     try {
-      const auto result = interchange::ReadContactFile(interchange::ReadWholeFile(file), format);
+      const std::string bytes = interchange::ReadWholeFile(file);
+      const bool whole_cards = extras != nullptr && format != ContactFormat::Csv &&
+                               interchange::LooksLikeVCard(bytes);
+      const auto result = whole_cards ? interchange::ReadVCardBook(bytes)
+                                      : interchange::ReadContactFile(bytes, format);
+      if (extras != nullptr) {
+        extras->resize(records.size());
+        extras->insert(extras->end(), result.extras.begin(), result.extras.end());
+      }
       std::cerr << file << ": " << result.Summary() << '\n';
       for (const auto& line : result.Details()) std::cerr << "  " << line << '\n';
       records.insert(records.end(), result.records.begin(), result.records.end());
@@ -83,7 +95,9 @@ int RunImport(const std::vector<std::string>& raw) {
   const std::vector<std::string> files(args.Positionals().begin() + 1, args.Positionals().end());
   const auto format = FormatOption(args);
 
-  const std::vector<TAdatlap> records = ReadFiles(files, format);
+  std::vector<ExtrasPtr> extras;
+  const std::vector<TAdatlap> records =
+      ReadFiles(files, format, KeepsExtras(path) ? &extras : nullptr);
   if (records.empty()) {
     std::cerr << "Nincs beolvasható névjegy; " << path << " nem változott.\n";
     return kExitFailure;
@@ -96,7 +110,7 @@ int RunImport(const std::vector<std::string>& raw) {
   BookPathPrompts prompts(path);
   try {
     if (!OpenOrStart(book, path)) return kExitFailure;
-    book.AppendCommittedRecords(records);
+    book.AppendCommittedRecords(records, extras);
     if (!book.SaveBook(prompts)) {
       std::cerr << booktexts::kCreateFailed << '\n';
       return kExitFailure;

@@ -22,6 +22,7 @@ const std::vector<const Command*>& Commands() {
       &cimtekercs::cli::SortCommand(),
       &cimtekercs::cli::ImportCommand(),
       &cimtekercs::cli::ExportCommand(),
+      &cimtekercs::cli::ConvertCommand(),
   };
   return commands;
 }

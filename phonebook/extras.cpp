@@ -1,6 +1,7 @@
 #include "phonebook/extras.h"
 
 #include <algorithm>
+#include <array>
 
 #include "phonebook/ansitext.h"
 
@@ -47,6 +48,22 @@ bool Named(const TExtraProperty& p, std::string_view name) { return p.Is(name); 
 std::string_view RecordFieldBytes(const TAdatlap& record, std::uint8_t field) {
   return WithField(const_cast<TAdatlap&>(record), field,
                    [](const auto& text) { return text.View(); });
+}
+
+std::uint8_t FieldAtOffset(std::size_t offset) {
+  static const std::array<std::size_t, kFieldCount> offsets = [] {
+    std::array<std::size_t, kFieldCount> table{};
+    TAdatlap r{};
+    for (std::uint8_t f = 0; f < kFieldCount; ++f) {
+      table[f] = static_cast<std::size_t>(RecordFieldBytes(r, f).data() -
+                                          reinterpret_cast<const char*>(&r)) - 1;
+    }
+    return table;
+  }();
+  for (std::uint8_t f = 0; f < kFieldCount; ++f) {
+    if (offsets[f] == offset) return f;
+  }
+  return kNoField;
 }
 
 std::size_t RecordFieldCapacity(std::uint8_t field) {

@@ -33,6 +33,8 @@ inline constexpr std::uint8_t kNoField = 0xFF;
 std::string_view RecordFieldBytes(const TAdatlap& record, std::uint8_t field);
 // How many bytes field `field` holds.
 std::size_t RecordFieldCapacity(std::uint8_t field);
+// The field whose length byte lies at `offset` in the record; kNoField for none.
+std::uint8_t FieldAtOffset(std::size_t offset);
 // A hash of the text of field `field` (as it reads, not the bytes after it); never 0.
 std::uint32_t FieldHash(const TAdatlap& record, std::uint8_t field);
 
