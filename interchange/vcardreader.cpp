@@ -257,7 +257,7 @@ class Reader {
   ImportResult Run() {
     while (!lines_.AtEnd()) {
       const std::string_view line = Logical();
-      if (line.empty()) continue;
+      if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
       const auto content = Parse(line);
       if (!content) {
         Skipped("sor érték nélkül", line);

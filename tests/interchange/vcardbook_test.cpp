@@ -207,6 +207,40 @@ TEST_F(VCardBook, ACommitAppendsOneCardOverATornEnd) {
   EXPECT_FALSE(book.Modified());
 }
 
+TEST_F(VCardBook, FailedSavesAndAppendsLeaveTheWholeOldFile) {
+  const std::string path = dir_.File("telefon.vcf");
+  const std::string before = AllCards();
+  WriteBytes(path, before);
+  // Room for a few more bytes only: a new card, or the book written again, does not fit.
+  const testing::ChildOptions small{static_cast<long>(before.size()) + 40, false};
+  for (const bool append : {true, false}) {
+    const int status = testing::RunInChild(
+        [&] {
+          TAdatlapLista book;
+          book.OpenBookToWrite(path, kNoLockWait);
+          book.SetAutoSave(true);
+          try {
+            if (append) {
+              book.BeginRecord();
+              book.CommitRecord(Person("Hosszu", std::string(40, 'k')), prompts_);
+            } else {
+              TAdatlap edited = book.Record(0);
+              edited.utca.Store(std::string(30, 'u'));
+              book.ReplaceTexts(0, edited);
+              book.SaveAfterChange();
+            }
+          } catch (const TIOError& error) {
+            return error.Code() == kDiskFull ? 0 : 2;
+          }
+          return 1;
+        },
+        small);
+    EXPECT_EQ(status, 0) << (append ? "append" : "full save");
+    EXPECT_EQ(ReadBytes(path), before) << (append ? "append" : "full save");
+  }
+  EXPECT_EQ(testing::FolderEntries(dir_.Path()), std::vector<std::string>{"telefon.vcf"});
+}
+
 TEST_F(VCardBook, ADamagedFileOpensAsFarAsItReadsUnbound) {
   const std::string path = dir_.File("hibas.vcf");
   WriteBytes(path, std::string(kCards[0]) + "szemét sor\r\n" + kCards[3] +
