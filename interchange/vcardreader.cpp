@@ -304,6 +304,7 @@ class Reader {
       if (depth_++ == 0) {
         card_ = Card{};
         card_.number = ++cards_;
+        TakeVersion();
       }
       return;
     }
@@ -323,8 +324,7 @@ class Reader {
     const std::string_view name = line.name;
     if (book_) Keep(line);
     if (EqualsNoCase(name, "VERSION")) {
-      card_.version21 = line.value == "2.1";
-      card_.version4 = line.value == "4.0";
+      // Taken at the card's beginning (TakeVersion).
     } else if (EqualsNoCase(name, "N")) {
       const auto n = Components(line);
       ContactParts& p = card_.parts;
@@ -430,6 +430,27 @@ class Reader {
     if (warned_.insert_if_new(what)) result_.warnings.push_back(line);
   }
 
+  // The card's version, from its first VERSION line wherever it stands (it is the second line of
+  // every well-made card): every line of the card is read by it, so that a card reads the same
+  // whether the line comes first or later.
+  void TakeVersion() {
+    Lines ahead = lines_;
+    while (!ahead.AtEnd()) {
+      const std::string_view line = ahead.Next();
+      if (EqualsNoCase(line.substr(0, 9), "END:VCARD") ||
+          EqualsNoCase(line.substr(0, 11), "BEGIN:VCARD")) {
+        return;
+      }
+      if (line.size() >= 8 && EqualsNoCase(line.substr(0, 8), "VERSION:")) {
+        std::string_view value = line.substr(8);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        card_.version21 = value == "2.1";
+        card_.version4 = value == "4.0";
+        return;
+      }
+    }
+  }
+
   // What a book could not keep of a damaged file: the book is then no longer the whole file.
   void Skipped(std::string_view what, std::string_view line) {
     if (!book_) return;
@@ -461,11 +482,20 @@ class Reader {
     } else {
       p.value = std::string(line.value);
     }
+    if (card_.version21 && !line.params.base64) {
+      // 2.1 has no lists: its commas are text, which later versions write escaped.
+      std::string escaped;
+      for (std::size_t i = 0; i < p.value.size(); ++i) {
+        if (p.value[i] == ',' && (i == 0 || p.value[i - 1] != '\\')) escaped += '\\';
+        escaped += p.value[i];
+      }
+      p.value = std::move(escaped);
+    }
     card_.extras.properties.push_back(std::move(p));
   }
 
   // The parameters as 3.0 writes them: 2.1's bare types get TYPE=, the encodings that were undone
-  // and the character set (the value is UTF-8 now) go.
+  // and the character set (the value is UTF-8 now) go, the others stay as they came.
   std::string KeptParams(const ContentLine& line) const {
     std::string out;
     const std::string_view text = line.params_text;
@@ -479,16 +509,23 @@ class Reader {
       }
       const std::string_view param = text.substr(start + 1, end - start - 1);
       start = end;
-      if (param.empty()) continue;
+      // The value is no longer quoted-printable, and the reader would take the words for it.
+      if (param.empty() || ContainsNoCase(param, "QUOTED-PRINTABLE")) continue;
       const std::size_t eq = param.find('=');
       const std::string_view key = param.substr(0, eq);
       const std::string_view value = eq == std::string_view::npos ? "" : param.substr(eq + 1);
       if (eq == std::string_view::npos) {
         if (EqualsNoCase(key, "BASE64")) {
           out += ";ENCODING=b";
-        } else if (!EqualsNoCase(key, "QUOTED-PRINTABLE") && !EqualsNoCase(key, "8BIT") &&
-                   !EqualsNoCase(key, "7BIT")) {
+        } else if (EqualsNoCase(key, "QUOTED-PRINTABLE") || EqualsNoCase(key, "8BIT") ||
+                   EqualsNoCase(key, "7BIT")) {
+          continue;
+        } else if (card_.version21 && key.find(',') == std::string_view::npos) {
+          // 2.1's bare type, as later versions name it; anything else stays as it came, so
+          // that it reads the same again.
           out += ";TYPE=" + std::string(key);
+        } else {
+          out += ";" + std::string(param);
         }
       } else if (EqualsNoCase(key, "CHARSET")) {
         continue;

@@ -93,7 +93,10 @@ void AppendFolded(std::string& out, std::string_view line) {
   std::size_t room = kLineOctets;
   while (line.size() > room) {
     std::size_t cut = room;
-    while (cut > 0 && IsContinuationByte(line[cut])) --cut;
+    // Never inside a character, nor right after a '=' (a reader may take it for a soft line break
+    // of quoted-printable).
+    while (cut > 0 && (IsContinuationByte(line[cut]) || line[cut - 1] == '=')) --cut;
+    if (cut == 0) cut = room;  // no such place: stray continuation bytes
     out.append(line.substr(0, cut));
     out += "\r\n ";
     line.remove_prefix(cut);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "interchange/vcardbook.h"
+#include "interchange/vcardreader.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
@@ -239,6 +241,46 @@ TEST_F(VCardBook, FailedSavesAndAppendsLeaveTheWholeOldFile) {
     EXPECT_EQ(ReadBytes(path), before) << (append ? "append" : "full save");
   }
   EXPECT_EQ(testing::FolderEntries(dir_.Path()), std::vector<std::string>{"telefon.vcf"});
+}
+
+TEST(VCardBookFile, OddCardsReadTheSameOnceSaved) {
+  const std::string stray(100, '\xA5');  // continuation bytes without a lead byte
+  const std::string cases[] = {
+      // No place to fold a long run of bytes between characters.
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nX-" + stray + ":a\r\nEND:VCARD\r\n",
+      // A line whose head names quoted-printable: no fold right after a '='.
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE;X-CODING=QUOTED-PRINTABLE:" + std::string(60, 'a') +
+          "Gy=F5r=F5r=F5r=F5r=F5r=F5r\r\nEND:VCARD\r\n",
+      // The version after a line it decides: the whole card is read by it.
+      "BEGIN:VCARD\r\nTEL:tel:+36-1-222-2222\r\nVERSION:4.0\r\nEND:VCARD\r\n",
+      // A card without its end, then a 4.0 card: the first is no 4.0 card.
+      "BEGIN:VCARD\r\nTEL:tel:+36-1-222-2222\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nN:B;\r\n"
+      "END:VCARD\r\n",
+      // 2.1's commas are text; its bare types become TYPE=, but not those that read otherwise.
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Kiss,Nagy;Anna\r\nADR;HOME,PREF:;;Fő utca 1, B;Pécs\r\n"
+      "ADR;WORK:;;Váci út 1;Budapest\r\nEND:VCARD\r\n",
+  };
+  for (const std::string& file : cases) {
+    const ImportResult first = ReadVCardBook(file);
+    RecordStore store;
+    ExtrasColumn extras;
+    for (std::size_t i = 0; i < first.records.size(); ++i) {
+      std::memcpy(&store.AppendZeroed(), &first.records[i], offsetof(TAdatlap, prev));
+      extras.Set(i, first.extras[i], store.Size());
+    }
+    const ImportResult second = ReadVCardBook(WriteVCardBook(store, extras));
+    ASSERT_EQ(second.records.size(), first.records.size()) << file;
+    EXPECT_TRUE(second.damage.empty()) << file;
+    for (std::size_t i = 0; i < first.records.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&first.records[i], &second.records[i], offsetof(TAdatlap, prev)), 0)
+          << file;
+      TExtras a = *first.extras[i];
+      TExtras b = *second.extras[i];
+      a.Remove("VERSION");
+      b.Remove("VERSION");
+      EXPECT_EQ(a.properties, b.properties) << file;
+    }
+  }
 }
 
 TEST_F(VCardBook, ADamagedFileOpensAsFarAsItReadsUnbound) {
