@@ -1,17 +1,23 @@
 // Importing 100,000 contacts and exporting 100,000 records as vCard and CSV, each beside reading or
-// writing the same bytes raw in the same run (goal: at most 3 times as long).
+// writing the same bytes raw in the same run (goal: at most 3 times as long); opening and saving the
+// same file as a vCard book beside its import and export (goal: at most 1.5 times), and a commit
+// into a 100,000-card vCard book beside one into a 100,000-record .cir book (goal: at most 2).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/bench_folder.h"
 #include "bench/ratio_reporter.h"
 #include "interchange/contactio.h"
 #include "interchange/csvreader.h"
 #include "interchange/csvwriter.h"
+#include "interchange/vcardbook.h"
 #include "interchange/vcardreader.h"
 #include "interchange/vcardwriter.h"
 #include "phonebook/adatlaplista.h"
@@ -110,9 +116,65 @@ void WriteRaw(benchmark::State& state) {
   for (auto _ : state) interchange::WriteWholeFile(path, bytes);
 }
 
+// With autosave on and the book bound, a commit asks nothing.
+class NoPrompts : public TBookPrompts {
+ public:
+  std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
+  TAnswer AskYesNoCancel(const std::string&, const std::string&) override { return TAnswer::No; }
+  TAnswer AskYesNo(const std::string&, const std::string&) override { return TAnswer::No; }
+  void ShowError(const std::string&, const std::string&) override {}
+};
+
+void OpenVCardBook(benchmark::State& state) {
+  const std::string& path = FileOf(kVCard);
+  for (auto _ : state) {
+    TAdatlapLista book;
+    book.OpenBook(path);
+    if (book.ListSize() != kRecords) state.SkipWithError("records lost");
+    benchmark::DoNotOptimize(book);
+  }
+}
+
+void SaveVCardBook(benchmark::State& state) {
+  const std::string path = BenchFolder() + "/book.vcf";
+  std::filesystem::copy_file(FileOf(kVCard), path, std::filesystem::copy_options::overwrite_existing);
+  TAdatlapLista book;
+  book.OpenBookToWrite(path, std::chrono::milliseconds(0));
+  NoPrompts prompts;
+  for (auto _ : state) book.SaveBook(prompts);
+}
+
+enum BookKind : int { kVCardBook, kCirBook };
+
+// One commit, appended to a book of 100,000 records of the kind the file's name gives.
+void Commit(benchmark::State& state) {
+  const bool vcard = state.range(0) == kVCardBook;
+  const std::string path = BenchFolder() + (vcard ? "/commit.vcf" : "/commit.cir");
+  std::filesystem::remove(path);
+  TAdatlapLista book;
+  NoPrompts prompts;
+  {
+    TAdatlapLista maker;
+    std::vector<TAdatlap> records;
+    Records().ForEachRun([&](const TAdatlap* first, std::size_t count) {
+      records.insert(records.end(), first, first + count);
+    });
+    maker.AppendCommittedRecords(records);
+    maker.CreateBook(path);
+  }
+  book.OpenBookToWrite(path, std::chrono::milliseconds(0));
+  book.SetAutoSave(true);
+  int i = 0;
+  for (auto _ : state) {
+    book.BeginRecord();
+    book.CommitRecord(Contact(++i), prompts);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  cimtekercs::interchange::InstallBookKinds();
   benchmark::Initialize(&argc, argv);
   const struct {
     const char* name;
@@ -123,6 +185,8 @@ int main(int argc, char** argv) {
       {"ImportCsv", Import, kCsv},       {"ReadRawCsv", ReadRaw, kCsv},
       {"ExportVCard", Export, kVCard},   {"WriteRawVCard", WriteRaw, kVCard},
       {"ExportCsv", Export, kCsv},       {"WriteRawCsv", WriteRaw, kCsv},
+      {"OpenVCardBook", OpenVCardBook, kVCard}, {"SaveVCardBook", SaveVCardBook, kVCard},
+      {"CommitVCardBook", Commit, kVCardBook},  {"CommitCirBook", Commit, kCirBook},
   };
   for (const auto& b : benchmarks) {
     benchmark::RegisterBenchmark(b.name, b.run)
@@ -135,6 +199,9 @@ int main(int argc, char** argv) {
       {"ExportVCard", "WriteRawVCard", "goal: at most 3"},
       {"ImportCsv", "ReadRawCsv", "goal: at most 3"},
       {"ExportCsv", "WriteRawCsv", "goal: at most 3"},
+      {"OpenVCardBook", "ImportVCard", "goal: at most 1.5"},
+      {"SaveVCardBook", "ExportVCard", "goal: at most 1.5"},
+      {"CommitVCardBook", "CommitCirBook", "goal: at most 2"},
   });
   std::filesystem::remove_all(BenchFolder());
   return 0;

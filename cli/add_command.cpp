@@ -2,10 +2,13 @@
 #include <cerrno>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/extrasoptions.h"
+#include "cli/readbook.h"
 #include "cli/unkeptvalues.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
@@ -89,24 +92,34 @@ bool Exists(const std::string& path) {
 }
 
 int RunAdd(const std::vector<std::string>& raw) {
-  const Args args(raw,
-                  {"vnev", "knev", "enev", "orszag", "varos", "irsz", "utca", "hazsz", "tel",
-                   "email", "web"},
-                  {"cut"});
+  std::set<std::string> valued = {"vnev", "knev",  "enev",  "orszag", "varos", "irsz",
+                                   "utca", "hazsz", "tel", "email",  "web"};
+  valued.insert(ExtrasOptions().begin(), ExtrasOptions().end());
+  const Args args(raw, valued, {"cut"});
   if (args.Positionals().size() != 1) throw UsageError("add takes exactly one BOOK");
   const std::string& path = args.Positionals()[0];
-  if (const auto unkept = FirstUnkeptValue(args); unkept && !args.Flag("cut")) {
+  CheckExtrasOptions(args);
+  // A vCard book keeps what a record cannot hold: long values whole, notes, birthdays, ...
+  const bool vcard = KeepsExtras(path);
+  if (const auto unkept = FirstUnkeptValue(args); unkept && !vcard && !args.Flag("cut")) {
     std::cerr << "cimtekercs-cli add: " << *unkept
               << "; nothing was added (--cut stores what the record can keep)\n";
     return kExitFailure;
   }
-  if (const auto too_long = FirstTooLong(args); too_long && !args.Flag("cut")) {
+  if (const auto too_long = FirstTooLong(args); too_long && !vcard && !args.Flag("cut")) {
     std::cerr << "cimtekercs-cli add: --" << too_long->option << " \"" << too_long->value
               << "\" is longer than its field (at most " << too_long->capacity
-              << " characters); nothing was added (--cut stores it cut)\n";
+              << " characters); nothing was added (--cut stores it cut; a vCard book, a BOOK"
+                 " named .vcf, keeps it whole)\n";
+    return kExitFailure;
+  }
+  if (const auto option = FirstExtrasOption(args); option && !vcard && !args.Flag("cut")) {
+    std::cerr << CirRefusal("add", "--" + *option) << "nothing was added\n";
     return kExitFailure;
   }
   const TAdatlap entered = EnteredRecord(args);
+  const auto extras =
+      vcard ? std::make_shared<const TExtras>(WithExtrasOptions(args, nullptr, entered)) : nullptr;
 
   NoPrompts prompts;
   // A book made by another writer between the look and the making is appended to instead.
@@ -115,9 +128,17 @@ int RunAdd(const std::vector<std::string>& raw) {
     try {
       if (Exists(path)) {
         // Only the writer holding the book's lock appends, after its last whole record; a book
-        // that cannot be read whole is never written to. Its records are not read.
-        RecordFile file = OpenLockedBook(path, kCliLockWait);
-        AppendToBook(file, entered);
+        // that cannot be read whole is never written to. A .cir book's records are not read.
+        if (!vcard) {
+          RecordFile file = OpenLockedBook(path, kCliLockWait);
+          AppendToBook(file, entered);
+          return kExitOk;
+        }
+        book.OpenBookToWrite(path, kCliLockWait);
+        book.SetAutoSave(true);
+        book.BeginRecord();
+        book.ReplaceExtras(book.ListSize() - 1, extras);
+        book.CommitRecord(entered, prompts);
       } else {
         try {
           CheckCanCreate(path);
@@ -127,6 +148,7 @@ int RunAdd(const std::vector<std::string>& raw) {
         }
         // A new book appears only with its first whole record in it.
         book.BeginRecord();
+        book.ReplaceExtras(book.ListSize() - 1, extras);
         book.CommitRecord(entered, prompts);
         book.CreateBook(path);
       }
@@ -146,7 +168,9 @@ const Command& AddCommand() {
       "add", "append one record to a book (creating the book when it does not exist)",
       "usage: cimtekercs-cli add BOOK [--vnev X] [--knev X] [--enev X] [--orszag X] [--varos X]\n"
       "                               [--irsz X] [--utca X] [--hazsz X]\n"
-      "                               [--tel T]... [--email E]... [--web W]... [--cut]\n"
+      "                               [--tel T]... [--email E]... [--web W]...\n"
+      "                               [--note X] [--birthday YYYY-MM-DD|--MM-DD] [--org X]\n"
+      "                               [--title X] [--nickname X] [--group G]... [--cut]\n"
       "\n"
       "Appends one record to BOOK as a committed record is saved with autosave on; a\n"
       "BOOK that does not exist is created. Texts are UTF-8 (ő and ű, or ô and û); a\n"
@@ -156,6 +180,10 @@ const Command& AddCommand() {
       "--tel, --email and --web repeat (10, 5 and 10 slots). So is a character the\n"
       "record's character set lacks, broken UTF-8, and a list given more times than\n"
       "it has slots: --cut stores the nearest letter or \"?\" and drops the rest.\n"
+      "A vCard book (a .vcf file, or a new BOOK named .vcf) keeps long texts whole and\n"
+      "takes --note, --birthday (with or without the year), --org, --title, --nickname\n"
+      "and --group (repeated: one group each); a .cir book refuses these with exit\n"
+      "status 1, unless --cut is given: then they are left out.\n"
       "A BOOK that cannot be read whole is left untouched and the exit status is 1.\n"
       "\n"
       "Only one writer changes a book at a time: while the program or another command\n"

@@ -9,6 +9,8 @@
 #include "cli/args.h"
 #include "cli/changebook.h"
 #include "cli/command.h"
+#include "cli/extrasoptions.h"
+#include "cli/readbook.h"
 #include "cli/unkeptvalues.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
@@ -74,13 +76,21 @@ bool InRange(std::size_t records, long long n, const char* command) {
 int RunEdit(const std::vector<std::string>& raw) {
   std::set<std::string> valued = kTextOptions;
   valued.insert(kListOptions.begin(), kListOptions.end());
+  valued.insert(ExtrasOptions().begin(), ExtrasOptions().end());
   const Args args(raw, valued, {"cut"});
   if (args.Positionals().size() != 2) throw UsageError("edit takes a BOOK and a record number N");
   const long long n = RecordNumber(args.Positionals()[1]);
-  const bool cut = args.Flag("cut");
+  CheckExtrasOptions(args);
+  // A vCard book keeps long texts whole beside their cut, and what a record has no field for.
+  const bool vcard = KeepsExtras(args.Positionals()[0]);
+  const bool cut = args.Flag("cut") || vcard;
   if (const auto unkept = FirstUnkeptValue(args); unkept && !cut) {
     std::cerr << "cimtekercs-cli edit: " << *unkept
               << "; nothing was changed (--cut stores what the record can keep)\n";
+    return kExitFailure;
+  }
+  if (const auto option = FirstExtrasOption(args); option && !vcard && !args.Flag("cut")) {
+    std::cerr << CirRefusal("edit", "--" + *option) << "nothing was written\n";
     return kExitFailure;
   }
 
@@ -98,15 +108,8 @@ int RunEdit(const std::vector<std::string>& raw) {
   StoreListOption(args, "email", given.email, cut);
   StoreListOption(args, "web", given.web, cut);
 
-  return RewriteBookFile(args.Positionals()[0], [&](const RecordFile& file, std::size_t records,
-                                                    TRecordChanges& changes) {
-    if (!InRange(records, n, "edit")) return false;
-    const std::size_t index = static_cast<std::size_t>(n - 1);
-    TAdatlap stored;
-    if (file.ReadAt(index * std::uint64_t{kRecordSize}, &stored, kRecordSize) != kRecordSize) {
-      throw TIOError(kReadBeyondEnd);
-    }
-    // Every field as stored, then the given ones over it: a correction as the window makes it.
+  // Every field as stored, then the given ones over it: a correction as the window makes it.
+  const auto corrected = [&](const TAdatlap& stored) {
     TAdatlap edited = CorrectedRecord(stored, stored, stored);
     const auto take = [&](const char* option, auto member) {
       if (args.Has(option)) edited.*member = given.*member;
@@ -122,7 +125,28 @@ int RunEdit(const std::vector<std::string>& raw) {
     take("tel", &TAdatlap::tel);
     take("email", &TAdatlap::email);
     take("web", &TAdatlap::web);
-    changes.replaced[index] = CorrectedRecord(stored, stored, edited);
+    return CorrectedRecord(stored, stored, edited);
+  };
+  const std::size_t index = static_cast<std::size_t>(n - 1);
+
+  if (vcard) {
+    // A vCard book is loaded with its extras, changed and written whole.
+    return ChangeBook(args.Positionals()[0], [&](TAdatlapLista& book) {
+      if (!InRange(book.ListSize(), n, "edit")) return false;
+      book.ReplaceTexts(index, corrected(book.Record(index)));
+      book.ReplaceExtras(index, std::make_shared<const TExtras>(WithExtrasOptions(
+                                    args, book.Extras(index), book.Record(index))));
+      return true;
+    });
+  }
+  return RewriteBookFile(args.Positionals()[0], [&](const RecordFile& file, std::size_t records,
+                                                    TRecordChanges& changes) {
+    if (!InRange(records, n, "edit")) return false;
+    TAdatlap stored;
+    if (file.ReadAt(index * std::uint64_t{kRecordSize}, &stored, kRecordSize) != kRecordSize) {
+      throw TIOError(kReadBeyondEnd);
+    }
+    changes.replaced[index] = corrected(stored);
     return true;
   });
 }
@@ -133,6 +157,16 @@ int RunDelete(const std::vector<std::string>& raw) {
   std::set<long long> numbers;
   for (std::size_t i = 1; i < args.Positionals().size(); ++i) {
     numbers.insert(RecordNumber(args.Positionals()[i]));
+  }
+  if (KeepsExtras(args.Positionals()[0])) {
+    return ChangeBook(args.Positionals()[0], [&](TAdatlapLista& book) {
+      if (!InRange(book.ListSize(), *numbers.rbegin(), "delete")) return false;
+      // From the last one down, so every number still means the record it meant before.
+      for (auto n = numbers.rbegin(); n != numbers.rend(); ++n) {
+        book.DeleteRecord(static_cast<std::size_t>(*n - 1));
+      }
+      return true;
+    });
   }
   return RewriteBookFile(args.Positionals()[0], [&](const RecordFile&, std::size_t records,
                                                     TRecordChanges& changes) {
@@ -150,15 +184,23 @@ const Command& EditCommand() {
       "edit", "correct fields of one record of a book",
       "usage: cimtekercs-cli edit BOOK N [--vnev X] [--knev X] [--enev X] [--orszag X]\n"
       "                                  [--varos X] [--irsz X] [--utca X] [--hazsz X]\n"
-      "                                  [--tel T]... [--email E]... [--web W]... [--cut]\n"
+      "                                  [--tel T]... [--email E]... [--web W]...\n"
+      "                                  [--note X] [--birthday YYYY-MM-DD|--MM-DD]\n"
+      "                                  [--org X] [--title X] [--nickname X]\n"
+      "                                  [--group G]... [--cut]\n"
       "\n"
       "Changes the given fields of record N (1 is the first) and saves BOOK whole; the\n"
       "other fields stay. A repeated --tel, --email or --web replaces that whole list\n"
       "(10, 5 and 10 slots). Texts are UTF-8; a text longer than its field is refused\n"
       "unless --cut cuts it; so, with exit status 1, are a character the record's\n"
       "character set lacks, broken UTF-8 and more entries than a list has slots.\n"
-      "While the program or another command has BOOK open for writing, edit waits for\n"
-      "it up to 10 seconds, then gives up with \"File in use by another program.\". Exit status 0, 1 on an error of the book or an N beyond its\n"
+      "In a vCard book (a .vcf file) long texts are kept whole, every property of the\n"
+      "card stays, and --note, --birthday, --org, --title, --nickname and --group\n"
+      "(repeated; replaces the groups) set what the record has no field for (an empty\n"
+      "value removes it); a .cir book refuses them with exit status 1 unless --cut\n"
+      "leaves them out. While the program or another command has BOOK open for\n"
+      "writing, edit waits for it up to 10 seconds, then gives up with \"File in use by\n"
+      "another program.\". Exit status 0, 1 on an error of the book or an N beyond its\n"
       "end (nothing is written then), 2 on bad usage.\n",
       RunEdit};
   return command;

@@ -8,6 +8,7 @@
 
 #include "cli/lineoutput.h"
 #include "phonebook/ioerror.h"
+#include "interchange/vcardbook.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -37,6 +38,7 @@ int Finished(int status, int failure_status) {
 int CliMain(const std::vector<const Command*>& commands, int argc, char** argv) {
   // A file-size limit makes a write fail (EFBIG) and the command clean up, instead of killing it.
   std::signal(SIGXFSZ, SIG_IGN);
+  interchange::InstallBookKinds();
   if (argc < 2) {
     PrintUsage(commands, std::cerr);
     return kExitUsage;

@@ -42,5 +42,6 @@ const Command& VersionsCommand();
 const Command& RestoreCommand();
 const Command& DuplicatesCommand();
 const Command& MergeCommand();
+const Command& ConvertCommand();
 
 }  // namespace cimtekercs::cli

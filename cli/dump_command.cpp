@@ -5,7 +5,7 @@
 #include "cli/command.h"
 #include "cli/json.h"
 #include "cli/lineoutput.h"
-#include "phonebook/filerecordsource.h"
+#include "cli/readbook.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/recordfile.h"
 
@@ -17,19 +17,24 @@ int RunDump(const std::vector<std::string>& raw) {
   if (args.Positionals().size() != 1) throw UsageError("dump takes exactly one BOOK");
   LineOutput out;
   try {
-    const RecordFile file = RecordFile::OpenForReading(args.Positionals()[0]);
-    const FileRecordSource records(file);
-    records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t) {
+    const ReadBook book(args.Positionals()[0]);
+    book.Records().ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count,
+                                            std::size_t index) {
       for (std::size_t i = 0; i < count; ++i) {
+        if (const TExtras* extras = book.Extras(index + i)) {
+          out.Line(RecordJson(first[i], extras));
+          continue;
+        }
         char* line = out.Room(kMostRecordJson + 1);
         const std::size_t length = WriteRecordJson(first[i], line);
-        line[length] = '\n';
+        line[length] = '
+';
         out.Commit(length + 1);
       }
       return true;
     });
     // What was whole before a damaged end has been printed.
-    if (!records.Whole()) throw TIOError(kReadBeyondEnd);
+    if (!book.Whole()) throw TIOError(kReadBeyondEnd);
   } catch (const TIOError& error) {
     out.Flush();
     std::cerr << error.what() << ".\n";
@@ -49,6 +54,10 @@ const Command& DumpCommand() {
       "  {\"vnev\":...,\"knev\":...,\"enev\":...,\"orszag\":...,\"varos\":...,\"irsz\":...,\n"
       "   \"utca\":...,\"hazsz\":...,\"tel\":[10 texts],\"email\":[5 texts],\"web\":[10 texts]}\n"
       "Texts are UTF-8; slots are listed by number, empty ones as \"\".\n"
+      "A vCard book's records add what they hold beside these, a key per kind, absent\n"
+      "when empty: \"whole\" (the whole texts of cut fields: {\"email1\":...}), \"note\",\n"
+      "\"birthday\", \"anniversary\", \"org\", \"title\", \"nickname\", \"groups\" (a list),\n"
+      "\"photo\", \"uid\", \"rev\", and \"more\" (every other property as its vCard line).\n"
       "A book that cannot be read whole: the records read are printed, then the error\n"
       "on standard error, and the exit status is 1. So it is when standard output\n"
       "cannot be written (however much was printed) or memory runs out.\n",

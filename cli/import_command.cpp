@@ -5,10 +5,12 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/readbook.h"
 #include "duplicates/importpairs.h"
 #include "interchange/contactfile.h"
 #include "interchange/contactio.h"
 #include "interchange/importerror.h"
+#include "interchange/vcardreader.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
@@ -63,16 +65,21 @@ struct FilesRead {
 
 // Reads every file that can be read into `book` through `planner`, which passes over or notes the
 // contacts that pair with the book's records (nothing goes into the book without a planner: a dry
-// run), each file's report on standard error.
+// run), each file's report on standard error. A book that keeps extras (a vCard book) takes a vCard
+// file's cards with every property.
 FilesRead ReadFiles(const std::vector<std::string>& files, std::optional<ContactFormat> format,
-                    TAdatlapLista& book, duplicates::TImportPlanner* planner) {
+                    TAdatlapLista& book, duplicates::TImportPlanner* planner, bool keeps_extras) {
   FilesRead counts;
-  // The records go into the book in batches as they are made: they are never held twice.
-  const interchange::RecordBatchSink into_book = [&](std::vector<TAdatlap>& batch) {
+  const auto add = [&](const std::vector<TAdatlap>& batch, const std::vector<ExtrasPtr>& extras) {
     if (planner == nullptr) return;
     try {
-      const std::vector<TAdatlap> to_add = planner->Take(batch);
-      book.AppendCommittedRecords(to_add);
+      std::vector<TAdatlap> to_add;
+      std::vector<ExtrasPtr> extras_to_add;
+      for (const std::size_t k : planner->Take(batch)) {
+        to_add.push_back(batch[k]);
+        if (!extras.empty()) extras_to_add.push_back(extras[k]);
+      }
+      book.AppendCommittedRecords(to_add, extras_to_add);
       counts.added += to_add.size();
     } catch (const TIOError& error) {
       throw BookRefused{error};
@@ -80,10 +87,19 @@ FilesRead ReadFiles(const std::vector<std::string>& files, std::optional<Contact
       throw BookRefused{TIOError(kOutOfMemory)};
     }
   };
+  // The records go into the book in batches as they are made: they are never held twice.
+  const interchange::RecordBatchSink into_book = [&](std::vector<TAdatlap>& batch) {
+    add(batch, {});
+  };
   for (const auto& file : files) {
     try {
       const interchange::ContactFileBytes bytes(file);
-      const auto result = interchange::ReadContactFile(bytes.View(), format, into_book);
+      const bool whole_cards = keeps_extras && format != ContactFormat::Csv &&
+                               interchange::LooksLikeVCard(bytes.View());
+      const auto result = whole_cards
+                              ? interchange::ReadVCardBook(bytes.View())
+                              : interchange::ReadContactFile(bytes.View(), format, into_book);
+      if (whole_cards) add(result.records, result.extras);
       std::cerr << file << ": " << result.Summary() << '\n';
       for (const auto& line : result.Details()) std::cerr << "  " << line << '\n';
       counts.read += result.RecordsMade();
@@ -131,7 +147,7 @@ int RunImport(const std::vector<std::string>& raw) {
     if (!dry_run && !OpenOrStart(book, path)) return kExitFailure;
     std::optional<duplicates::TImportPlanner> planner;
     if (!dry_run) planner.emplace(book, choice);
-    counts = ReadFiles(files, format, book, planner ? &*planner : nullptr);
+    counts = ReadFiles(files, format, book, planner ? &*planner : nullptr, KeepsExtras(path));
     if (planner) plan = planner->Finish();
     if (!plan.merges.empty()) duplicates::ApplyMerge(book, plan.merges);
   } catch (const BookRefused& refused) {

@@ -1,9 +1,11 @@
 #include "cli/json.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "phonebook/ansitext.h"
 
@@ -153,6 +155,106 @@ std::string RecordJson(const TAdatlap& r) {
   AppendSlots(out, "email", r.email);
   out += ',';
   AppendSlots(out, "web", r.web);
+  out += '}';
+  return out;
+}
+
+namespace {
+
+std::string FieldName(std::uint8_t field) {
+  static const char* const kSingles[] = {"vnev",   "knev",  "tartalek", "enev", "orszag",
+                                         "varos",  "irsz",  "utca",     "hazsz"};
+  if (field < kFieldTel) return kSingles[field];
+  if (field < kFieldEmail) return "tel" + std::to_string(field - kFieldTel + 1);
+  if (field < kFieldWeb) return "email" + std::to_string(field - kFieldEmail + 1);
+  return "web" + std::to_string(field - kFieldWeb + 1);
+}
+
+// The texts of a list value (CATEGORIES): split at the commas that are not escaped.
+std::vector<std::string> ListTexts(std::string_view value) {
+  std::vector<std::string> out(1);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      out.back() += value.substr(i, 2);
+      ++i;
+    } else if (value[i] == ',') {
+      out.emplace_back();
+    } else {
+      out.back() += value[i];
+    }
+  }
+  for (auto& text : out) text = UnescapedValue(text);
+  std::erase(out, std::string());
+  return out;
+}
+
+}  // namespace
+
+std::string RecordJson(const TAdatlap& record, const TExtras* extras) {
+  std::string out = RecordJson(record);
+  if (extras == nullptr || extras->Empty()) return out;
+  out.pop_back();  // the closing brace
+  const auto key = [&](std::string_view name) {
+    out += ",";
+    out += JsonString(name);
+    out += ':';
+  };
+  std::string whole;
+  for (std::uint8_t f = 0; f < kFieldCount; ++f) {
+    const std::string text = FieldTextOf(record, extras, f);
+    if (text == ansitext::ToUtf8(RecordFieldBytes(record, f))) continue;
+    whole += whole.empty() ? "{" : ",";
+    whole += JsonString(FieldName(f)) + ":" + JsonString(text);
+  }
+  if (!whole.empty()) {
+    key("whole");
+    out += whole + "}";
+  }
+  static const std::pair<const char*, const char*> kKinds[] = {
+      {"NOTE", "note"},         {"BDAY", "birthday"}, {"ANNIVERSARY", "anniversary"},
+      {"ORG", "org"},           {"TITLE", "title"},   {"NICKNAME", "nickname"},
+      {"PHOTO", "photo"},       {"UID", "uid"},       {"REV", "rev"}};
+  std::vector<const TExtraProperty*> more;
+  std::vector<std::string> groups;
+  std::vector<std::string> seen;
+  std::string kinds;
+  for (const auto& p : extras->properties) {
+    if (p.feeds != kNoField) continue;
+    std::string name = p.name.substr(p.name.rfind('.') + 1);  // without its group
+    for (char& c : name) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (name == "VERSION") continue;
+    if (name == "CATEGORIES") {
+      for (auto& g : ListTexts(p.value)) groups.push_back(std::move(g));
+      continue;
+    }
+    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                   [&](const auto& k) { return name == k.first; });
+    if (kind != std::end(kKinds) &&
+        std::find(seen.begin(), seen.end(), kind->second) == seen.end()) {
+      seen.push_back(kind->second);
+      kinds += "," + JsonString(kind->second) + ":" +
+               JsonString(name == "PHOTO" ? p.value : UnescapedValue(p.value));
+      continue;
+    }
+    more.push_back(&p);
+  }
+  out += kinds;
+  if (!groups.empty()) {
+    key("groups");
+    out += '[';
+    for (std::size_t i = 0; i < groups.size(); ++i) out += (i ? "," : "") + JsonString(groups[i]);
+    out += ']';
+  }
+  if (!more.empty()) {
+    key("more");
+    out += '[';
+    for (std::size_t i = 0; i < more.size(); ++i) {
+      out += (i ? "," : "") + JsonString(more[i]->name + more[i]->params + ":" + more[i]->value);
+    }
+    out += ']';
+  }
   out += '}';
   return out;
 }

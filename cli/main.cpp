@@ -26,6 +26,7 @@ const std::vector<const Command*>& Commands() {
       &cimtekercs::cli::RestoreCommand(),
       &cimtekercs::cli::DuplicatesCommand(),
       &cimtekercs::cli::MergeCommand(),
+      &cimtekercs::cli::ConvertCommand(),
   };
   return commands;
 }

@@ -20,6 +20,8 @@
 #include "printing/pdffile.h"
 #include "printing/printlayout.h"
 #include "printing/qtprintcanvas.h"
+#include "cli/readbook.h"
+#include "interchange/vcardbook.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -58,11 +60,11 @@ class TerminalProgress {
 };
 
 int PrintPdf(const std::string& book_path, const std::string& out_path) {
-  RecordFile book;
+  std::unique_ptr<ReadBook> book;
   try {
-    book = RecordFile::OpenForReading(book_path);
+    book = std::make_unique<ReadBook>(book_path);
     // A book that cannot be read whole is not printed.
-    if (!FileRecordSource(book).Whole()) throw TIOError(kReadBeyondEnd);
+    if (!book->Whole()) throw TIOError(kReadBeyondEnd);
   } catch (const TIOError& error) {
     std::cerr << error.what() << ".\n";
     return 1;
@@ -87,7 +89,7 @@ int PrintPdf(const std::string& book_path, const std::string& out_path) {
       writer.setCreator(QStringLiteral("Címtekercs"));
       QtPrintCanvas canvas(writer);
       TerminalProgress progress;
-      summary = printlayout::PrintBook(canvas, FileRecordSource(book), book_path, std::ref(progress));
+      summary = printlayout::PrintBook(canvas, book->Records(), book_path, std::ref(progress));
     }
     file.Finish();
     std::cout << summary.records << (summary.records == 1 ? " record" : " records") << " on "
@@ -121,5 +123,6 @@ int main(int argc, char** argv) {
     std::cerr << "usage: cimtekercs-cli-print BOOK OUT.pdf (run by cimtekercs-cli print)\n";
     return 2;
   }
+  cimtekercs::interchange::InstallBookKinds();
   return cimtekercs::cli::PrintPdf(argv[1], argv[2]);
 }

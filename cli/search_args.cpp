@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/lineoutput.h"
+#include "cli/readbook.h"
 #include "phonebook/filerecordsource.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/recordfile.h"
@@ -96,11 +97,10 @@ int PrintSearch(const std::string& path, std::int32_t position, const SearchRun&
   // As grep does, trouble with the input is status 2, which a missing hit (1) never is.
   PrintedRows rows;
   try {
-    const RecordFile file = RecordFile::OpenForReading(path);
-    const FileRecordSource records(file);
+    const ReadBook book(path);
     // A book that cannot be read whole is searched not at all.
-    if (!records.Whole()) throw TIOError(kReadBeyondEnd);
-    run(records, position, rows);
+    if (!book.Whole()) throw TIOError(kReadBeyondEnd);
+    run(book.Records(), position, rows);
   } catch (const TIOError& e) {
     rows.Flush();
     std::cerr << e.what() << ".\n";

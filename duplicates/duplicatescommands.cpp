@@ -58,7 +58,8 @@ TImportDuplicates AskImportDuplicates(QWidget* parent, std::size_t paired) {
   return TImportDuplicates::Add;
 }
 
-QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<TAdatlap> records) {
+QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<TAdatlap> records,
+                           const TCimtekercs_form::ImportedBookSaver& save) {
   TImportDuplicates choice = TImportDuplicates::Add;
   TImportPlan plan = PlanImport(book.Book(), records, choice);
   if (plan.paired > 0) {
@@ -74,7 +75,7 @@ QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<
                  .arg(QString::fromStdString(ansitext::ToUtf8(left.item.value)));
   }
   if (plan.merges.empty()) {
-    book.AddImportedRecords(std::move(plan.to_add));
+    book.AddImportedRecords(std::move(plan.to_add), save);
   } else if (plan.to_add.empty()) {
     book.PushChange(new TMergeCommand(book, std::move(plan.merges)));
   } else {
@@ -83,7 +84,7 @@ QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<
     stack->beginMacro(QStringLiteral("Importálás"));
     stack->push(new TMergeCommand(book, std::move(plan.merges)));
     try {
-      book.AddImportedRecords(std::move(plan.to_add));
+      book.AddImportedRecords(std::move(plan.to_add), save);
     } catch (...) {
       stack->endMacro();
       throw;

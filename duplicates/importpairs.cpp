@@ -5,13 +5,13 @@ namespace cimtekercs::duplicates {
 TImportPlanner::TImportPlanner(const TAdatlapLista& book, TImportDuplicates choice)
     : book_(book), choice_(choice), pairs_(book) {}
 
-std::vector<TAdatlap> TImportPlanner::Take(const std::vector<TAdatlap>& batch) {
-  std::vector<TAdatlap> to_add;
+std::vector<std::size_t> TImportPlanner::Take(const std::vector<TAdatlap>& batch) {
+  std::vector<std::size_t> to_add;
   const auto pairs = pairs_.Pairs(batch);
   for (std::size_t k = 0; k < batch.size(); ++k) {
     if (!pairs[k] || choice_ == TImportDuplicates::Add) {
       plan_.paired += pairs[k] ? 1 : 0;
-      to_add.push_back(batch[k]);
+      to_add.push_back(k);
       continue;
     }
     ++plan_.paired;
@@ -35,9 +35,9 @@ TImportPlan TImportPlanner::Finish() {
 TImportPlan PlanImport(const TAdatlapLista& book, const std::vector<TAdatlap>& incoming,
                        TImportDuplicates choice) {
   TImportPlanner planner(book, choice);
-  std::vector<TAdatlap> to_add = planner.Take(incoming);
+  const std::vector<std::size_t> to_add = planner.Take(incoming);
   TImportPlan plan = planner.Finish();
-  plan.to_add = std::move(to_add);
+  for (const std::size_t k : to_add) plan.to_add.push_back(incoming[k]);
   return plan;
 }
 

@@ -35,8 +35,8 @@ struct TImportPlan {
 class TImportPlanner {
  public:
   TImportPlanner(const TAdatlapLista& book, TImportDuplicates choice);
-  // The contacts of `batch` to add, in their order; the rest is noted for Finish.
-  std::vector<TAdatlap> Take(const std::vector<TAdatlap>& batch);
+  // The places in `batch` of the contacts to add, in their order; the rest is noted for Finish.
+  std::vector<std::size_t> Take(const std::vector<TAdatlap>& batch);
   // The merges and counts of every batch taken (to_add is left empty: Take gave those).
   TImportPlan Finish();
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "interchange/addressrules.h"
+#include "phonebook/adatlap.h"
 
 namespace cimtekercs::interchange {
 namespace {
@@ -47,8 +48,10 @@ Contact ContactParts::ToContact() && {
   if (has_name_parts && !(family.empty() && given.empty() && additional.empty() &&
                           prefixes.empty() && suffixes.empty())) {
     c.vnev = std::move(family);
-    c.knev = std::move(given);
-    c.enev = Joined({&prefixes, &additional}, " ");
+    // Additional names are more given names, in the order the file gives them ("Mária Anna");
+    // honorific prefixes are the record's other name prefixes.
+    c.knev = Joined({&given, &additional}, " ");
+    c.enev = prefixes;
     if (!suffixes.empty()) c.dropped.push_back({"Név utótag", suffixes});
   } else if (!formatted.empty()) {
     const std::size_t blank = formatted.rfind(' ');
@@ -79,7 +82,28 @@ Contact ContactParts::ToContact() && {
   c.tel = Ordered(std::move(tel));
   c.email = Ordered(std::move(email));
   c.web = Ordered(std::move(web));
+  for (auto& item : dropped) c.dropped.push_back(std::move(item));
   return c;
+}
+
+ContactParts::Sources ContactParts::SourcesOfRecord() const {
+  const auto ordered = [](std::vector<RankedText> items, std::size_t slots) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const RankedText& a, const RankedText& b) { return a.rank < b.rank; });
+    std::vector<std::size_t> out;
+    for (const auto& item : items) {
+      if (out.size() < slots && !item.value.empty()) out.push_back(item.source);
+    }
+    return out;
+  };
+  Sources sources{ordered(tel, kTelSlots), ordered(email, kEmailSlots), ordered(web, kWebSlots)};
+  if (!addresses.empty()) {
+    // The first of the most preferred, as the stable sort of ToContact puts it in front.
+    sources.address = std::min_element(addresses.begin(), addresses.end(),
+                                       [](const auto& a, const auto& b) { return a.rank < b.rank; })
+                          ->source;
+  }
+  return sources;
 }
 
 bool IsEmpty(const Contact& c) {
@@ -90,7 +114,8 @@ bool IsEmpty(const Contact& c) {
   const auto blank = [](const std::vector<std::string>& list) {
     return std::all_of(list.begin(), list.end(), [](const auto& s) { return s.empty(); });
   };
-  return blank(c.tel) && blank(c.email) && blank(c.web) && c.dropped.empty();
+  // What has no field makes no record by itself.
+  return blank(c.tel) && blank(c.email) && blank(c.web);
 }
 
 }  // namespace cimtekercs::interchange

@@ -41,6 +41,7 @@ enum class Role {
   PoBox,
   Extended,
   AddressLabel,
+  AddressFormatted,  // the address's parts written as one text: kept as its parts
 };
 
 // What a column of another program's export holds; `group` tells numbered columns apart
@@ -109,6 +110,7 @@ Column GoogleColumn(const std::string& h) {
       {"extended address", Role::Extended},
       {"type", Role::AddressLabel},
       {"label", Role::AddressLabel},
+      {"formatted", Role::AddressFormatted},
   };
   if (const auto it = kParts.find(part); it != kParts.end()) return {it->second, group};
   return {};
@@ -187,7 +189,9 @@ void AppendTo(std::string& text, const std::string& more, std::string_view betwe
   text += more;
 }
 
-ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<std::string>& row) {
+// `headings` as the file writes them, for the report.
+ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<std::string>& headings,
+                        const std::vector<std::string>& row) {
   ContactParts p;
   // Labels first: a preferred entry is marked "* " in its group's label ("* Mobile").
   std::map<std::pair<Role, int>, bool> preferred;
@@ -196,6 +200,12 @@ ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<st
     if (r == Role::TelLabel || r == Role::EmailLabel || r == Role::WebLabel ||
         r == Role::AddressLabel) {
       preferred[{r, columns[i].group}] = row[i].rfind("*", 0) == 0;
+    }
+    // A label only orders its group's entries: the record keeps no kind of number or address.
+    const bool unkept = r == Role::None || r == Role::TelLabel || r == Role::EmailLabel ||
+                        r == Role::WebLabel || r == Role::AddressLabel;
+    if (unkept && !row[i].empty()) {
+      p.dropped.push_back({headings[i], row[i]});
     }
   }
   const auto rank = [&](Role label, int group) {
@@ -294,7 +304,8 @@ ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<st
 
 // The row into `c`, whose texts keep their room from the row before.
 void OwnRow(const std::vector<std::optional<std::size_t>>& columns,
-            const std::vector<std::string>& row, Contact& c) {
+            const std::vector<std::string>& headings, const std::vector<std::string>& row,
+            Contact& c) {
   std::string* singles[kOwnSingleFields] = {&c.vnev,  &c.knev, &c.tartalek, &c.enev, &c.orszag,
                                             &c.varos, &c.irsz, &c.utca,     &c.hazsz};
   for (std::string* single : singles) single->clear();
@@ -310,7 +321,10 @@ void OwnRow(const std::vector<std::optional<std::size_t>>& columns,
       if (!row[i].empty()) c.dropped.push_back({std::to_string(i + 1) + ". oszlop", row[i]});
       continue;
     }
-    if (!columns[i]) continue;
+    if (!columns[i]) {
+      if (!row[i].empty()) c.dropped.push_back({headings[i], row[i]});
+      continue;
+    }
     std::size_t k = *columns[i];
     if (k < kOwnSingleFields) {
       *singles[k] = row[i];
@@ -382,6 +396,7 @@ ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink) {
   constexpr std::size_t kLongestHeading = 200;
   std::vector<std::string> headings;
   for (const auto& h : row) headings.push_back(h.size() <= kLongestHeading ? Lower(h) : "");
+  const std::vector<std::string> written_headings = row;
 
   std::vector<std::optional<std::size_t>> own;
   bool any_own = false;
@@ -419,11 +434,17 @@ ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink) {
     ++number;
     Decode(row, decoding);
     if (any_own) {
-      OwnRow(own, row, contact);
+      OwnRow(own, written_headings, row, contact);
     } else {
-      contact = PartsOfRow(columns, row).ToContact();
+      contact = PartsOfRow(columns, written_headings, row).ToContact();
     }
-    if (!any_own && IsEmpty(contact)) continue;
+    if (!any_own && IsEmpty(contact)) {
+      if (!contact.dropped.empty()) {
+        result.warnings.push_back(std::to_string(number) +
+                                  ". névjegy: nincs benne adatlapba írható adat, kimaradt");
+      }
+      continue;
+    }
     result.AddRecord(ContactToRecord(contact, number, result.notes));
   }
   result.PassOnRecords();

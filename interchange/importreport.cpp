@@ -1,9 +1,20 @@
 #include "interchange/importreport.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "phonebook/hugepages.h"
 
 namespace cimtekercs::interchange {
 namespace {
+
+// "Telefon/11" and "Telefon/12" are one kind of item: "Telefon".
+std::string_view KindOf(std::string_view field) {
+  while (!field.empty() && field.back() >= '0' && field.back() <= '9') field.remove_suffix(1);
+  if (!field.empty() && field.back() == '/') field.remove_suffix(1);
+  return field;
+}
 
 bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
@@ -54,12 +65,31 @@ void ImportResult::AddRecord(const TAdatlap& record) {
     if (note.field.size() > kExcerptChars) note.field = Excerpt(note.field);
   }
   while (notes.size() > kKeptNotes) {
-    (notes.back().kind == ImportNote::Kind::Dropped ? dropped_untold_ : changed_untold_) += 1;
+    const ImportNote& untold = notes.back();
+    if (untold.kind == ImportNote::Kind::Dropped) {
+      ++dropped_untold_;
+      CountUntoldKind(untold.field);
+    } else {
+      ++changed_untold_;
+    }
     notes.pop_back();
   }
   notes_shortened_ = notes.size();
   records.push_back(record);
   if (sink_ && records.size() >= kRecordBatch) PassOnRecords();
+}
+
+void ImportResult::CountUntoldKind(std::string_view field) {
+  const std::string_view kind = KindOf(field);
+  for (auto& [known, n] : dropped_untold_kinds_) {
+    if (known == kind) {
+      ++n;
+      return;
+    }
+  }
+  // The kinds are few (property names and columns), unless the file is hostile: then the first
+  // ones stand for the rest.
+  if (dropped_untold_kinds_.size() < kKeptNotes) dropped_untold_kinds_.emplace_back(kind, 1);
 }
 
 void ImportResult::Warn(std::string line) {
@@ -90,19 +120,43 @@ std::size_t ImportResult::DroppedItems() const {
 }
 
 std::string ImportResult::Summary() const {
-  return std::to_string(RecordsMade()) + " adatlap beolvasva; " + std::to_string(ChangedFields()) +
-         " mező rövidítve, " + std::to_string(DroppedItems()) + " elem kimaradt";
+  std::string line = std::to_string(RecordsMade()) + " adatlap beolvasva; " +
+                     std::to_string(ChangedFields()) + " mező rövidítve, " +
+                     std::to_string(DroppedItems()) + " elem kimaradt";
+  // Which kinds were left out, in the order they first came: the kept notes come before those
+  // only counted.
+  std::vector<std::pair<std::string, std::size_t>> kinds;
+  const auto count = [&](std::string_view kind, std::size_t n) {
+    auto it = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == kind; });
+    if (it == kinds.end()) {
+      kinds.emplace_back(std::string(kind), n);
+    } else {
+      it->second += n;
+    }
+  };
+  for (const auto& note : notes) {
+    if (note.kind == ImportNote::Kind::Dropped) count(KindOf(note.field), 1);
+  }
+  for (const auto& [kind, n] : dropped_untold_kinds_) count(kind, n);
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    line += i == 0 ? " (" : ", ";
+    line += Excerpt(kinds[i].first) + ": " + std::to_string(kinds[i].second);
+  }
+  if (!kinds.empty()) line += ')';
+  return line;
 }
 
 std::vector<std::string> ImportResult::Details() const {
   std::vector<std::string> lines;
-  const std::size_t all =
-      warnings.size() + warnings_untold_ + notes.size() + changed_untold_ + dropped_untold_;
+  const std::size_t all = warnings.size() + warnings_untold_ + damage.size() + notes.size() +
+                          changed_untold_ + dropped_untold_;
   // A warning names a column, a character set or a card: a few words, unless the file is hostile.
   constexpr std::size_t kWarningChars = 4 * kExcerptChars;
-  for (const auto& warning : warnings) {
-    if (lines.size() == kKeptNotes) break;
-    lines.push_back(Excerpt(warning, nullptr, kWarningChars));
+  for (const auto* told : {&warnings, &damage}) {
+    for (const auto& line : *told) {
+      if (lines.size() == kKeptNotes) break;
+      lines.push_back(Excerpt(line, nullptr, kWarningChars));
+    }
   }
   for (const auto& note : notes) {
     if (lines.size() == kKeptNotes) break;

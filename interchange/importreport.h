@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "phonebook/adatlap.h"
+#include "phonebook/extras.h"
 
 namespace cimtekercs::interchange {
 
@@ -39,6 +40,10 @@ struct ImportResult {
   std::vector<ImportNote> notes;
   // About the file as a whole (its character set, columns it does not read), one line each.
   std::vector<std::string> warnings;
+  // A vCard book's (read without a sink): the extras of each record, and what of a damaged file
+  // could not be kept.
+  std::vector<ExtrasPtr> extras;
+  std::vector<std::string> damage;
 
   static constexpr std::size_t kKeptNotes = 1000;
   static constexpr std::size_t kRecordBatch = 4096;
@@ -55,7 +60,8 @@ struct ImportResult {
 
   std::size_t ChangedFields() const;  // cut or replaced
   std::size_t DroppedItems() const;
-  // "N adatlap beolvasva; M mező rövidítve, K elem kimaradt"
+  // "N adatlap beolvasva; M mező rövidítve, K elem kimaradt", then the kinds left out and how
+  // many of each: " (NOTE: 2, Telefon: 1)"
   std::string Summary() const;
   // The warnings, then one line per note: at most kKeptNotes lines and one that counts the rest.
   std::vector<std::string> Details() const;
@@ -67,6 +73,9 @@ struct ImportResult {
   std::size_t changed_untold_ = 0;
   std::size_t dropped_untold_ = 0;
   std::size_t warnings_untold_ = 0;
+  // The kinds of the dropped notes only counted, with how many of each, in the order they came.
+  std::vector<std::pair<std::string, std::size_t>> dropped_untold_kinds_;
+  void CountUntoldKind(std::string_view field);
 };
 
 // Room for `count` records at once, backed by huge pages where the kernel grants them: a big file's

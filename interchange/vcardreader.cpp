@@ -12,6 +12,8 @@
 #include "interchange/contactrecord.h"
 #include "interchange/importerror.h"
 #include "interchange/vcardtext.h"
+#include "phonebook/ansitext.h"
+#include "phonebook/extras.h"
 
 namespace cimtekercs::interchange {
 namespace {
@@ -139,6 +141,8 @@ struct ContentLine {
   std::string_view name;  // without its group
   Params params;
   std::string_view value;
+  std::string_view full_name;    // with its group
+  std::string_view params_text;  // every parameter, each with its ';' before it
 };
 
 std::optional<ContentLine> Parse(std::string_view line) {
@@ -149,6 +153,8 @@ std::optional<ContentLine> Parse(std::string_view line) {
   out.value = line.substr(colon + 1);
   std::size_t semi = head.find(';');
   std::string_view name = head.substr(0, semi);
+  out.full_name = name;
+  out.params_text = semi == std::string_view::npos ? std::string_view() : head.substr(semi);
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
     name.remove_prefix(dot + 1);
   }
@@ -210,6 +216,8 @@ struct Card {
   bool version4 = false;
   ContactParts parts;
   std::optional<std::vector<std::string>> exact_address;  // utca, hazsz, orszag
+  // A book keeps every property; which ones gave the record its fields is known at the card's end.
+  TExtras extras;
 };
 
 std::string Component(const std::vector<std::string>& parts, std::size_t i) {
@@ -242,7 +250,8 @@ std::size_t ExpectedCards(std::string_view text) {
 
 class Reader {
  public:
-  Reader(std::string_view text, const RecordBatchSink& sink) : lines_(text), result_(sink) {
+  Reader(std::string_view text, const RecordBatchSink& sink, bool book)
+      : lines_(text), book_(book), result_(sink) {
     const std::size_t cards = ExpectedCards(text);
     ReserveRecords(result_.records, sink ? std::min(cards, ImportResult::kRecordBatch) : cards);
   }
@@ -250,12 +259,18 @@ class Reader {
   ImportResult Run() {
     while (!lines_.AtEnd()) {
       const std::string_view line = Logical();
-      if (line.empty()) continue;
+      if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
       const auto content = Parse(line);
-      if (!content) continue;
+      if (!content) {
+        Skipped("sor érték nélkül", line);
+        continue;
+      }
       Take(*content);
     }
-    if (depth_ > 0) Finish();
+    if (depth_ > 0) {
+      Skipped("a névjegy vége (END:VCARD) hiányzik", {});
+      Finish();
+    }
     result_.PassOnRecords();
     return std::move(result_);
   }
@@ -292,19 +307,27 @@ class Reader {
       if (depth_++ == 0) {
         card_ = Card{};
         card_.number = ++cards_;
+        TakeVersion();
       }
       return;
     }
-    if (depth_ == 0) return;
+    if (depth_ == 0) {
+      Skipped("sor névjegyen kívül", line.full_name);
+      return;
+    }
     if (EqualsNoCase(line.name, "END") && EqualsNoCase(line.value, "VCARD")) {
       if (--depth_ == 0) Finish();
       return;
     }
-    if (depth_ > 1) return;  // a card inside a card (2.1's AGENT) belongs to no record
+    if (depth_ > 1) {
+      // A card inside a card (2.1's AGENT) belongs to no record.
+      Skipped("beágyazott névjegy sora", line.full_name);
+      return;
+    }
     const std::string_view name = line.name;
+    if (book_) Keep(line);
     if (EqualsNoCase(name, "VERSION")) {
-      card_.version21 = line.value == "2.1";
-      card_.version4 = line.value == "4.0";
+      // Taken at the card's beginning (TakeVersion).
     } else if (EqualsNoCase(name, "N")) {
       const auto n = Components(line);
       ContactParts& p = card_.parts;
@@ -320,26 +343,66 @@ class Reader {
       const auto a = Components(line);
       card_.parts.addresses.push_back({Component(a, 0), Component(a, 1), Component(a, 2),
                                        Component(a, 3), Component(a, 4), Component(a, 5),
-                                       Component(a, 6), line.params.rank});
+                                       Component(a, 6), line.params.rank, Kept()});
     } else if (EqualsNoCase(name, "TEL")) {
       std::string value = Unescaped(Decoded(line));
       const bool uri = line.params.value_uri || (card_.version4 && !line.params.value_text);
       if (uri && value.size() >= 4 && EqualsNoCase(std::string_view(value).substr(0, 4), "tel:")) {
+        // A tel: URI: the number, then its parameters (";ext=12") after the first ';'.
+        const std::size_t semi = value.find(';', 4);
+        if (semi != std::string::npos) {
+          for (const std::string& param : SplitTelParams(value.substr(semi + 1))) {
+            card_.parts.dropped.push_back({"TEL " + param.substr(0, param.find('=')),
+                                           param.find('=') == std::string::npos
+                                               ? param
+                                               : param.substr(param.find('=') + 1)});
+          }
+          value.erase(semi);
+        }
         value.erase(0, 4);
       }
-      Add(card_.parts.tel, std::move(value), line.params.rank);
+      Add(card_.parts.tel, std::move(value), line.params.rank, Kept());
     } else if (EqualsNoCase(name, "EMAIL")) {
-      Add(card_.parts.email, Unescaped(Decoded(line)), line.params.rank);
+      Add(card_.parts.email, Unescaped(Decoded(line)), line.params.rank, Kept());
     } else if (EqualsNoCase(name, "URL")) {
-      Add(card_.parts.web, Unescaped(Decoded(line)), line.params.rank);
+      Add(card_.parts.web, Unescaped(Decoded(line)), line.params.rank, Kept());
     } else if (EqualsNoCase(name, kExactAddressProperty)) {
       card_.exact_address = Components(line);
+    } else if (!line.value.empty()) {
+      // Everything else has no field in the record: the report names it.
+      card_.parts.dropped.push_back({Upper(name), UnkeptValue(line)});
     }
   }
 
-  static void Add(std::vector<RankedText>& items, std::string value, int rank) {
-    if (!value.empty()) items.push_back({std::move(value), rank});
+  static std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = interchange::Upper(c);
+    return out;
   }
+
+  std::string UnkeptValue(const ContentLine& line) {
+    if (line.params.base64) return std::to_string(line.value.size()) + " bájt base64 adat";
+    return Unescaped(Decoded(line));
+  }
+
+  static std::vector<std::string> SplitTelParams(const std::string& params) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= params.size()) {
+      std::size_t semi = params.find(';', start);
+      if (semi == std::string::npos) semi = params.size();
+      if (semi > start) out.push_back(params.substr(start, semi - start));
+      start = semi + 1;
+    }
+    return out;
+  }
+
+  static void Add(std::vector<RankedText>& items, std::string value, int rank, std::size_t source) {
+    if (!value.empty()) items.push_back({std::move(value), rank, source});
+  }
+
+  // The kept property the current line became.
+  std::size_t Kept() const { return book_ ? card_.extras.properties.size() - 1 : kNoSource; }
 
   std::vector<std::string> Components(const ContentLine& line) {
     if (line.params.base64) return {};
@@ -370,7 +433,116 @@ class Reader {
     if (warned_.insert_if_new(what)) result_.Warn(line);
   }
 
+  // The card's version, from its first VERSION line wherever it stands (it is the second line of
+  // every well-made card): every line of the card is read by it, so that a card reads the same
+  // whether the line comes first or later.
+  void TakeVersion() {
+    Lines ahead = lines_;
+    while (!ahead.AtEnd()) {
+      const std::string_view line = ahead.Next();
+      if (EqualsNoCase(line.substr(0, 9), "END:VCARD") ||
+          EqualsNoCase(line.substr(0, 11), "BEGIN:VCARD")) {
+        return;
+      }
+      if (line.size() >= 8 && EqualsNoCase(line.substr(0, 8), "VERSION:")) {
+        std::string_view value = line.substr(8);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        card_.version21 = value == "2.1";
+        card_.version4 = value == "4.0";
+        return;
+      }
+    }
+  }
+
+  // What a book could not keep of a damaged file: the book is then no longer the whole file.
+  void Skipped(std::string_view what, std::string_view line) {
+    if (!book_) return;
+    std::string text = std::to_string(cards_) + ". névjegy: " + std::string(what);
+    if (!line.empty()) text += ": " + std::string(line.substr(0, 60));
+    result_.damage.push_back(std::move(text));
+  }
+
+  // In a book, every property of the card but BEGIN and END, as it came (2.1's encodings undone).
+  void Keep(const ContentLine& line) {
+    TExtraProperty p;
+    p.name = std::string(line.full_name);
+    p.params = KeptParams(line);
+    if (line.params.base64) {
+      for (const char c : line.value) {
+        if (c != ' ' && c != '\t') p.value += c;
+      }
+    } else if (line.params.quoted_printable || !IsAscii(line.value)) {
+      const std::string_view text = Decoded(line);
+      // 2.1 writes line breaks as they are (quoted-printable); later versions as "\n".
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+          if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+          p.value += "\\n";
+        } else {
+          p.value += text[i];
+        }
+      }
+    } else {
+      p.value = std::string(line.value);
+    }
+    if (card_.version21 && !line.params.base64) {
+      // 2.1 has no lists: its commas are text, which later versions write escaped.
+      std::string escaped;
+      for (std::size_t i = 0; i < p.value.size(); ++i) {
+        if (p.value[i] == ',' && (i == 0 || p.value[i - 1] != '\\')) escaped += '\\';
+        escaped += p.value[i];
+      }
+      p.value = std::move(escaped);
+    }
+    card_.extras.properties.push_back(std::move(p));
+  }
+
+  // The parameters as 3.0 writes them: 2.1's bare types get TYPE=, the encodings that were undone
+  // and the character set (the value is UTF-8 now) go, the others stay as they came.
+  std::string KeptParams(const ContentLine& line) const {
+    std::string out;
+    const std::string_view text = line.params_text;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      bool quoted = false;
+      std::size_t end = start + 1;
+      while (end < text.size() && (quoted || text[end] != ';')) {
+        if (text[end] == '"') quoted = !quoted;
+        ++end;
+      }
+      const std::string_view param = text.substr(start + 1, end - start - 1);
+      start = end;
+      // The value is no longer quoted-printable, and the reader would take the words for it.
+      if (param.empty() || ContainsNoCase(param, "QUOTED-PRINTABLE")) continue;
+      const std::size_t eq = param.find('=');
+      const std::string_view key = param.substr(0, eq);
+      const std::string_view value = eq == std::string_view::npos ? "" : param.substr(eq + 1);
+      if (eq == std::string_view::npos) {
+        if (EqualsNoCase(key, "BASE64")) {
+          out += ";ENCODING=b";
+        } else if (EqualsNoCase(key, "QUOTED-PRINTABLE") || EqualsNoCase(key, "8BIT") ||
+                   EqualsNoCase(key, "7BIT")) {
+          continue;
+        } else if (card_.version21 && key.find(',') == std::string_view::npos) {
+          // 2.1's bare type, as later versions name it; anything else stays as it came, so
+          // that it reads the same again.
+          out += ";TYPE=" + std::string(key);
+        } else {
+          out += ";" + std::string(param);
+        }
+      } else if (EqualsNoCase(key, "CHARSET")) {
+        continue;
+      } else if (EqualsNoCase(key, "ENCODING")) {
+        if (EqualsNoCase(value, "BASE64") || EqualsNoCase(value, "B")) out += ";ENCODING=b";
+      } else {
+        out += ";" + std::string(param);
+      }
+    }
+    return out;
+  }
+
   void Finish() {
+    if (book_) return FinishInBook();
     Contact contact = ToContact(card_);
     if (IsEmpty(contact)) {
       result_.Warn(std::to_string(card_.number) +
@@ -378,6 +550,58 @@ class Reader {
       return;
     }
     result_.AddRecord(ContactToRecord(contact, card_.number, result_.notes));
+  }
+
+  // A book keeps every card, with what its record cannot hold as the record's extras.
+  void FinishInBook() {
+    const ContactParts::Sources sources = card_.parts.SourcesOfRecord();
+    auto& properties = card_.extras.properties;
+    const auto feeds = [&](std::size_t source, std::size_t field) {
+      if (source < properties.size()) properties[source].feeds = static_cast<std::uint8_t>(field);
+    };
+    for (std::size_t i = 0; i < sources.tel.size(); ++i) feeds(sources.tel[i], kFieldTel + i);
+    for (std::size_t i = 0; i < sources.email.size(); ++i) feeds(sources.email[i], kFieldEmail + i);
+    for (std::size_t i = 0; i < sources.web.size(); ++i) feeds(sources.web[i], kFieldWeb + i);
+    feeds(sources.address, kFieldUtca);
+    bool has_uid = false;
+    for (auto& p : properties) {
+      const std::string_view name = WithoutGroup(p.name);
+      if (EqualsNoCase(name, "N")) p.feeds = kFieldVnev;
+      if (EqualsNoCase(name, "FN")) p.feeds = kFieldKnev;
+      if (EqualsNoCase(name, kExactAddressProperty)) p.feeds = kFieldHazsz;
+      has_uid = has_uid || EqualsNoCase(name, "UID");
+    }
+    if (!has_uid) properties.push_back({"UID", "", NewUrnUuid()});
+
+    const Contact contact = ToContact(card_);
+    std::vector<ImportNote> notes;  // nothing is lost: the extras keep it
+    TAdatlap record = ContactToRecord(contact, card_.number, notes);
+    const std::string* texts[9] = {&contact.vnev,   &contact.knev,  &contact.tartalek,
+                                   &contact.enev,   &contact.orszag, &contact.varos,
+                                   &contact.irsz,   &contact.utca,  &contact.hazsz};
+    const auto whole = [&](std::uint8_t field, const std::string& utf8) {
+      if (!utf8.empty() && ansitext::ToUtf8(RecordFieldBytes(record, field)) != utf8) {
+        card_.extras.whole.push_back({field, utf8});
+      }
+    };
+    for (std::uint8_t f = 0; f < 9; ++f) whole(f, *texts[f]);
+    for (std::size_t i = 0; i < contact.tel.size() && i < kTelSlots; ++i) {
+      whole(static_cast<std::uint8_t>(kFieldTel + i), contact.tel[i]);
+    }
+    for (std::size_t i = 0; i < contact.email.size() && i < kEmailSlots; ++i) {
+      whole(static_cast<std::uint8_t>(kFieldEmail + i), contact.email[i]);
+    }
+    for (std::size_t i = 0; i < contact.web.size() && i < kWebSlots; ++i) {
+      whole(static_cast<std::uint8_t>(kFieldWeb + i), contact.web[i]);
+    }
+    card_.extras.Sync(record);
+    result_.records.push_back(record);
+    result_.extras.push_back(std::make_shared<const TExtras>(std::move(card_.extras)));
+  }
+
+  static std::string_view WithoutGroup(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(dot + 1);
   }
 
   // Warnings about the character set are given once per file.
@@ -391,6 +615,7 @@ class Reader {
   };
 
   Lines lines_;
+  bool book_ = false;
   std::string scratch_;
   std::string decoded_;
   Card card_;
@@ -415,7 +640,11 @@ ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink) {
   if (!LooksLikeVCard(bytes)) {
     throw ImportError("A file nem vCard: nem BEGIN:VCARD sorral kezdődik");
   }
-  return Reader(WithoutBom(bytes), sink).Run();
+  return Reader(WithoutBom(bytes), sink, false).Run();
+}
+
+ImportResult ReadVCardBook(std::string_view bytes) {
+  return Reader(WithoutBom(bytes), {}, true).Run();
 }
 
 }  // namespace cimtekercs::interchange

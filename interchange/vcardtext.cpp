@@ -1,5 +1,9 @@
 #include "interchange/vcardtext.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
 namespace cimtekercs::interchange {
 namespace {
 
@@ -89,7 +93,10 @@ void AppendFolded(std::string& out, std::string_view line) {
   std::size_t room = kLineOctets;
   while (line.size() > room) {
     std::size_t cut = room;
-    while (cut > 0 && IsContinuationByte(line[cut])) --cut;
+    // Never inside a character, nor right after a '=' (a reader may take it for a soft line break
+    // of quoted-printable).
+    while (cut > 0 && (IsContinuationByte(line[cut]) || line[cut - 1] == '=')) --cut;
+    if (cut == 0) cut = room;  // no such place: stray continuation bytes
     out.append(line.substr(0, cut));
     out += "\r\n ";
     line.remove_prefix(cut);
@@ -97,6 +104,20 @@ void AppendFolded(std::string& out, std::string_view line) {
   }
   out.append(line);
   out += "\r\n";
+}
+
+std::string NewUrnUuid() {
+  static std::mt19937_64 random{std::random_device{}()};
+  std::uint64_t high = random();
+  std::uint64_t low = random();
+  high = (high & ~0xF000ull) | 0x4000ull;                          // version 4
+  low = (low & ~(0xC000ull << 48)) | (0x8000ull << 48);             // the variant of RFC 4122
+  char text[37];
+  std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx",
+                static_cast<unsigned>(high >> 32), static_cast<unsigned>((high >> 16) & 0xFFFF),
+                static_cast<unsigned>(high & 0xFFFF), static_cast<unsigned>(low >> 48),
+                static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+  return std::string("urn:uuid:") + text;
 }
 
 }  // namespace cimtekercs::interchange

@@ -20,6 +20,9 @@ void AppendEscaped(std::string& out, std::string_view text);
 // values split at unescaped ',' are joined by a blank (vCard 3.0 and 4.0); 2.1 has no such lists.
 std::vector<std::string> SplitStructured(std::string_view value, bool lists);
 
+// A new card's UID: "urn:uuid:" and a random (version 4) UUID.
+std::string NewUrnUuid();
+
 // Appends one content line folded at 75 octets (never inside a UTF-8 character), ended by CRLF.
 void AppendFolded(std::string& out, std::string_view line);
 

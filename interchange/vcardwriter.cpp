@@ -22,9 +22,9 @@ void AppendProperty(std::string& out, std::string& line, std::string_view head,
 }
 
 std::string FormattedName(const Contact& c) {
-  // Given names first, as formatted names are written in vCard.
+  // As the record holds it, surname first: "dr. Szőke Ödön" is how a Hungarian reads the name.
   std::string name;
-  for (const std::string* part : {&c.enev, &c.knev, &c.vnev}) {
+  for (const std::string* part : {&c.enev, &c.vnev, &c.knev}) {
     if (part->empty()) continue;
     if (!name.empty()) name += ' ';
     name += *part;
@@ -36,7 +36,14 @@ void AppendCard(std::string& out, std::string& line, const Contact& c, VCardVers
   out += "BEGIN:VCARD\r\n";
   out += version == VCardVersion::V4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
   AppendProperty(out, line, "FN", {FormattedName(c)});
-  AppendProperty(out, line, "N", {c.vnev, c.knev, "", c.enev, ""});
+  // The standard's N: family; given; additional names; honorific prefixes; suffixes. The record's
+  // given name field holds the given name first and any further ones after it.
+  const std::size_t blank = c.knev.find(' ');
+  const std::string_view knev = c.knev;
+  AppendProperty(out, line, "N",
+                 {c.vnev, knev.substr(0, blank),
+                  blank == std::string::npos ? std::string_view() : knev.substr(blank + 1), c.enev,
+                  ""});
   if (!c.utca.empty() || !c.hazsz.empty() || !c.varos.empty() || !c.irsz.empty() ||
       !c.orszag.empty()) {
     AppendProperty(

@@ -34,7 +34,38 @@ bool HasNoText(const TAdatlap& record) {
 
 }  // namespace
 
-TAdatlapLista::TAdatlapLista() : display_name_(booktexts::kNoName) {}
+TAdatlapLista::TAdatlapLista()
+    : storage_(std::make_unique<TCirStorage>()), display_name_(booktexts::kNoName) {}
+
+void TAdatlapLista::ChooseStorage(const std::string& path, bool to_replace) {
+  storage_ = StorageForFile(path, to_replace);
+}
+
+void TAdatlapLista::Stamp(std::size_t index, ExtrasPtr extras, bool changed) {
+  extras_.Set(index, storage_->Stamped(records_[index], std::move(extras), changed), ListSize());
+}
+
+void TAdatlapLista::StampAll() {
+  if (!storage_->KeepsExtras()) return;
+  for (std::size_t i = 0; i < ListSize(); ++i) {
+    if (!IsBegunRecord(i)) Stamp(i, extras_.Share(i), false);
+  }
+}
+
+ExtrasPtr TAdatlapLista::ReplaceExtras(std::size_t index, ExtrasPtr extras) {
+  ExtrasPtr old = extras_.Share(index);
+  if (IsBegunRecord(index)) {
+    extras_.Set(index, std::move(extras), ListSize());
+  } else {
+    Stamp(index, std::move(extras), true);
+  }
+  if (!IsBegunRecord(index)) {
+    revision_ = ++last_revision;
+    modified_ = true;
+    changed_since_whole_write_ = true;
+  }
+  return old;
+}
 
 std::string TAdatlapLista::StatusText() const {
   return std::to_string(count_) + ":" + std::to_string(position_);
@@ -52,6 +83,7 @@ void TAdatlapLista::BeginRecord() {
 void TAdatlapLista::StoreBegunRecord(const TAdatlap& entered) {
   TAdatlap& begun = records_[ListSize() - 1];
   std::memcpy(&begun, &entered, kTextBytes);
+  Stamp(ListSize() - 1, extras_.Share(ListSize() - 1), true);
   ++count_;
   begun_awaiting_ = false;
 }
@@ -71,7 +103,7 @@ bool TAdatlapLista::CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
     if (changed_since_whole_write_) {
       WriteList();
     } else {
-      AppendRecord(file_, records_[ListSize() - 1]);
+      storage_->Append(file_, records_[ListSize() - 1], extras_.Get(ListSize() - 1));
     }
     modified_ = false;
   } else if (prompts.AskYesNo(booktexts::kAutosaveQuestion, booktexts::kAutosaveCaption) ==
@@ -100,15 +132,18 @@ void TAdatlapLista::Reorder(const std::vector<std::size_t>& order) {
     current_ = static_cast<std::size_t>(now);
   }
   records_.Permute(order);
+  extras_.Permute(order);
   modified_ = true;
   changed_since_whole_write_ = true;
   revision_ = ++last_revision;  // every record may have another number now
 }
 
-void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records) {
+void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records,
+                                           const std::vector<ExtrasPtr>& extras) {
   if (records.empty()) return;
   CheckRoomForRecords(ListSize(), records.size());
   const bool was_empty = records_.Empty();
+  const std::size_t first_index = begun_awaiting_ ? ListSize() - 1 : ListSize();
   // The begun record holds nothing yet: it takes the first imported record and is begun again
   // behind the last one.
   const bool begun = begun_awaiting_;
@@ -131,6 +166,16 @@ void TAdatlapLista::AppendCommittedRecords(const std::vector<TAdatlap>& records)
   }
   if (begun) {
     records_.AppendZeroed();
+    extras_.Erase(begun_index);  // the begun record holds nothing yet
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i < extras.size()) {
+      Stamp(first_index + i, extras[i], true);
+    } else if (storage_->KeepsExtras()) {
+      Stamp(first_index + i, nullptr, true);
+    }
+  }
+  if (begun) {
     if (current_ == begun_index) {
       current_ = ListSize() - 1;
       position_ += static_cast<std::int32_t>(records.size());
@@ -150,7 +195,10 @@ void TAdatlapLista::RemoveCommittedRecords(std::size_t index, std::size_t n) {
   if (index >= ListSize() || n == 0) return;
   n = std::min(n, ListSize() - index);
   revision_ = ++last_revision;
-  for (std::size_t k = n; k-- > 0;) records_.Erase(index + k);
+  for (std::size_t k = n; k-- > 0;) {
+    records_.Erase(index + k);
+    extras_.Erase(index + k);
+  }
   count_ -= static_cast<std::int32_t>(n);
   modified_ = true;
   changed_since_whole_write_ = true;
@@ -205,13 +253,17 @@ void TAdatlapLista::UgrasAdottSzamura(std::int32_t n) {
 
 bool TAdatlapLista::OpenBook(const std::string& file_name, const ReadProgress& progress) {
   StartOpening(file_name);
-  return ReadBoundFile(RecordFile::OpenExisting(file_name), progress);
+  RecordFile file = RecordFile::OpenExisting(file_name);
+  ChooseStorage(file_name, false);
+  return ReadBoundFile(std::move(file), progress);
 }
 
 bool TAdatlapLista::OpenBookToWrite(const std::string& file_name, std::chrono::milliseconds wait,
                                     const ReadProgress& progress) {
   StartOpening(file_name);
-  return ReadBoundFile(OpenLockedBook(file_name, wait), progress);
+  RecordFile file = OpenLockedBook(file_name, wait);
+  ChooseStorage(file_name, false);
+  return ReadBoundFile(std::move(file), progress);
 }
 
 void TAdatlapLista::OpenCopy(const std::string& file_name, const std::string& display_name) {
@@ -230,16 +282,20 @@ void TAdatlapLista::OpenCopy(const std::string& file_name, const std::string& di
 
 void TAdatlapLista::StartOpening(const std::string& file_name) {
   if (!records_.Empty() || FileOpen()) ClearBook();
+  open_warnings_.clear();
   file_name_ = file_name;
 }
 
 bool TAdatlapLista::ReadBoundFile(RecordFile file, const ReadProgress& progress) {
   bool whole = false;
   try {
-    whole = ReadAllRecords(file, records_, progress);
+    whole = storage_->Read(file, records_, extras_, progress, open_warnings_);
   } catch (const TIOError& error) {
     // A book that does not fit gives its memory back at once: the program goes on without it.
-    if (error.Code() == kOutOfMemory) records_.Clear();
+    if (error.Code() == kOutOfMemory) {
+      records_.Clear();
+      extras_.Clear();
+    }
     KeepReadRecordsUnbound();
     throw;
   }
@@ -282,6 +338,8 @@ std::optional<std::string> TAdatlapLista::AskTargetName(TBookPrompts& prompts) c
 bool TAdatlapLista::BindNewFile(const std::string& path, TBookPrompts& prompts) {
   file_name_ = path;
   try {
+    ChooseStorage(path, true);
+    StampAll();
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0) {
       RecordFile file = RecordFile::OpenExisting(path);
@@ -309,7 +367,7 @@ void TAdatlapLista::HoldLock() {
 
 void TAdatlapLista::WriteList() {
   HoldLock();
-  WriteWholeList(file_, file_name_, records_);
+  storage_->WriteWhole(file_, file_name_, records_, extras_);
   changed_since_whole_write_ = false;
   display_name_ = file_name_;
 }
@@ -330,6 +388,8 @@ bool TAdatlapLista::SaveBookAs(TBookPrompts& prompts) {
   if (IsBoundTo(*path)) {
     // The book's own file under another name: it stays bound, and locked all the while.
     file_name_ = *path;
+    ChooseStorage(*path, true);
+    StampAll();
   } else {
     file_.Close();
     if (!BindNewFile(*path, prompts)) return false;
@@ -340,7 +400,9 @@ bool TAdatlapLista::SaveBookAs(TBookPrompts& prompts) {
 
 void TAdatlapLista::CreateBook(const std::string& path) {
   file_name_ = path;
-  WriteNewBook(file_, path, records_);
+  ChooseStorage(path, true);
+  StampAll();
+  storage_->WriteNew(file_, path, records_, extras_);
   display_name_ = file_name_;
   modified_ = false;
 }
@@ -373,6 +435,9 @@ void TAdatlapLista::ClearBook() {
     // Every byte was written and synced by the save or append that wrote it.
   }
   records_.Clear();
+  extras_.Clear();
+  storage_ = std::make_unique<TCirStorage>();
+  open_warnings_.clear();
   revision_ = ++last_revision;
   current_.reset();
   begun_awaiting_ = false;
@@ -390,6 +455,7 @@ TAdatlap TAdatlapLista::ReplaceTexts(std::size_t index, const TAdatlap& texts) {
   TAdatlap& record = records_[index];
   const TAdatlap old = record;
   std::memcpy(&record, &texts, kTextBytes);
+  Stamp(index, extras_.Share(index), true);
   modified_ = true;
   changed_since_whole_write_ = true;
   return old;
@@ -400,12 +466,14 @@ TAdatlapLista::TRemovedRecord TAdatlapLista::DeleteRecord(std::size_t index) {
   TRemovedRecord removed;
   removed.index = index;
   removed.texts = records_[index];
+  removed.extras = extras_.Share(index);
   removed.begun = IsBegunRecord(index);
   const std::size_t uncounted_others =
       ListSize() - static_cast<std::size_t>(count_) - (begun_awaiting_ ? 1 : 0);
   removed.counted = !removed.begun && !(uncounted_others > 0 && HasNoText(records_[index]));
 
   records_.Erase(index);
+  extras_.Erase(index);
   if (removed.counted) --count_;
   if (removed.begun) {
     begun_awaiting_ = false;
@@ -431,6 +499,7 @@ std::optional<TAdatlapLista::TRemovedRecord> TAdatlapLista::AbandonBegunRecord()
 void TAdatlapLista::InsertRecord(const TRemovedRecord& removed) {
   revision_ = ++last_revision;
   const std::size_t index = removed.index < ListSize() ? removed.index : ListSize();
+  extras_.Insert(index, removed.extras, ListSize());
   records_.Insert(index, removed.texts);
   if (removed.counted) ++count_;
   if (removed.begun && !begun_awaiting_ && index + 1 == ListSize()) {

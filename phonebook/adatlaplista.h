@@ -12,6 +12,8 @@
 #include "phonebook/adatlap.h"
 #include "phonebook/bookfile.h"
 #include "phonebook/bookprompts.h"
+#include "phonebook/bookstorage.h"
+#include "phonebook/extras.h"
 #include "phonebook/recordfile.h"
 #include "phonebook/recordstore.h"
 
@@ -28,6 +30,18 @@ class TAdatlapLista {
   const TAdatlap* First() const { return records_.Empty() ? nullptr : &records_[0]; }
   const TAdatlap* Last() const { return records_.Empty() ? nullptr : &records_[ListSize() - 1]; }
   const TAdatlap* Current() const { return current_ ? &records_[*current_] : nullptr; }
+  // What record `index` holds beside its image (none for most records, and always in a .cir
+  // book). Every change of the list below carries a record's extras with it.
+  const TExtras* Extras(std::size_t index) const { return extras_.Get(index); }
+  ExtrasPtr SharedExtras(std::size_t index) const { return extras_.Share(index); }
+  const ExtrasColumn& AllExtras() const { return extras_; }
+  // Gives record `index` other extras; returns those it had. Modified becomes true, and a later
+  // autosave writes the whole book, except for the begun record awaiting its commit.
+  ExtrasPtr ReplaceExtras(std::size_t index, ExtrasPtr extras);
+  // Whether the bound (or last opened) file's kind keeps extras: a vCard book does.
+  bool KeepsExtras() const { return storage_->KeepsExtras(); }
+  // What the last opening skipped of a damaged file, one line each.
+  const std::vector<std::string>& OpenWarnings() const { return open_warnings_; }
   std::optional<std::size_t> CurrentIndex() const { return current_; }
 
   std::int32_t Count() const { return count_; }
@@ -98,10 +112,12 @@ class TAdatlapLista {
   // texts typed into a begun record, counts as unsaved work: Yes commits it before the save.
   bool CloseBook(TBookPrompts& prompts, const TAdatlap* typed = nullptr);
   void ClearBook();
-  // Adds `records` (all but their link words) at the end as committed records, as an import does;
-  // the book is modified. A begun record stays the last one, for its commit; a book that was empty
-  // shows the first record. Records that do not fit in memory: TIOError(kOutOfMemory), no change.
-  void AppendCommittedRecords(const std::vector<TAdatlap>& records);
+  // Adds `records` (all but their link words) at the end as committed records, as an import does,
+  // with their extras when given; the book is modified. A begun record stays the last one, for its
+  // commit; a book that was empty shows the first record. Records that do not fit in memory:
+  // TIOError(kOutOfMemory), no change.
+  void AppendCommittedRecords(const std::vector<TAdatlap>& records,
+                              const std::vector<ExtrasPtr>& extras = {});
   // Its inverse: the `n` committed records from `index` on leave the list (a begun record behind
   // them stays the last one and awaits its commit) and Count drops by `n`. The current record keeps
   // its place when it stays; one that left gives way to the record that took its number (the one
@@ -134,6 +150,7 @@ class TAdatlapLista {
     TAdatlap texts{};
     bool counted = true;
     bool begun = false;
+    ExtrasPtr extras = nullptr;
   };
   TAdatlap ReplaceTexts(std::size_t index, const TAdatlap& texts);
   TRemovedRecord DeleteRecord(std::size_t index);
@@ -159,6 +176,13 @@ class TAdatlapLista {
 
  private:
   void StartOpening(const std::string& file_name);
+  // The storage for a file about to be bound: by its content, or for one a save replaces (or
+  // makes) by its name.
+  void ChooseStorage(const std::string& path, bool to_replace);
+  // Record `index` takes `extras` as its kind of book wants them (TBookStorage::Stamped).
+  void Stamp(std::size_t index, ExtrasPtr extras, bool changed);
+  // Every record, once the book has become a kind that keeps extras.
+  void StampAll();
   bool ReadBoundFile(RecordFile file, const ReadProgress& progress);
   // What a reading that ended early leaves: the records read, unbound, the first one shown.
   void KeepReadRecordsUnbound();
@@ -170,6 +194,10 @@ class TAdatlapLista {
   void WriteList();
 
   RecordStore records_;
+  ExtrasColumn extras_;
+  // How the file is read and written: chosen by the file (bookstorage.h).
+  std::unique_ptr<TBookStorage> storage_;
+  std::vector<std::string> open_warnings_;
   std::optional<std::size_t> current_;
   std::int32_t count_ = 0;
   std::int32_t position_ = 0;

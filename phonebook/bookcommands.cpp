@@ -82,11 +82,13 @@ TImportCommand::TImportCommand(TCimtekercs_form& form, std::size_t index,
 std::optional<std::size_t> TImportCommand::Apply(TAdatlapLista& book) {
   // They go where an import puts them now: before a record begun since.
   index_ = book.ListSize() - (book.BegunRecordAwaits() ? 1 : 0);
-  book.AppendCommittedRecords(records_);
+  book.AppendCommittedRecords(records_, extras_);
   return index_;
 }
 
 std::optional<std::size_t> TImportCommand::Revert(TAdatlapLista& book) {
+  extras_.resize(records_.size());
+  for (std::size_t k = 0; k < records_.size(); ++k) extras_[k] = book.SharedExtras(index_ + k);
   book.RemoveCommittedRecords(index_, records_.size());
   return std::nullopt;
 }

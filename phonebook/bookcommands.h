@@ -117,6 +117,7 @@ class TImportCommand : public TBookCommand {
  private:
   std::size_t index_;  // where the first of them stands
   std::vector<TAdatlap> records_;
+  std::vector<ExtrasPtr> extras_;  // theirs, as they left the list on undo
 };
 
 }  // namespace cimtekercs

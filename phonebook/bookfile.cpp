@@ -140,7 +140,11 @@ void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& c
 }
 
 void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store) {
-  WriteNewFile(file, ResolvedTarget(path), ListContent(store), nullptr);
+  WriteNewContent(file, path, ListContent(store));
+}
+
+void WriteNewContent(RecordFile& file, const std::string& path, const BookContent& content) {
+  WriteNewFile(file, ResolvedTarget(path), content, nullptr);
 }
 
 void AppendRecord(RecordFile& file, const TAdatlap& record) {

@@ -46,6 +46,9 @@ void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore
 // whole list, and never in place of a file that appeared meanwhile (TIOError with code EEXIST).
 void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store);
 
+// WriteNewBook for a book file of another kind (ReplaceBook is the whole save of every kind).
+void WriteNewContent(RecordFile& file, const std::string& path, const BookContent& content);
+
 // Writes one record after the file's last whole record. A write that fails part-way is cut back
 // off, so the file keeps whole records only.
 void AppendRecord(RecordFile& file, const TAdatlap& record);

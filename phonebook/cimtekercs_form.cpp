@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "interchange/importintobook.h"
 #include "phonebook/bookcommands.h"
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
@@ -747,7 +746,8 @@ void TCimtekercs_form::ShowChangedRecord(std::optional<std::size_t> index) {
   PublishStatus();
 }
 
-void TCimtekercs_form::AddImportedRecords(std::vector<TAdatlap> records) {
+void TCimtekercs_form::AddImportedRecords(std::vector<TAdatlap> records,
+                                          const ImportedBookSaver& save) {
   if (records.empty()) return;
   const bool was_empty = book_.ListSize() == 0;
   const std::size_t index = book_.ListSize() - (book_.BegunRecordAwaits() ? 1 : 0);
@@ -762,7 +762,7 @@ void TCimtekercs_form::AddImportedRecords(std::vector<TAdatlap> records) {
     if (!book_.Modified()) undo_stack_->setClean();
     UpdateCaption();
   });
-  interchange::SaveImportedBook(book_, prompts_);
+  if (save) save(book_, prompts_);
 }
 
 void TCimtekercs_form::ModositasClick() {

@@ -1,6 +1,7 @@
 // The phone book window: shows and enters the records of one phone book document inside the frame.
 #pragma once
 
+#include <functional>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -133,7 +134,9 @@ class TCimtekercs_form : public QWidget {
   // being entered keeps its typed texts and stays the last; a book that was empty shows the first
   // of them. Under autosave the book is saved whole (one with no file yet asks first, as a commit
   // does). A TIOError of that save passes through.
-  void AddImportedRecords(std::vector<TAdatlap> records);
+  // `save` writes the book as an import does (the contact files' code, wired in by the shell).
+  using ImportedBookSaver = std::function<void(TAdatlapLista&, TBookPrompts&)>;
+  void AddImportedRecords(std::vector<TAdatlap> records, const ImportedBookSaver& save = {});
   void ModositasClick();
   void TorlesClick();
   void ListaelemTorlesClick();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "phonebook/adatlap.h"
+#include "phonebook/extras.h"
 #include "phonebook/recordstore.h"
 
 namespace cimtekercs {
@@ -23,17 +24,22 @@ class RecordSource {
   // runs covering every record, the run holding the last record first (each run still lies in list
   // order in memory). A run's records are valid only while its visit lasts.
   virtual void ForEachRun(std::size_t from, bool backwards, const RecordRunVisitor& visit) const = 0;
+  // What the records hold beside their images, by list index (a vCard book's); none for a file.
+  virtual const ExtrasColumn* Extras() const { return nullptr; }
 };
 
 // The records of a loaded document.
 class StoreRecordSource : public RecordSource {
  public:
-  explicit StoreRecordSource(const RecordStore& store) : store_(store) {}
+  explicit StoreRecordSource(const RecordStore& store, const ExtrasColumn* extras = nullptr)
+      : store_(store), extras_(extras) {}
   std::size_t Size() const override { return store_.Size(); }
   void ForEachRun(std::size_t from, bool backwards, const RecordRunVisitor& visit) const override;
+  const ExtrasColumn* Extras() const override { return extras_; }
 
  private:
   const RecordStore& store_;
+  const ExtrasColumn* extras_;
 };
 
 }  // namespace cimtekercs

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "phonebook/ansitext.h"
 #include "search/keresoszavak.h"
 #include "search/matching.h"
 #include "search/phonedigits.h"
@@ -63,6 +64,30 @@ TWalkLines FieldLines(const std::vector<TFieldRef>& fields) {
   return lines.from >= 64 || lines.to > 128 ? lines : TWalkLines{};
 }
 
+// A field's text as the search compares it: in a book whose records keep whole texts beside their
+// cut images (a vCard book), the whole text (in the record's code page) while the record still
+// holds its cut; the record's own text otherwise.
+class TFieldValues {
+ public:
+  explicit TFieldValues(const RecordSource& records) : extras_(records.Extras()) {}
+
+  std::string_view Of(const TAdatlap& record, std::int32_t number, const TFieldRef& field) {
+    const std::string_view stored = FieldText(record, field);
+    if (extras_ == nullptr || !extras_->Any() || stored.size() < field.capacity) return stored;
+    const TExtras* extras = extras_->Get(static_cast<std::size_t>(number - 1));
+    if (extras == nullptr || extras->whole.empty()) return stored;
+    const std::string* whole = extras->Whole(FieldAtOffset(field.offset));
+    if (whole == nullptr) return stored;
+    ansitext::FromUtf8(*whole, whole_);
+    if (std::string_view(whole_).substr(0, field.capacity) != stored) return stored;
+    return whole_;
+  }
+
+ private:
+  const ExtrasColumn* extras_;
+  std::string whole_;
+};
+
 // Runs the quick search's loop over the walk; `matches(field, value)` compares one field.
 template <class Matches>
 void QuickRows(const RecordSource& records, std::int32_t position, const Matches& matches,
@@ -75,13 +100,14 @@ void QuickRows(const RecordSource& records, std::int32_t position, const Matches
   // alone, as most of them are empty.
   const bool only_tel = options.PhoneDigits && fields.size() == kTelSlots &&
                         fields.front().offset == offsetof(TAdatlap, tel);
+  TFieldValues values(records);
   WalkRecords(
       records, position, options.Start,
       [&](const TAdatlap& record, std::int32_t number) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
           if (only_tel && record.tel[i].length == 0) continue;
           const TFieldRef& field = fields[i];
-          const std::string_view value = FieldText(record, field);
+          const std::string_view value = values.Of(record, number, field);
           if (!matches(field, value)) continue;
           if (names) {
             AddNamedRow(rows, number, field.label, value, record);
@@ -135,7 +161,8 @@ void QuickSearch(const TAdatlapLista& book, std::string_view text,
                  const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows) {
   rows.clear();
   TableSink sink(rows);
-  QuickSearch(StoreRecordSource(book.Records()), book.Position(), text, options, sink);
+  QuickSearch(StoreRecordSource(book.Records(), &book.AllExtras()), book.Position(), text, options,
+              sink);
 }
 
 std::vector<TTalalat> QuickSearch(const TAdatlapLista& book, std::string_view text,
@@ -165,10 +192,11 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
     letters += entry.letter;
   }
 
-  const auto matches = [&](const TAdatlap& record, const Entry& entry) {
+  TFieldValues values(records);
+  const auto matches = [&](const TAdatlap& record, std::int32_t number, const Entry& entry) {
     // A slot field matches through any one of its slots.
     for (const TFieldRef& field : entry.fields) {
-      const std::string_view value = FieldText(record, field);
+      const std::string_view value = values.Of(record, number, field);
       if (entry.by_digits ? entry.by_digits->Matches(value) : entry.matcher.Matches(value)) {
         return true;
       }
@@ -179,7 +207,7 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
   std::string value;
   WalkRecords(records, position, options.Start, [&](const TAdatlap& record, std::int32_t number) {
     for (const Entry& entry : entries) {
-      if (!matches(record, entry)) return;
+      if (!matches(record, number, entry)) return;
     }
     AddNamesRow(rows, number, letters, record, value, options.Names);
   });
@@ -189,7 +217,8 @@ void DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,
                     const TKeresesiFeltetelek& options, std::vector<TTalalat>& rows) {
   rows.clear();
   TableSink sink(rows);
-  DetailedSearch(StoreRecordSource(book.Records()), book.Position(), minta, options, sink);
+  DetailedSearch(StoreRecordSource(book.Records(), &book.AllExtras()), book.Position(), minta,
+                 options, sink);
 }
 
 std::vector<TTalalat> DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,

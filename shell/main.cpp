@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <cstdio>
 
+#include "interchange/vcardbook.h"
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/cimtekercs.png")));
   // The toolkit's own buttons (Yes, No, Cancel, ...) and dialogs speak Hungarian like the program.
   cimtekercs::InstallHungarianToolkitTexts(app);
+  // A book is a .cir file or a vCard file, told apart by its content or name.
+  cimtekercs::interchange::InstallBookKinds();
 
   cimtekercs::Tmainform mainform;
   // Closing the main window ends the program, whatever else is open.

@@ -19,6 +19,7 @@
 
 #include "duplicates/duplicatescommands.h"
 #include "interchange/contactsdialogs.h"
+#include "interchange/importintobook.h"
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
 #include "search/finddialog.h"
@@ -643,7 +644,10 @@ void Tmainform::Importalas1Click() {
       Cascade();
     }
     if (book) {
-      RunCommand(this, [&] { duplicates = duplicates::ImportIntoForm(this, *book, result->records); });
+      RunCommand(this, [&] {
+        duplicates = duplicates::ImportIntoForm(this, *book, result->records,
+                                                interchange::SaveImportedBook);
+      });
     }
   }
   interchange::ShowImportReport(this, *result, duplicates);

@@ -57,7 +57,7 @@ TEST_F(ContactsWindowTest, ImportWithoutAPhoneBookOpensANewOneAndReports) {
   EXPECT_EQ(book->Book().Record(1).knev.View(), "P\xE9ter");
   EXPECT_EQ(MessageTitles(), QStringList{QStringLiteral("Információ")});
   EXPECT_EQ(LastMessage(),
-            QStringLiteral("2 adatlap beolvasva; 0 mező rövidítve, 1 elem kimaradt\n"
+            QStringLiteral("2 adatlap beolvasva; 0 mező rövidítve, 1 elem kimaradt (Név utótag: 1)\n"
                            "2. névjegy (Szabó Péter): Név utótag kimaradt: \"Jr.\""));
   EXPECT_TRUE(Action("Exportalas1")->isEnabled());
 }

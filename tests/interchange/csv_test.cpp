@@ -108,8 +108,11 @@ TEST(CsvRead, OwnHeadingsInAnyOrderCaseAndSubset) {
   EXPECT_EQ(result.warnings,
             (std::vector<std::string>{"a file nem UTF-8: Windows-1250 szerint olvasva",
                                       "ismeretlen oszlop, kihagyva: Megjegyzés"}));
-  ASSERT_EQ(result.notes.size(), 1u);
-  EXPECT_EQ(DescribeNote(result.notes[0]), "1. névjegy (Kiss): 5. oszlop kimaradt: \"extra\"");
+  // Each contact's value of a column the record does not keep is named under the contact too.
+  ASSERT_EQ(result.notes.size(), 2u);
+  EXPECT_EQ(DescribeNote(result.notes[0]),
+            "1. névjegy (Kiss): Megjegyzés kimaradt: \"ezt nem olvassa\"");
+  EXPECT_EQ(DescribeNote(result.notes[1]), "1. névjegy (Kiss): 5. oszlop kimaradt: \"extra\"");
 }
 
 TEST(CsvRead, GoogleContactsExport) {
@@ -126,8 +129,8 @@ TEST(CsvRead, GoogleContactsExport) {
       ",,,,,,,,,,,,,,,,,,,,,,,\n";
   const ImportResult result = ReadContactFile(file);
   EXPECT_EQ(TextsOf(result.records), Expected({{.vnev = "Kovács",
-                                                .knev = "Anna",
-                                                .enev = "dr. Mária",
+                                                .knev = "Anna Mária",
+                                                .enev = "dr.",
                                                 .orszag = "Magyar",
                                                 .varos = "Szeged",
                                                 .irsz = "6720",
@@ -137,7 +140,14 @@ TEST(CsvRead, GoogleContactsExport) {
                                                 .email = {"a@example.hu", "b@example.hu"},
                                                 .web = {"https://anna.example.hu"}},
                                                {.vnev = "Név", .knev = "Csak"}}));
-  EXPECT_TRUE(result.notes.empty());
+  // The notes and the kinds of numbers and addresses have no field; the formatted address is
+  // kept as its parts.
+  std::vector<std::string> fields;
+  for (const auto& note : result.notes) fields.push_back(note.field);
+  EXPECT_EQ(fields, (std::vector<std::string>{"Notes", "E-mail 1 - Type", "Phone 1 - Type",
+                                              "Phone 2 - Type", "Address 1 - Type",
+                                              "Website 1 - Type"}));
+  EXPECT_EQ(result.notes[0].value, "jegyzet, vesszővel");
 }
 
 TEST(CsvRead, OutlookExport) {
@@ -162,11 +172,14 @@ TEST(CsvRead, OutlookExport) {
                        .tel = {"+36 20 444", "+36 1 111", "+36 72 222", "+36 30 333"},
                        .email = {"p@example.hu", "p2@example.hu"},
                        .web = {"www.example.hu"}}}));
-  ASSERT_EQ(result.notes.size(), 2u);
-  EXPECT_EQ(result.notes[0].field, "Név utótag");
-  EXPECT_EQ(result.notes[1].field, "Cím/2");
+  std::vector<std::string> fields;
+  for (const auto& note : result.notes) fields.push_back(note.field);
+  EXPECT_EQ(fields, (std::vector<std::string>{"Név utótag", "Cím/2", "Company", "E-mail Type",
+                                              "E-mail Display Name"}));
   EXPECT_EQ(result.notes[1].value, "Váci út 1, Budapest, 1062, Hungary");
-  EXPECT_EQ(result.Summary(), "1 adatlap beolvasva; 0 mező rövidítve, 2 elem kimaradt");
+  EXPECT_EQ(result.Summary(),
+            "1 adatlap beolvasva; 0 mező rövidítve, 5 elem kimaradt (Név utótag: 1, Cím: 1, "
+            "Company: 1, E-mail Type: 1, E-mail Display Name: 1)");
 }
 
 }  // namespace

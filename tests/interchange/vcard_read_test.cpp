@@ -14,6 +14,13 @@ using testing::RecordOf;
 using testing::Texts;
 using testing::TextsOf;
 
+// The fields the notes name, in order.
+std::vector<std::string> FieldsOf(const ImportResult& result) {
+  std::vector<std::string> fields;
+  for (const auto& note : result.notes) fields.push_back(note.field);
+  return fields;
+}
+
 // What the records must hold, through the same codec as the records read.
 std::vector<Texts> Expected(const std::vector<Texts>& texts) {
   std::vector<Texts> out;
@@ -55,8 +62,12 @@ TEST(VCardRead, Version21QuotedPrintableInLatin2) {
                                                 .tel = {"+36 30 222 2222", "+36 1 111 1111"},
                                                 .email = {"arpad@example.hu"}},
                                                {.vnev = "Kiss-Tóth", .knev = "Éva"}}));
-  EXPECT_TRUE(result.notes.empty());
-  EXPECT_TRUE(result.warnings.empty());
+  // The formatted address and the note have no field: the report names them.
+  EXPECT_EQ(FieldsOf(result), (std::vector<std::string>{"LABEL", "NOTE"}));
+  EXPECT_EQ(result.notes[1].value, "első sor\r\nmásodik");
+  // The label and the note name no character set: their texts are read as the report says.
+  EXPECT_EQ(result.warnings,
+            std::vector<std::string>{"1. névjegy: nem UTF-8 szöveg, Windows-1250 szerint olvasva"});
 }
 
 TEST(VCardRead, Version30FoldedLinesGroupsEscapesAndPreferredAddress) {
@@ -92,12 +103,13 @@ TEST(VCardRead, Version30FoldedLinesGroupsEscapesAndPreferredAddress) {
                        .tel = {"+36 1 333 4444", "+36 20 123 4567"},
                        .email = {"anna@example.com"},
                        .web = {"http://example.com/a,b\\c"}}}));
-  ASSERT_EQ(result.notes.size(), 3u);
+  EXPECT_EQ(FieldsOf(result),
+            (std::vector<std::string>{"Cím kiegészítés", "Megye / régió", "Cím/2", "PRODID",
+                                      "X-ABLABEL", "NOTE", "PHOTO"}));
   EXPECT_EQ(DescribeNote(result.notes[0]),
             "1. névjegy (Nagy Anna Mária): Cím kiegészítés kimaradt: \"B épület\"");
-  EXPECT_EQ(result.notes[1].field, "Megye / régió");
-  EXPECT_EQ(result.notes[2].field, "Cím/2");
   EXPECT_EQ(result.notes[2].value, "Váci út 1-3, Budapest, 1062, Hungary");
+  EXPECT_EQ(result.notes[5].value, "Szöveg, vesszővel\nés új sorral");
 }
 
 TEST(VCardRead, Version40UrisPreferencesAndFormattedName) {
@@ -153,11 +165,71 @@ TEST(VCardRead, ReportsWhatWasCutReplacedOrDropped) {
   EXPECT_EQ(n[3].field, "email/1");
   EXPECT_EQ(n[3].stored, "this.address.is.too.");
   EXPECT_EQ(n[4].field, "Név utótag");
-  EXPECT_EQ(result.Summary(), "1 adatlap beolvasva; 3 mező rövidítve, 2 elem kimaradt");
+  EXPECT_EQ(result.Summary(),
+            "1 adatlap beolvasva; 3 mező rövidítve, 2 elem kimaradt (Telefon: 1, Név utótag: 1)");
   EXPECT_EQ(DescribeNote(n[3]),
             "1. névjegy (Egészségügyiszolgáltatás-szervezőbizottság Łukasz): email/1 rövidítve: "
             "\"this.address.is.too.long@example.com\" -> \"this.address.is.too.\"");
   EXPECT_EQ(result.records[0].tel[9].View(), "10");
+}
+
+TEST(VCardRead, NoPropertyGoesUnmentioned) {
+  const std::string file =
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Kiss;Zsuzsanna;;;\r\n"
+      "EMAIL:zsuzsanna.kiss@egyetem.example.hu\r\n"
+      "ADR:;;;Boston;MA;02134-1234;USA\r\n"
+      "NOTE:jegyzet\r\nBDAY:1980-05-17\r\nORG:Egyetem\r\nTITLE:docens\r\n"
+      "CATEGORIES:munka,barát\r\nPHOTO;ENCODING=b;TYPE=JPEG:AAAA\r\nNICKNAME:Zsuzsi\r\n"
+      "x-foo:bar\r\nTEL;VALUE=uri:tel:+36-1-234-5678;ext=12\r\nEND:VCARD\r\n";
+  const ImportResult result = ReadVCards(file);
+  ASSERT_EQ(result.records.size(), 1u);
+  // A tel: URI gives its number; its extension is reported.
+  EXPECT_EQ(result.records[0].tel[0].View(), "+36-1-234-5678");
+  const struct {
+    ImportNote::Kind kind;
+    std::string field, value;
+  } expected[] = {
+      {ImportNote::Kind::Cut, "Irányítószám", "02134-1234"},
+      {ImportNote::Kind::Cut, "email/1", "zsuzsanna.kiss@egyetem.example.hu"},
+      {ImportNote::Kind::Dropped, "Megye / régió", "MA"},
+      {ImportNote::Kind::Dropped, "NOTE", "jegyzet"},
+      {ImportNote::Kind::Dropped, "BDAY", "1980-05-17"},
+      {ImportNote::Kind::Dropped, "ORG", "Egyetem"},
+      {ImportNote::Kind::Dropped, "TITLE", "docens"},
+      {ImportNote::Kind::Dropped, "CATEGORIES", "munka,barát"},
+      {ImportNote::Kind::Dropped, "PHOTO", "4 bájt base64 adat"},
+      {ImportNote::Kind::Dropped, "NICKNAME", "Zsuzsi"},
+      {ImportNote::Kind::Dropped, "X-FOO", "bar"},
+      {ImportNote::Kind::Dropped, "TEL ext", "12"},
+  };
+  ASSERT_EQ(result.notes.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(result.notes[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(result.notes[i].field, expected[i].field) << i;
+    EXPECT_EQ(result.notes[i].value, expected[i].value) << i;
+  }
+  EXPECT_EQ(result.Summary(),
+            "1 adatlap beolvasva; 2 mező rövidítve, 10 elem kimaradt (Megye / régió: 1, NOTE: 1, "
+            "BDAY: 1, ORG: 1, TITLE: 1, CATEGORIES: 1, PHOTO: 1, NICKNAME: 1, X-FOO: 1, TEL ext: 1)");
+}
+
+TEST(VCardRead, AdditionalNamesAreGivenNamesAndPrefixesOtherPrefixes) {
+  const struct {
+    std::string n;
+    std::string knev, enev;
+  } cases[] = {
+      {"N:Nagy;Mária;Anna;;", "Mária Anna", ""},
+      {"N:Nagy;Mária;Anna,Zsófia;Dr.;", "Mária Anna Zsófia", "Dr."},
+      {"N:Nagy;;Anna;;", "Anna", ""},
+      {"N:Nagy;Mária;;ifj.,dr.;", "Mária", "ifj. dr."},
+  };
+  for (const auto& c : cases) {
+    const ImportResult result =
+        ReadVCards("BEGIN:VCARD\r\nVERSION:4.0\r\n" + c.n + "\r\nEND:VCARD\r\n");
+    ASSERT_EQ(result.records.size(), 1u) << c.n;
+    EXPECT_EQ(TextsOf(result.records[0]), TextsOf(RecordOf({.vnev = "Nagy", .knev = c.knev, .enev = c.enev})))
+        << c.n;
+  }
 }
 
 TEST(VCardRead, CharsetsAndUndeclaredEightBitText) {

@@ -118,7 +118,7 @@ TEST(VCardWrite, FoldedEscapedAndVersioned) {
   const std::string v4 = WriteVCards(StoreOf({AwkwardBook()[0]}), VCardVersion::V4);
   EXPECT_EQ(
       v3.substr(0, v3.find("END:VCARD")),
-      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:dr. Anna Kovács\r\nN:Kovács;Anna;;dr.;\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:dr. Kovács Anna\r\nN:Kovács;Anna;;dr.;\r\n"
       "ADR:;;" +
           Shown("Fő utca 12;Győr") +
           ";;9021;Magyarország\r\nTEL:+36 1 111 1111\r\n"

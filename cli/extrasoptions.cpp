@@ -1,0 +1,132 @@
+#include "cli/extrasoptions.h"
+
+#include <array>
+
+#include "cli/command.h"
+#include "phonebook/ansitext.h"
+
+namespace cimtekercs::cli {
+namespace {
+
+constexpr std::pair<const char*, const char*> kTextProperties[] = {
+    {"note", "NOTE"}, {"org", "ORG"}, {"title", "TITLE"}, {"nickname", "NICKNAME"}};
+
+bool Digits(const std::string& text, std::size_t from, std::size_t count) {
+  if (text.size() < from + count) return false;
+  for (std::size_t i = from; i < from + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+bool IsBirthday(const std::string& text) {
+  std::size_t at = 0;
+  if (text.size() == 10 && Digits(text, 0, 4) && text[4] == '-') {
+    at = 5;
+  } else if (text.size() == 7 && text[0] == '-' && text[1] == '-') {
+    at = 2;
+  } else {
+    return false;
+  }
+  if (!Digits(text, at, 2) || text[at + 2] != '-' || !Digits(text, at + 3, 2)) return false;
+  const int month = std::stoi(text.substr(at, 2));
+  const int day = std::stoi(text.substr(at + 3, 2));
+  static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1];
+}
+
+// The field options and their fields' numbers (extras.h); lists by their first slot.
+constexpr std::pair<const char*, std::uint8_t> kFieldOptions[] = {
+    {"vnev", kFieldVnev}, {"knev", kFieldKnev}, {"enev", kFieldEnev}, {"orszag", 4},
+    {"varos", 5},         {"irsz", 6},          {"utca", kFieldUtca}, {"hazsz", kFieldHazsz},
+    {"tel", kFieldTel},   {"email", kFieldEmail}, {"web", kFieldWeb}};
+
+}  // namespace
+
+const std::set<std::string>& ExtrasOptions() {
+  static const std::set<std::string> options = {"note",  "birthday", "org",
+                                                "title", "nickname", "group"};
+  return options;
+}
+
+std::optional<std::string> FirstExtrasOption(const Args& args) {
+  for (const char* name : {"note", "birthday", "org", "title", "nickname", "group"}) {
+    if (args.Has(name)) return std::string(name);
+  }
+  return std::nullopt;
+}
+
+void CheckExtrasOptions(const Args& args) {
+  if (args.Has("birthday") && !args.Value("birthday").empty() &&
+      !IsBirthday(args.Value("birthday"))) {
+    throw UsageError("--birthday takes a date as YYYY-MM-DD, or --MM-DD without the year");
+  }
+}
+
+TExtras WithExtrasOptions(const Args& args, const TExtras* old, const TAdatlap& record) {
+  TExtras extras = old ? *old : TExtras{};
+  for (const auto& [option, property] : kTextProperties) {
+    if (!args.Has(option)) continue;
+    const std::string value = args.Value(option);
+    if (value.empty()) {
+      extras.Remove(property);
+    } else {
+      extras.Set(property, EscapedValue(value));
+    }
+  }
+  if (args.Has("birthday")) {
+    if (args.Value("birthday").empty()) {
+      extras.Remove("BDAY");
+    } else {
+      extras.Set("BDAY", args.Value("birthday"));
+    }
+  }
+  if (args.Has("group")) {
+    std::string groups;
+    for (const std::string& group : args.Values("group")) {
+      if (group.empty()) continue;
+      if (!groups.empty()) groups += ',';
+      groups += EscapedValue(group);
+    }
+    if (groups.empty()) {
+      extras.Remove("CATEGORIES");
+    } else {
+      extras.Set("CATEGORIES", groups);
+    }
+  }
+  // The whole texts of the given fields: the record holds their cut.
+  for (const auto& [option, first] : kFieldOptions) {
+    if (!args.Has(option)) continue;
+    const std::vector<std::string> values = args.Values(option);
+    const bool list = first >= kFieldTel;
+    const std::size_t slots =
+        !list ? 1 : first == kFieldTel ? kTelSlots : first == kFieldEmail ? kEmailSlots : kWebSlots;
+    if (list) {
+      // A given list replaces the entries past the slots too: they are kept as properties.
+      const char* property = first == kFieldTel ? "TEL" : first == kFieldEmail ? "EMAIL" : "URL";
+      std::erase_if(extras.properties, [&](const TExtraProperty& p) {
+        return p.feeds == kNoField && p.Is(property);
+      });
+      for (std::size_t i = slots; i < values.size(); ++i) {
+        if (!values[i].empty()) extras.properties.push_back({property, "", EscapedValue(values[i])});
+      }
+    }
+    for (std::size_t i = 0; i < slots; ++i) {
+      const auto field = static_cast<std::uint8_t>(first + i);
+      std::erase_if(extras.whole, [&](const TWholeText& w) { return w.field == field; });
+      const std::string& value = list ? (i < values.size() ? values[i] : std::string()) : values.back();
+      if (!value.empty() && ansitext::ToUtf8(RecordFieldBytes(record, field)) != value) {
+        extras.whole.push_back({field, value});
+      }
+    }
+  }
+  return extras;
+}
+
+std::string CirRefusal(const std::string& command, const std::string& what) {
+  return "cimtekercs-cli " + command + ": " + what +
+         ": a .cir book has no place for it; a vCard book keeps it (a BOOK named .vcf, or "
+         "cimtekercs-cli convert BOOK.cir BOOK.vcf), or --cut leaves it out\n";
+}
+
+}  // namespace cimtekercs::cli

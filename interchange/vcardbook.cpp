@@ -1,0 +1,374 @@
+#include "interchange/vcardbook.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <ctime>
+
+#include "interchange/addressrules.h"
+#include "interchange/vcardreader.h"
+#include "interchange/vcardtext.h"
+#include "phonebook/ansitext.h"
+#include "phonebook/ioerror.h"
+
+namespace cimtekercs::interchange {
+namespace {
+
+constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperAscii(x) == UpperAscii(y);
+         });
+}
+
+std::string_view WithoutGroup(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+std::string Structured(std::initializer_list<std::string_view> components) {
+  std::string out;
+  bool first = true;
+  for (const auto component : components) {
+    if (!first) out += ';';
+    first = false;
+    AppendEscaped(out, component);
+  }
+  return out;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  AppendEscaped(out, text);
+  return out;
+}
+
+std::string Part(const std::vector<std::string>& parts, std::size_t i) {
+  return i < parts.size() ? parts[i] : std::string();
+}
+
+// Now, as REV writes a time stamp.
+std::string NowStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char text[24];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+std::string_view SlotProperty(std::uint8_t field) {
+  return field < kFieldEmail ? "TEL" : field < kFieldWeb ? "EMAIL" : "URL";
+}
+
+class Regenerator {
+ public:
+  Regenerator(const TAdatlap& record, const TExtras* old) : record_(record) {
+    if (old != nullptr) extras_ = *old;
+    for (std::uint8_t f = 0; f < kFieldCount; ++f) {
+      changed_[f] = old == nullptr || old->field_hashes[f] != FieldHash(record, f);
+      text_[f] = FieldTextOf(record, old, f);
+      if (text_[f] != ansitext::ToUtf8(RecordFieldBytes(record, f))) {
+        extras_.whole.push_back({f, text_[f]});
+      }
+    }
+    if (old != nullptr) {
+      // Only the whole texts that still hold; they were pushed after the old ones.
+      extras_.whole.erase(extras_.whole.begin(),
+                          extras_.whole.begin() + static_cast<std::ptrdiff_t>(old->whole.size()));
+    }
+    const auto version = extras_.Value("VERSION");
+    version4_ = version && *version == "4.0";
+  }
+
+  TExtras Run() && {
+    std::vector<TExtraProperty> out;
+    for (auto& p : extras_.properties) {
+      if (p.feeds == kNoField) {
+        out.push_back(std::move(p));
+        continue;
+      }
+      // A property whose fields did not change stays as the card gave it.
+      const std::string_view name = WithoutGroup(p.name);
+      const bool name_changed = Changed({kFieldVnev, kFieldKnev, kFieldEnev});
+      const bool address_changed = Changed({4, 5, 6, kFieldUtca, kFieldHazsz});
+      if (EqualsNoCase(name, "N")) {
+        if (has_n_) continue;
+        has_n_ = true;
+        if (name_changed) p.value = NameValue(SplitStructured(p.value, true));
+      } else if (EqualsNoCase(name, "FN")) {
+        if (has_fn_) continue;
+        has_fn_ = true;
+        if (name_changed) p.value = Escaped(FormattedName());
+      } else if (EqualsNoCase(name, "ADR")) {
+        if (has_adr_ || !HasAddress()) continue;
+        has_adr_ = true;
+        if (!address_changed) {
+          out.push_back(std::move(p));
+          continue;
+        }
+        p.value = AddressValue(SplitStructured(p.value, true));
+        out.push_back(std::move(p));
+        AddExactAddress(out);
+        continue;
+      } else if (p.feeds >= kFieldTel && p.feeds < kFieldCount) {
+        if (text_[p.feeds].empty() || done_[p.feeds]) continue;
+        done_[p.feeds] = true;
+        if (changed_[p.feeds]) p.value = SlotValue(p.feeds, p.value);
+      } else if (address_changed) {
+        continue;  // the exact address: written after its ADR
+      }
+      out.push_back(std::move(p));
+    }
+    // What the card lacks, after its version: the name first, as cards begin.
+    auto front = std::find_if(out.begin(), out.end(),
+                              [](const auto& p) { return EqualsNoCase(WithoutGroup(p.name), "VERSION"); });
+    front = front == out.end() ? out.begin() : std::next(front);
+    if (!has_fn_) front = std::next(out.insert(front, {"FN", "", Escaped(FormattedName()), kFieldKnev}));
+    if (!has_n_) out.insert(front, {"N", "", NameValue({}), kFieldVnev});
+    if (!has_adr_ && HasAddress()) {
+      out.push_back({"ADR", "", AddressValue({}), kFieldUtca});
+      AddExactAddress(out);
+    }
+    for (std::uint8_t f = kFieldTel; f < kFieldCount; ++f) {
+      if (done_[f] || text_[f].empty()) continue;
+      std::string params = f < kFieldEmail && version4_ ? ";VALUE=text" : "";
+      out.push_back({std::string(SlotProperty(f)), std::move(params), Escaped(text_[f]), f});
+    }
+    extras_.properties = std::move(out);
+    extras_.Sync(record_);
+    return std::move(extras_);
+  }
+
+ private:
+  const std::string& T(std::uint8_t f) const { return text_[f]; }
+  bool Changed(std::initializer_list<std::uint8_t> fields) const {
+    return std::any_of(fields.begin(), fields.end(), [&](std::uint8_t f) { return changed_[f]; });
+  }
+
+  // The record's given name field holds the given name, then any further ones.
+  std::string NameValue(const std::vector<std::string>& old) const {
+    const std::string& knev = T(kFieldKnev);
+    const std::size_t blank = knev.find(' ');
+    const std::string given = knev.substr(0, blank);
+    const std::string more = blank == std::string::npos ? "" : knev.substr(blank + 1);
+    return Structured({T(kFieldVnev), given, more, T(kFieldEnev), Part(old, 4)});
+  }
+
+  // Surname first, as the record holds the name and a Hungarian reads it.
+  std::string FormattedName() const {
+    std::string name;
+    for (const std::uint8_t f : {kFieldEnev, kFieldVnev, kFieldKnev}) {
+      if (T(f).empty()) continue;
+      if (!name.empty()) name += ' ';
+      name += T(f);
+    }
+    return name;
+  }
+
+  bool HasAddress() const {
+    return !T(kFieldUtca).empty() || !T(kFieldHazsz).empty() || !T(5).empty() || !T(6).empty() ||
+           !T(4).empty();
+  }
+
+  // The PO box, extended address and region stay as the card gave them.
+  std::string AddressValue(const std::vector<std::string>& old) const {
+    return Structured({Part(old, 0), Part(old, 1), JoinStreet(T(kFieldUtca), T(kFieldHazsz)), T(5),
+                       Part(old, 4), T(6), CountryForFile(T(4))});
+  }
+
+  void AddExactAddress(std::vector<TExtraProperty>& out) const {
+    if (AddressSurvivesFile(T(kFieldUtca), T(kFieldHazsz), T(4))) return;
+    out.push_back({std::string(kExactAddressProperty), "",
+                   Structured({T(kFieldUtca), T(kFieldHazsz), T(4)}), kFieldHazsz});
+  }
+
+  // A tel: URI stays one, with what followed its number (";ext=12").
+  std::string SlotValue(std::uint8_t f, const std::string& old) const {
+    if (f < kFieldEmail && old.size() >= 4 && EqualsNoCase(std::string_view(old).substr(0, 4), "tel:")) {
+      std::string number = T(f);
+      std::replace(number.begin(), number.end(), ' ', '-');
+      const std::size_t semi = old.find(';');
+      return "tel:" + number + (semi == std::string::npos ? "" : old.substr(semi));
+    }
+    return Escaped(T(f));
+  }
+
+  const TAdatlap& record_;
+  TExtras extras_;
+  std::array<std::string, kFieldCount> text_;
+  std::array<bool, kFieldCount> done_{};
+  std::array<bool, kFieldCount> changed_{};
+  bool version4_ = false;
+  bool has_n_ = false, has_fn_ = false, has_adr_ = false;
+};
+
+// Where the next card goes: after the last "END:VCARD" line, found within the file's last few
+// megabytes (a card bigger than that is appended after).
+std::uint64_t AppendOffset(const RecordFile& file, bool* needs_line_end) {
+  constexpr std::size_t kTail = 4u << 20;
+  const std::uint64_t size = file.Size();
+  *needs_line_end = false;
+  if (size == 0) return 0;
+  const std::uint64_t from = size > kTail ? size - kTail : 0;
+  std::string tail(static_cast<std::size_t>(size - from), '\0');
+  tail.resize(file.ReadAt(from, tail.data(), tail.size()));
+  std::size_t at = std::string::npos;
+  for (std::size_t i = tail.size(); i-- > 0;) {
+    if ((tail[i] == 'E' || tail[i] == 'e') && (i == 0 || tail[i - 1] == '\n') &&
+        EqualsNoCase(std::string_view(tail).substr(i, 9), "END:VCARD")) {
+      at = i;
+      break;
+    }
+  }
+  if (at == std::string::npos) {
+    *needs_line_end = tail.back() != '\n';
+    return size;
+  }
+  std::size_t end = at + 9;
+  while (end < tail.size() && (tail[end] == ' ' || tail[end] == '\t')) ++end;
+  if (end < tail.size() && tail[end] == '\r') ++end;
+  if (end < tail.size() && tail[end] == '\n') {
+    ++end;
+  } else {
+    *needs_line_end = true;
+  }
+  return from + end;
+}
+
+}  // namespace
+
+TExtras RegeneratedExtras(const TAdatlap& record, const TExtras* extras) {
+  return Regenerator(record, extras).Run();
+}
+
+void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* extras) {
+  TExtras regenerated;
+  if (extras == nullptr || !extras->SyncedWith(record)) {
+    regenerated = RegeneratedExtras(record, extras);
+    extras = &regenerated;
+  }
+  const auto version = extras->Value("VERSION");
+  out += "BEGIN:VCARD\r\n";
+  out += version && *version == "4.0" ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
+  std::string line;
+  for (const auto& p : extras->properties) {
+    if (EqualsNoCase(WithoutGroup(p.name), "VERSION")) continue;
+    line.assign(p.name);
+    line += p.params;
+    line += ':';
+    line += p.value;
+    AppendFolded(out, line);
+  }
+  out += "END:VCARD\r\n";
+}
+
+std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extras) {
+  std::string out;
+  std::size_t index = 0;
+  records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, ++index) {
+      const TExtras* e = extras.Get(index);
+      static const TAdatlap kZero = TAdatlap::Zeroed();
+      if (e == nullptr && std::memcmp(&first[i], &kZero, kTextBytes) == 0) continue;
+      AppendBookCard(out, first[i], e);
+    }
+  });
+  return out;
+}
+
+bool TVCardStorage::Read(const RecordFile& file, RecordStore& store, ExtrasColumn& extras,
+                         const ReadProgress& progress, std::vector<std::string>& skipped) {
+  if (progress && !progress(0, 1)) return false;
+  std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+  bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
+  ImportResult cards = ReadVCardBook(bytes);
+  bytes = std::string();
+  for (std::size_t i = 0; i < cards.records.size(); ++i) {
+    TAdatlap& record = store.AppendZeroed();
+    std::memcpy(&record, &cards.records[i], kTextBytes);
+    extras.Set(store.Size() - 1, cards.extras[i], store.Size());
+  }
+  skipped.insert(skipped.end(), cards.damage.begin(), cards.damage.end());
+  if (!cards.damage.empty()) throw TIOError(kReadBeyondEnd);
+  if (progress) progress(1, 1);
+  return true;
+}
+
+void TVCardStorage::WriteWhole(RecordFile& file, const std::string& path, const RecordStore& store,
+                               const ExtrasColumn& extras) {
+  const std::string bytes = WriteVCardBook(store, extras);
+  ReplaceBook(file, path, [&](RecordFile& to, bool) {
+    to.WriteAt(0, bytes.data(), bytes.size());
+    return static_cast<std::uint64_t>(bytes.size());
+  });
+}
+
+void TVCardStorage::WriteNew(RecordFile& file, const std::string& path, const RecordStore& store,
+                             const ExtrasColumn& extras) {
+  const std::string bytes = WriteVCardBook(store, extras);
+  WriteNewContent(file, path, [&](RecordFile& to, bool) {
+    to.WriteAt(0, bytes.data(), bytes.size());
+    return static_cast<std::uint64_t>(bytes.size());
+  });
+}
+
+void TVCardStorage::Append(RecordFile& file, const TAdatlap& record, const TExtras* extras) {
+  bool needs_line_end = false;
+  const std::uint64_t end = AppendOffset(file, &needs_line_end);
+  std::string card = needs_line_end ? "\r\n" : "";
+  AppendBookCard(card, record, extras);
+  try {
+    file.WriteAt(end, card.data(), card.size());
+    file.Truncate(end + card.size());  // a torn card behind it goes
+    file.Sync();
+  } catch (...) {
+    try {
+      file.Truncate(end);
+    } catch (...) {
+      // The write error is the one worth reporting.
+    }
+    throw;
+  }
+}
+
+ExtrasPtr TVCardStorage::Stamped(const TAdatlap& record, ExtrasPtr extras, bool changed) {
+  const bool current = extras && extras->SyncedWith(record);
+  if (!changed && current && extras->Value("UID")) return extras;
+  TExtras stamped = RegeneratedExtras(record, extras.get());
+  if (!stamped.Value("UID")) stamped.properties.push_back({"UID", "", NewUrnUuid()});
+  if (changed || !stamped.Value("REV")) stamped.Set("REV", NowStamp());
+  return std::make_shared<const TExtras>(std::move(stamped));
+}
+
+bool HasVCardName(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+  const std::string_view ext = std::string_view(path).substr(dot + 1);
+  return EqualsNoCase(ext, "vcf") || EqualsNoCase(ext, "vcard");
+}
+
+void InstallBookKinds() {
+  SetBookStorageChooser([](const std::string& path, bool to_replace) -> std::unique_ptr<TBookStorage> {
+    if (!to_replace) {
+      try {
+        const RecordFile file = RecordFile::OpenForReading(path);
+        if (file.Size() > 0) {
+          char head[512];
+          const std::size_t n = file.ReadAt(0, head, sizeof head);
+          if (LooksLikeVCard(std::string_view(head, n))) return std::make_unique<TVCardStorage>();
+          return nullptr;
+        }
+      } catch (const TIOError&) {
+        // A missing file goes by its name.
+      }
+    }
+    if (HasVCardName(path)) return std::make_unique<TVCardStorage>();
+    return nullptr;
+  });
+}
+
+}  // namespace cimtekercs::interchange

@@ -1,0 +1,122 @@
+// What a contact holds beside its record's 896 bytes: whole texts of cut fields and the properties
+// the record has no field for, kept as a vCard names them. Never part of the record's image.
+#pragma once
+
+#include <cstddef>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "phonebook/adatlap.h"
+
+namespace cimtekercs {
+
+// The record's text fields and slots by number, in record order: vnev, knev, tartalek, enev,
+// orszag, varos, irsz, utca, hazsz (0..8), tel 1..10 (9..18), email 1..5 (19..23), web 1..10
+// (24..33).
+inline constexpr std::uint8_t kFieldVnev = 0;
+inline constexpr std::uint8_t kFieldKnev = 1;
+inline constexpr std::uint8_t kFieldEnev = 3;
+inline constexpr std::uint8_t kFieldUtca = 7;
+inline constexpr std::uint8_t kFieldHazsz = 8;
+inline constexpr std::uint8_t kFieldTel = 9;
+inline constexpr std::uint8_t kFieldEmail = kFieldTel + kTelSlots;
+inline constexpr std::uint8_t kFieldWeb = kFieldEmail + kEmailSlots;
+inline constexpr std::uint8_t kFieldCount = kFieldWeb + kWebSlots;
+inline constexpr std::uint8_t kNoField = 0xFF;
+
+// The stored bytes of field `field` of the record.
+std::string_view RecordFieldBytes(const TAdatlap& record, std::uint8_t field);
+// How many bytes field `field` holds.
+std::size_t RecordFieldCapacity(std::uint8_t field);
+// The field whose length byte lies at `offset` in the record; kNoField for none.
+std::uint8_t FieldAtOffset(std::size_t offset);
+// A hash of the text of field `field` (as it reads, not the bytes after it); never 0.
+std::uint32_t FieldHash(const TAdatlap& record, std::uint8_t field);
+
+// One property as a vCard line gives it.
+struct TExtraProperty {
+  std::string name;    // upper case, with its group when it has one ("ITEM1.X-ABLABEL", "NOTE")
+  std::string params;  // the parameters, each with its ';' before it (";TYPE=HOME"), or empty
+  std::string value;   // the value in UTF-8 as the line writes it: escapes kept, unfolded
+  // The record field this property gave its text to (a TEL's slot, N's vnev, ADR's utca, FN's
+  // knev), kNoField for the others: the writer writes such a property from the record.
+  std::uint8_t feeds = kNoField;
+  bool operator==(const TExtraProperty&) const = default;
+  // Whether it is named `property` (without group), in any case.
+  bool Is(std::string_view property) const;
+};
+
+// The whole text (UTF-8) of a field that the record holds cut or with characters replaced.
+struct TWholeText {
+  std::uint8_t field = 0;
+  std::string utf8;
+  bool operator==(const TWholeText&) const = default;
+};
+
+struct TExtras {
+  std::vector<TWholeText> whole;
+  std::vector<TExtraProperty> properties;  // in the order the card gave them
+  // FieldHash of each field when the record's fields were last taken from or written to these
+  // properties (0 before that): while a field's hash still matches, the properties that feed it
+  // still say what it holds.
+  std::array<std::uint32_t, kFieldCount> field_hashes{};
+  // Whether they match the record now, every one of them.
+  bool SyncedWith(const TAdatlap& record) const;
+  void Sync(const TAdatlap& record);
+
+  bool Empty() const { return whole.empty() && properties.empty(); }
+  bool operator==(const TExtras&) const = default;
+
+  // The whole text of `field`, if the extras hold one.
+  const std::string* Whole(std::uint8_t field) const;
+  // The value of the first property named `name` (no group), escapes kept; none when absent.
+  std::optional<std::string> Value(std::string_view name) const;
+  // Every property named `name`, then `value` set in place of the first one (or at the end).
+  void Set(std::string_view name, std::string value);
+  void Remove(std::string_view name);
+};
+
+// The text (UTF-8) of field `field`: the whole text the extras keep for it while the record still
+// holds its cut, else what the record holds.
+std::string FieldTextOf(const TAdatlap& record, const TExtras* extras, std::uint8_t field);
+
+// Shared between the list, undo steps and copies: an extras object never changes once shared.
+using ExtrasPtr = std::shared_ptr<const TExtras>;
+
+// The text of a property value with vCard's escapes undone (\n \, \; \\), and the other way.
+std::string UnescapedValue(std::string_view value);
+std::string EscapedValue(std::string_view text);
+
+// The extras of a book's records, index by index beside the record store. It holds nothing at all
+// while no record has extras, so a book without them costs nothing.
+class ExtrasColumn {
+ public:
+  const TExtras* Get(std::size_t index) const {
+    return index < items_.size() ? items_[index].get() : nullptr;
+  }
+  ExtrasPtr Share(std::size_t index) const {
+    return index < items_.size() ? items_[index] : nullptr;
+  }
+  bool Any() const { return !items_.empty(); }
+
+  // `list_size` is the size of the record list before the change.
+  void Set(std::size_t index, ExtrasPtr extras, std::size_t list_size);
+  void Insert(std::size_t index, ExtrasPtr extras, std::size_t list_size);
+  void Erase(std::size_t index);
+  // Entry order[i] goes to place i.
+  void Permute(const std::vector<std::size_t>& order);
+  void Clear() { items_.clear(); }
+
+ private:
+  void Materialize(std::size_t list_size) {
+    if (items_.size() < list_size) items_.resize(list_size);
+  }
+  std::vector<ExtrasPtr> items_;
+};
+
+}  // namespace cimtekercs
