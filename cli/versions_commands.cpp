@@ -1,6 +1,7 @@
 // cimtekercs-cli versions and restore: a book's previous versions, listed and written back.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -11,11 +12,11 @@
 #include "cli/command.h"
 #include "cli/json.h"
 #include "cli/lineoutput.h"
+#include "phonebook/alignedbuffer.h"
 #include "phonebook/bookfile.h"
 #include "phonebook/booklock.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/recordfile.h"
-#include "phonebook/recordstore.h"
 #include "versions/versionstore.h"
 
 namespace cimtekercs::cli {
@@ -65,25 +66,31 @@ std::size_t VersionNumber(const std::string& text) {
   return n;
 }
 
-// The version's records. Versions are whole books; an empty one is an empty book.
-RecordStore ReadVersion(const std::string& path) {
-  const RecordFile file = RecordFile::OpenForReading(path);
-  RecordStore store;
-  if (file.Size() > 0) ReadAllRecords(file, store);
-  return store;
-}
-
-// The records written as the whole file at `target`, as a full save writes a book: under its
-// lock, keeping what it replaces as a version of its own.
-void WriteBack(const std::string& target, const RecordStore& store) {
+// The version's bytes as the whole file at `target`, as a full save writes a book: under its lock,
+// keeping what it replaces as a version of its own. A version is a whole book file of either kind,
+// so it goes back byte for byte.
+void WriteBack(const std::string& target, const std::string& version_path) {
+  const RecordFile from = RecordFile::OpenForReading(version_path);
+  const BookContent copy = [&](RecordFile& out, bool) {
+    TAlignedBuffer block(std::size_t{4} << 20);
+    const std::uint64_t size = from.Size();
+    std::uint64_t done = 0;
+    while (done < size) {
+      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.Size(), size - done));
+      if (from.ReadAt(done, block.Data(), want) != want) throw TIOError(kReadBeyondEnd);
+      out.WriteAt(done, block.Data(), want);
+      done += want;
+    }
+    return size;
+  };
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0 && errno == ENOENT) {
     RecordFile file;
-    WriteNewBook(file, target, store);
+    WriteNewContent(file, target, copy);
     return;
   }
   RecordFile file = OpenLockedBook(target, kCliLockWait);
-  WriteWholeList(file, target, store);
+  ReplaceBook(file, target, copy);
 }
 
 int RunRestore(const std::vector<std::string>& raw) {
@@ -103,10 +110,9 @@ int RunRestore(const std::vector<std::string>& raw) {
   }
   const versions::TVersion& version = versions[n - 1];
   try {
-    const RecordStore store = ReadVersion(version.path);
-    WriteBack(target, store);
+    WriteBack(target, version.path);
     std::cerr << target << ": a " << n << ". változat (" << LocalTime(version.time_us, false)
-              << ") visszaállítva, " << store.Size() << " adatlap.\n";
+              << ") visszaállítva, " << version.Records() << " adatlap.\n";
   } catch (const TIOError& error) {
     std::cerr << target << ": " << error.what() << ".\n";
     return kExitFailure;

@@ -270,10 +270,16 @@ void TAdatlapLista::OpenCopy(const std::string& file_name, const std::string& di
   if (!records_.Empty() || FileOpen()) ClearBook();
   display_name_ = display_name;
   try {
+    // A copy of either kind of book, read as its kind reads it.
+    ChooseStorage(file_name, false);
     const RecordFile file = RecordFile::OpenForReading(file_name);
-    if (file.Size() > 0) ReadAllRecords(file, records_);
+    open_warnings_.clear();
+    if (file.Size() > 0) storage_->Read(file, records_, extras_, {}, open_warnings_);
   } catch (const TIOError& error) {
-    if (error.Code() == kOutOfMemory) records_.Clear();
+    if (error.Code() == kOutOfMemory) {
+      records_.Clear();
+      extras_.Clear();
+    }
     KeepReadRecordsUnbound();
     throw;
   }

@@ -1,6 +1,7 @@
 #include "versions/versionstore.h"
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "phonebook/adatlap.h"
 
@@ -94,7 +96,30 @@ std::string KeyOf(const std::string& real_path) {
 }  // namespace
 
 std::uint64_t TVersion::Records() const {
-  return size / kRecordSize;
+  // A vCard book's version counts its cards; a .cir book's, its whole records.
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return size / kRecordSize;
+  std::uint64_t cards = 0;
+  bool vcard = false;
+  bool first = true;
+  char line[256];
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    std::string_view text(line);
+    if (first && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const bool blank = text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    if (first && blank) continue;
+    const bool begins_card = text.size() >= 11 && ::strncasecmp(text.data(), "BEGIN:VCARD", 11) == 0;
+    if (first && !begins_card) break;
+    first = false;
+    vcard = true;
+    cards += begins_card;
+    // A line longer than the buffer goes on in the next read: only its start can begin a card.
+    while (text.back() != '\n' && std::fgets(line, sizeof line, file) != nullptr) {
+      text = line;
+    }
+  }
+  std::fclose(file);
+  return vcard ? cards : size / kRecordSize;
 }
 
 std::string VersionsFolder() {

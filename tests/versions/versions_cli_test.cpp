@@ -127,5 +127,29 @@ TEST_F(VersionsCliTest, RestoreWritesAVersionToAFileOrBackKeepingWhatItReplaces)
   }
 }
 
+// A vCard book's versions are vCard files: counted by their cards, restored byte for byte with
+// every property they hold.
+TEST_F(VersionsCliTest, AVCardBooksVersionIsCountedByCardsAndRestoredWhole) {
+  const std::string vcf = dir.File("telefon.vcf");
+  const std::string cards =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:urn:uuid:1\r\nN:Nagy;Anna;;;\r\nFN:Nagy Anna\r\n"
+      "NOTE:hosszú megjegyzés\r\nX-KEDVENC:igen\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:urn:uuid:2\r\nN:Cukor;Béla;;;\r\nFN:Cukor Béla\r\n"
+      "END:VCARD\r\n";
+  WriteBytes(vcf, cards);
+  ASSERT_EQ(RunCli({"delete", vcf, "1"}).status, 0);
+  ASSERT_NE(ReadBytes(vcf), cards);
+
+  const auto listed = RunCli({"versions", vcf});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_TRUE(std::regex_search(listed.out, std::regex("^1\t[^\t]+\t2\t")))
+      << listed.out;
+
+  const auto back = RunCli({"restore", vcf, "1"});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(ReadBytes(vcf), cards);
+  EXPECT_NE(RunCli({"dump", vcf}).out.find("X-KEDVENC"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cimtekercs
