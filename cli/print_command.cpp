@@ -31,9 +31,9 @@ int RunPrint(const std::vector<std::string>& raw) {
 
 std::string Help() {
   return std::string(
-      "usage: cimtekercs-cli print BOOK --pdf OUT.pdf [--search TEXT [--fields LIST]]\n"
-      "                            [--vnev X] ... [--web X] [--phone] [--case-sensitive]\n"
-      "                            [--no-accents] [--whole-field]\n"
+      "usage: cimtekercs-cli print BOOK --pdf OUT.pdf\n"
+      "                            [--search TEXT [--fields LIST]] [--vnev X] ... [--web X]\n"
+      "                            [--phone] [--case-sensitive] [--no-accents] [--whole-field]\n"
       "                            [--from first|current|last] [--position N]\n"
       "\n"
       "Prints the records of BOOK to OUT.pdf on A4 pages at 600 dpi: a header on\n"

@@ -43,8 +43,8 @@ class PrintHitsTest : public SearchWindowsTest {
     });
   }
   void TearDown() override {
+    printing.reset();  // before the main window, its parent
     SearchWindowsTest::TearDown();
-    printing.reset();
   }
 
   // "kov" from the last record backwards, every matching field a row: hits 5, 3 (twice: "Éva"
@@ -116,8 +116,8 @@ TEST_F(PrintHitsTest, TheCommandIsThereOnlyWithHitsAndHasAnAccessKeyOfItsOwn) {
     const QKeySequence key = QKeySequence::mnemonic(button->text());
     if (!key.isEmpty()) keys << key.toString();
   }
-  EXPECT_TRUE(keys.contains(QStringLiteral("Alt+N"))) << keys;
-  EXPECT_EQ(keys.removeDuplicates(), 0) << keys;
+  EXPECT_TRUE(keys.contains(QStringLiteral("Alt+N"))) << keys.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(keys.removeDuplicates(), 0) << keys.join(QLatin1Char(' ')).toStdString();
 }
 
 // The hits' numbers name records of the book searched as it was: in another book, or after a
