@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
@@ -128,7 +129,12 @@ int Tnyomtatas::RadioGroup1ItemIndex() const {
 bool Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source,
                          const printlayout::PrintProgress& progress) {
   const auto name_job = [&printer](const QString& title) { printer.setDocName(title); };
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+  // The preview draws through the printer with a picture engine of its own: its pages go to the
+  // screen even while the printer is set to a PDF file, and that file stays as it is.
+  const bool previewing = printer.paintEngine() != nullptr &&
+                          printer.paintEngine()->type() == QPaintEngine::Picture;
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+      !previewing) {
     const std::string out = QFile::encodeName(printer.outputFileName()).toStdString();
     if (!source.fileName.empty() && IsSameFile(out, source.fileName)) {
       throw std::runtime_error("A PDF nem kerülhet a címtekercs fájljának helyére");

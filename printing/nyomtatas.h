@@ -31,7 +31,7 @@ struct PrintJobSource {
   std::string fileName;
   // Only these records (1-based numbers, any order, repeats allowed), each once in list order,
   // when set: a search's hits. Unset: every record.
-  std::optional<std::vector<std::int32_t>> numbers;
+  std::optional<std::vector<std::int32_t>> numbers{};
 };
 
 // Tnyomtatas ("Nyomtatás"): one instance, created hidden at start-up, shown modeless by the main
