@@ -2,7 +2,6 @@
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/search_args.h"
-#include "phonebook/ansitext.h"
 #include "search/searchrun.h"
 
 namespace cimtekercs::cli {
@@ -10,21 +9,11 @@ namespace {
 
 int RunDetailed(const std::vector<std::string>& raw) {
   std::set<std::string> valued = CommonSearchValued();
-  const std::vector<std::pair<const char*, ShortString<64> TReszletesMinta::*>> entries = {
-      {"vnev", &TReszletesMinta::vnev},   {"knev", &TReszletesMinta::knev},
-      {"enev", &TReszletesMinta::enev},   {"varos", &TReszletesMinta::varos},
-      {"irsz", &TReszletesMinta::irsz},   {"utca", &TReszletesMinta::utca},
-      {"hazsz", &TReszletesMinta::hazsz}, {"tel", &TReszletesMinta::tel},
-      {"email", &TReszletesMinta::email}, {"web", &TReszletesMinta::web},
-  };
-  for (const auto& [name, member] : entries) valued.insert(name);
+  for (const auto& [name, member] : DetailedEntries()) valued.insert(name);
   const Args args(raw, valued, CommonSearchFlags());
   if (args.Positionals().size() != 1) throw UsageError("detailed takes exactly one BOOK");
 
-  TReszletesMinta minta;
-  for (const auto& [name, member] : entries) {
-    (minta.*member).Store(ansitext::FromUtf8(args.Value(name)));
-  }
+  TReszletesMinta minta = ReadDetailedEntries(args);
   if (minta.Empty()) throw UsageError("give at least one non-empty entry");
   minta.tel_by_digits = args.Flag("phone");
   TKeresesiFeltetelek options;

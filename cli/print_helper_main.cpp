@@ -1,4 +1,4 @@
-// cimtekercs-cli-print BOOK OUT.pdf: the PDF writing of `cimtekercs-cli print`, a program of its
+// cimtekercs-cli-print BOOK OUT.pdf [SEARCH OPTIONS]: the PDF writing of `cimtekercs-cli print`, a program of its
 // own so that the other commands never load the toolkit. The book is read block by block.
 #include <malloc.h>
 #include <unistd.h>
@@ -12,9 +12,15 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "phonebook/filerecordsource.h"
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/print_selection.h"
+#include "phonebook/chosenrecordsource.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/recordfile.h"
 #include "printing/pdffile.h"
@@ -22,6 +28,7 @@
 #include "printing/qtprintcanvas.h"
 #include "cli/readbook.h"
 #include "interchange/vcardbook.h"
+#include "search/talalat.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -59,15 +66,23 @@ class TerminalProgress {
   std::chrono::steady_clock::time_point last_{};
 };
 
-int PrintPdf(const std::string& book_path, const std::string& out_path) {
+int PrintPdf(const std::string& book_path, const std::string& out_path, const HitFinder& find) {
+  // With a search, as grep: trouble is 2, which a missing hit (1) never is.
+  const int failure = find ? kExitUsage : kExitFailure;
   std::unique_ptr<ReadBook> book;
+  std::optional<std::vector<std::int32_t>> hits;
   try {
     book = std::make_unique<ReadBook>(book_path);
     // A book that cannot be read whole is not printed.
     if (!book->Whole()) throw TIOError(kReadBeyondEnd);
+    if (find) hits = find(book->Records());
   } catch (const TIOError& error) {
     std::cerr << error.what() << ".\n";
-    return 1;
+    return failure;
+  }
+  if (hits && hits->empty()) {
+    std::cerr << kNotFoundText << '\n';
+    return kExitFailure;
   }
 
   // Fonts and PDF output need the toolkit's application object, but no display.
@@ -89,23 +104,28 @@ int PrintPdf(const std::string& book_path, const std::string& out_path) {
       writer.setCreator(QStringLiteral("Címtekercs"));
       QtPrintCanvas canvas(writer);
       TerminalProgress progress;
-      summary = printlayout::PrintBook(canvas, book->Records(), book_path, std::ref(progress));
+      if (hits) {
+        summary = printlayout::PrintBook(canvas, ChosenRecordSource(book->Records(), *hits),
+                                         book_path, std::ref(progress));
+      } else {
+        summary = printlayout::PrintBook(canvas, book->Records(), book_path, std::ref(progress));
+      }
     }
     file.Finish();
     std::cout << summary.records << (summary.records == 1 ? " record" : " records") << " on "
               << summary.pages << (summary.pages == 1 ? " page\n" : " pages\n");
   } catch (const std::runtime_error& error) {
     std::cerr << error.what() << ".\n";
-    return 1;
+    return failure;
   }
   // Its line on standard output is part of the command's work: a full disk there is a failure.
   errno = 0;
   std::cout.flush();
   if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) || std::fclose(stdout) != 0) {
     std::cerr << TIOError::FromErrno(errno != 0 ? errno : EIO).what() << ".\n";
-    return 1;
+    return failure;
   }
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace
@@ -119,10 +139,19 @@ int main(int argc, char** argv) {
   // heap hands its top back to the system after each page and faults it in again for the next.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  if (argc != 3) {
-    std::cerr << "usage: cimtekercs-cli-print BOOK OUT.pdf (run by cimtekercs-cli print)\n";
-    return 2;
+  namespace cli = cimtekercs::cli;
+  cli::HitFinder find;
+  try {
+    if (argc < 3) throw cli::UsageError("two arguments at least");
+    const cli::Args selection(std::vector<std::string>(argv + 3, argv + argc),
+                              cli::PrintSelectionValued(), cli::PrintSelectionFlags());
+    find = cli::ReadPrintSelection(selection);
+  } catch (const cli::UsageError& error) {
+    std::cerr << "usage: cimtekercs-cli-print BOOK OUT.pdf [SEARCH OPTIONS] (run by cimtekercs-cli "
+                 "print): "
+              << error.what() << '\n';
+    return cli::kExitUsage;
   }
   cimtekercs::interchange::InstallBookKinds();
-  return cimtekercs::cli::PrintPdf(argv[1], argv[2]);
+  return cli::PrintPdf(argv[1], argv[2], find);
 }

@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "cli/command.h"
 #include "cli/lineoutput.h"
 #include "cli/readbook.h"
+#include "phonebook/ansitext.h"
 #include "phonebook/filerecordsource.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/recordfile.h"
@@ -37,6 +39,52 @@ void ReadCommonSearchOptions(const Args& args, TKeresesiFeltetelek& options) {
   } else {
     throw UsageError("--from takes first, current or last, not '" + from + "'");
   }
+}
+
+TKeresesiMezok ReadQuickFields(const std::string& list) {
+  TKeresesiMezok fields{false, false, false, false, false, false, false};
+  std::istringstream in(list);
+  std::string name;
+  while (std::getline(in, name, ',')) {
+    if (name == "vnev") {
+      fields.vnev = true;
+    } else if (name == "knev") {
+      fields.knev = true;
+    } else if (name == "varos") {
+      fields.varos = true;
+    } else if (name == "utca") {
+      fields.utca = true;
+    } else if (name == "tel") {
+      fields.tel = true;
+    } else if (name == "email") {
+      fields.email = true;
+    } else if (name == "web") {
+      fields.web = true;
+    } else {
+      throw UsageError("--fields: unknown field '" + name + "'");
+    }
+  }
+  if (list.empty() || list.back() == ',') throw UsageError("--fields: empty field name");
+  return fields;
+}
+
+const std::vector<DetailedEntry>& DetailedEntries() {
+  static const std::vector<DetailedEntry> entries = {
+      {"vnev", &TReszletesMinta::vnev},   {"knev", &TReszletesMinta::knev},
+      {"enev", &TReszletesMinta::enev},   {"varos", &TReszletesMinta::varos},
+      {"irsz", &TReszletesMinta::irsz},   {"utca", &TReszletesMinta::utca},
+      {"hazsz", &TReszletesMinta::hazsz}, {"tel", &TReszletesMinta::tel},
+      {"email", &TReszletesMinta::email}, {"web", &TReszletesMinta::web},
+  };
+  return entries;
+}
+
+TReszletesMinta ReadDetailedEntries(const Args& args) {
+  TReszletesMinta minta;
+  for (const auto& [name, member] : DetailedEntries()) {
+    (minta.*member).Store(ansitext::FromUtf8(args.Value(name)));
+  }
+  return minta;
 }
 
 std::int32_t ReadPosition(const Args& args) {

@@ -6,11 +6,13 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/args.h"
 #include "phonebook/recordsource.h"
 #include "search/keresesifeltetelek.h"
+#include "search/reszletesminta.h"
 #include "search/searchrun.h"
 
 namespace cimtekercs::cli {
@@ -22,6 +24,15 @@ std::set<std::string> CommonSearchFlags();
 // --case-sensitive, --no-accents, --whole-field, --names and --from into `options` (--phone is each
 // command's own). Throws UsageError.
 void ReadCommonSearchOptions(const Args& args, TKeresesiFeltetelek& options);
+
+// The quick search's --fields LIST (comma-separated field names). Throws UsageError.
+TKeresesiMezok ReadQuickFields(const std::string& list);
+
+// The detailed search's entry options, --vnev to --web, with the entry each fills.
+using DetailedEntry = std::pair<const char*, ShortString<64> TReszletesMinta::*>;
+const std::vector<DetailedEntry>& DetailedEntries();
+// The entries given in `args` (UTF-8, stored as record bytes and cut to 64 bytes).
+TReszletesMinta ReadDetailedEntries(const Args& args);
 
 // --position (default 1), the record a run from the current one starts at. Throws UsageError.
 std::int32_t ReadPosition(const Args& args);

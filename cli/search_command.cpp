@@ -1,6 +1,4 @@
 // cimtekercs-cli search: the quick search of the find dialog, over a book file.
-#include <sstream>
-
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/search_args.h"
@@ -9,33 +7,6 @@
 
 namespace cimtekercs::cli {
 namespace {
-
-TKeresesiMezok ReadFields(const std::string& list) {
-  TKeresesiMezok fields{false, false, false, false, false, false, false};
-  std::istringstream in(list);
-  std::string name;
-  while (std::getline(in, name, ',')) {
-    if (name == "vnev") {
-      fields.vnev = true;
-    } else if (name == "knev") {
-      fields.knev = true;
-    } else if (name == "varos") {
-      fields.varos = true;
-    } else if (name == "utca") {
-      fields.utca = true;
-    } else if (name == "tel") {
-      fields.tel = true;
-    } else if (name == "email") {
-      fields.email = true;
-    } else if (name == "web") {
-      fields.web = true;
-    } else {
-      throw UsageError("--fields: unknown field '" + name + "'");
-    }
-  }
-  if (list.empty() || list.back() == ',') throw UsageError("--fields: empty field name");
-  return fields;
-}
 
 int RunSearch(const std::vector<std::string>& raw) {
   std::set<std::string> valued = CommonSearchValued();
@@ -51,7 +22,7 @@ int RunSearch(const std::vector<std::string>& raw) {
   ReadCommonSearchOptions(args, options);
   options.Distinct = !args.Flag("all-hits");
   options.PhoneDigits = args.Flag("phone");
-  if (args.Has("fields")) options.Fields = ReadFields(args.Value("fields"));
+  if (args.Has("fields")) options.Fields = ReadQuickFields(args.Value("fields"));
   // The digits are a telephone number's: asking for them searches the telephone slots.
   if (options.PhoneDigits) options.Fields.tel = true;
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -23,7 +25,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "phonebook/chosenrecordsource.h"
 #include "phonebook/newfile.h"
+#include "phonebook/recordsource.h"
 #include "printing/pdffile.h"
 #include "printing/pdfname.h"
 #include "printing/printdialogpdfname.h"
@@ -55,6 +59,17 @@ QIcon PrinterIcon() {
   p.drawPoint(12, 8);
   p.end();
   return QIcon::fromTheme(QStringLiteral("document-print"), QIcon(pixmap));
+}
+
+// The records `source` names, on `canvas`: the whole book or only the chosen of it.
+printlayout::PrintSummary PrintJob(PrintCanvas& canvas, const PrintJobSource& source,
+                                   const printlayout::PrintProgress& progress) {
+  if (source.records == nullptr || !source.numbers) {
+    return printlayout::PrintBook(canvas, source.records, source.fileName, progress);
+  }
+  const StoreRecordSource book(*source.records);
+  return printlayout::PrintBook(canvas, ChosenRecordSource(book, *source.numbers), source.fileName,
+                                progress);
 }
 
 }  // namespace
@@ -114,7 +129,12 @@ int Tnyomtatas::RadioGroup1ItemIndex() const {
 bool Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source,
                          const printlayout::PrintProgress& progress) {
   const auto name_job = [&printer](const QString& title) { printer.setDocName(title); };
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+  // The preview draws through the printer with a picture engine of its own: its pages go to the
+  // screen even while the printer is set to a PDF file, and that file stays as it is.
+  const bool previewing = printer.paintEngine() != nullptr &&
+                          printer.paintEngine()->type() == QPaintEngine::Picture;
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+      !previewing) {
     const std::string out = QFile::encodeName(printer.outputFileName()).toStdString();
     if (!source.fileName.empty() && IsSameFile(out, source.fileName)) {
       throw std::runtime_error("A PDF nem kerülhet a címtekercs fájljának helyére");
@@ -132,7 +152,7 @@ bool Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source,
         name_job(title);
         writer.setTitle(title);
       });
-      stopped = printlayout::PrintBook(canvas, source.records, source.fileName, progress).stopped;
+      stopped = PrintJob(canvas, source, progress).stopped;
     }
     if (stopped) return false;  // the new file goes with `file`
     file.Finish();
@@ -145,7 +165,7 @@ bool Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source,
     return false;
   };
   QtPrintCanvas canvas(printer, name_job);
-  return !printlayout::PrintBook(canvas, source.records, source.fileName, abort_when_stopped).stopped;
+  return !PrintJob(canvas, source, abort_when_stopped).stopped;
 }
 
 void Tnyomtatas::BitBtn1Click() {
@@ -156,7 +176,8 @@ void Tnyomtatas::BitBtn1Click() {
 
 void Tnyomtatas::PrintReporting(QPrinter& printer, bool with_progress) {
   // Asked only now: while the printer dialog was open the book could have changed or closed.
-  const PrintJobSource source = source_ ? source_() : PrintJobSource{};
+  PrintJobSource source = source_ ? source_() : PrintJobSource{};
+  if (only_) source.numbers = only_;
   try {
     TBlockProgress progress(this, QStringLiteral("Nyomtatás"),
                             QStringLiteral("Kinyomtatott személyek: %1 / %2"), kQuietPrintRecords);
@@ -179,6 +200,17 @@ std::unique_ptr<QPrintPreviewDialog> Tnyomtatas::MakePreview(QWidget* parent) {
   connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* printer) { PrintReporting(*printer, /*with_progress=*/false); });
   return preview;
+}
+
+void Tnyomtatas::PrintRecords(const std::vector<std::int32_t>& numbers) {
+  const QScopedValueRollback<std::optional<std::vector<std::int32_t>>> chosen(only_, numbers);
+  QPrinter* printer = chooser_ ? chooser_() : RunPrintDialog();
+  if (printer != nullptr) PrintReporting(*printer, /*with_progress=*/true);
+}
+
+void Tnyomtatas::PreviewRecords(QWidget* parent, const std::vector<std::int32_t>& numbers) {
+  const QScopedValueRollback<std::optional<std::vector<std::int32_t>>> chosen(only_, numbers);
+  ShowPreview(parent);
 }
 
 void Tnyomtatas::ShowPreview(QWidget* parent) {

@@ -3,8 +3,11 @@
 
 #include <QDialog>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "printing/printlayout.h"
 
@@ -26,6 +29,9 @@ struct PrintJobSource {
   const RecordStore* records = nullptr;
   // The file name of the active book's document; empty for a book without a file.
   std::string fileName;
+  // Only these records (1-based numbers, any order, repeats allowed), each once in list order,
+  // when set: a search's hits. Unset: every record.
+  std::optional<std::vector<std::int32_t>> numbers{};
 };
 
 // Tnyomtatas ("Nyomtatás"): one instance, created hidden at start-up, shown modeless by the main
@@ -86,6 +92,12 @@ class Tnyomtatas : public QDialog {
   // Runs the preview modally.
   void ShowPreview(QWidget* parent);
 
+  // Some records of the book the source gives (`numbers`, as PrintJobSource's): printed through
+  // the printer chooser as Print prints the book, or shown in the preview. The dialog itself stays
+  // as it is, hidden or not.
+  void PrintRecords(const std::vector<std::int32_t>& numbers);
+  void PreviewRecords(QWidget* parent, const std::vector<std::int32_t>& numbers);
+
  public slots:
   void BitBtn1Click();
   void BitBtn2Click();
@@ -115,6 +127,8 @@ class Tnyomtatas : public QDialog {
   ErrorReporter reporter_;
   std::function<std::string()> book_file_name_;
   std::unique_ptr<QPrinter> printer_;
+  // Set while PrintRecords or PreviewRecords runs: the records the source's book is cut down to.
+  std::optional<std::vector<std::int32_t>> only_;
 };
 
 }  // namespace cimtekercs

@@ -1,5 +1,6 @@
 #include "search/cimtekercs_kereses_eredmeny.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -35,6 +36,9 @@ namespace {
 
 constexpr const char* kModuleErrorText = "Hiba a keresési modulban!";
 constexpr const char* kModuleErrorTitle = "Hiba";
+constexpr const char* kOtherBookText =
+    "A találatok nem az aktív címtekercs adatlapjai: keressen újra abban!";
+constexpr const char* kOtherBookTitle = "Információ";
 
 // The results grid: a row, once selected, stays selected until another row is (a Ctrl+click does
 // not clear it), so there is always a row to step from.
@@ -220,6 +224,20 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   connect(elozobtn, &QPushButton::clicked, this, &Tcimtekercs_kereses_eredmeny::elozobtnClick);
   connect(kovbtn, &QPushButton::clicked, this, &Tcimtekercs_kereses_eredmeny::kovbtnClick);
   connect(BitBtn3, &QPushButton::clicked, this, &Tcimtekercs_kereses_eredmeny::BitBtn3Click);
+  // Printing the hits: a button beside the step buttons, and the grid's context menu with the
+  // preview too.
+  nyomtatbtn = MakeButton(this, "nyomtatbtn", ToolIcon(ToolPicture::Print),
+                          QStringLiteral("A találatok &nyomtatása..."));
+  connect(nyomtatbtn, &QPushButton::clicked, this, [this] { PrintHits(false); });
+  PrintHits1 = new QAction(QStringLiteral("A találatok &nyomtatása..."), this);
+  PrintHits1->setObjectName(QStringLiteral("PrintHits1"));
+  connect(PrintHits1, &QAction::triggered, this, [this] { PrintHits(false); });
+  PreviewHits1 = new QAction(QStringLiteral("A találatok nyomtatási &képe..."), this);
+  PreviewHits1->setObjectName(QStringLiteral("PreviewHits1"));
+  connect(PreviewHits1, &QAction::triggered, this, [this] { PrintHits(true); });
+  kerlista->addAction(PrintHits1);
+  kerlista->addAction(PreviewHits1);
+  kerlista->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, BitBtn3, &QPushButton::click);
 
@@ -231,6 +249,7 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   buttons->setSpacing(6);
   buttons->addWidget(elozobtn);
   buttons->addWidget(kovbtn);
+  buttons->addWidget(nyomtatbtn);
   buttons->addStretch(1);
   buttons->addWidget(BitBtn3);
   auto* layout = new QVBoxLayout(this);
@@ -245,7 +264,8 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   setTabOrder(kerlista, mutatchbox);
   setTabOrder(mutatchbox, elozobtn);
   setTabOrder(elozobtn, kovbtn);
-  setTabOrder(kovbtn, BitBtn3);
+  setTabOrder(kovbtn, nyomtatbtn);
+  setTabOrder(nyomtatbtn, BitBtn3);
 
   resize(kWidth, kHeight);
   // FormCreate: the header row is the model's header; the table starts with no hit.
@@ -290,6 +310,7 @@ void Tcimtekercs_kereses_eredmeny::FillRows(const Filler& fill) {
   }
   Talalatszam->setText(
       QStringLiteral("Találatok száma: %1").arg(QLocale(QLocale::Hungarian).toString(model_->rowCount())));
+  UpdatePrintCommand();
 }
 
 void Tcimtekercs_kereses_eredmeny::ShowResults() {
@@ -332,6 +353,32 @@ void Tcimtekercs_kereses_eredmeny::kovbtnClick() {
 void Tcimtekercs_kereses_eredmeny::BitBtn3Click() {
   ShowSingleInstance(&finddialog_);
   close();
+}
+
+void Tcimtekercs_kereses_eredmeny::SetHitPrinter(HitPrinter printer) {
+  hit_printer_ = std::move(printer);
+  UpdatePrintCommand();
+}
+
+void Tcimtekercs_kereses_eredmeny::UpdatePrintCommand() {
+  const bool can = hit_printer_ && model_->rowCount() > 0;
+  nyomtatbtn->setEnabled(can);
+  PrintHits1->setEnabled(can);
+  PreviewHits1->setEnabled(can);
+}
+
+void Tcimtekercs_kereses_eredmeny::PrintHits(bool preview) {
+  if (DropStaleRows() || !hit_printer_ || model_->rowCount() == 0) return;
+  // The numbers name records of the book searched: another book's records would be wrong ones.
+  if (active_book_.ActiveDocument() != rows_book_) {
+    TDialogs::Message(this, QMessageBox::Information, QString::fromUtf8(kOtherBookTitle),
+                      QString::fromUtf8(kOtherBookText), QMessageBox::Ok);
+    return;
+  }
+  std::vector<std::int32_t> numbers;
+  numbers.reserve(Hits().size());
+  for (const TTalalat& hit : Hits()) numbers.push_back(hit.Index);
+  hit_printer_(numbers, preview);
 }
 
 void Tcimtekercs_kereses_eredmeny::FormShow() {

@@ -9,6 +9,7 @@
 
 #include "search/talalat.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -55,6 +56,12 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   // Shows the window (restored, in front, active): the end of a run with hits.
   void ShowResults();
 
+  // What "A találatok nyomtatása..." hands the hits' record numbers to (as the rows hold them):
+  // printed (`preview` false) or shown as they will print, from the active book. Without one the
+  // command stays disabled.
+  using HitPrinter = std::function<void(const std::vector<std::int32_t>& numbers, bool preview)>;
+  void SetHitPrinter(HitPrinter printer);
+
   int SelectedRow() const;
   // The header row and the hits.
   int RowCount() const;
@@ -66,6 +73,8 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   void elozobtnClick();
   void kovbtnClick();
   void BitBtn3Click();
+  // The hits' records, from the book they were found in while it is active and unchanged.
+  void PrintHits(bool preview);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -80,6 +89,7 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   bool DropStaleRows();
   // Moves the selection without passing through kerlistaSelectCell.
   void SelectRow(int row);
+  void UpdatePrintCommand();
 
   TActiveBook& active_book_;
   const TAdatlapLista* rows_book_ = nullptr;  // the book of the latest run, at its revision
@@ -89,6 +99,7 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   bool moving_ = false;  // the program, not the user, moves the selection
   QPointer<QWidget> open_over_;
   bool placed_ = false;
+  HitPrinter hit_printer_;
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
@@ -99,6 +110,9 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   QPushButton* elozobtn = nullptr;
   QPushButton* kovbtn = nullptr;
   QPushButton* BitBtn3 = nullptr;
+  QPushButton* nyomtatbtn = nullptr;   // also in the grid's context menu, with the preview
+  QAction* PrintHits1 = nullptr;
+  QAction* PreviewHits1 = nullptr;
 };
 
 }  // namespace cimtekercs

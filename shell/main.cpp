@@ -58,6 +58,16 @@ int main(int argc, char** argv) {
   finddialog.SetResultsWindow(&cimtekercs_kereses_eredmeny);
   mainform.SetResultsWindow(&cimtekercs_kereses_eredmeny);
   cimtekercs_kereses_eredmeny.OpenOver(mainform.MdiArea());
+  // The hits print as the book does, only fewer of its records.
+  cimtekercs_kereses_eredmeny.SetHitPrinter(
+      [&nyomtatas, &cimtekercs_kereses_eredmeny](const std::vector<std::int32_t>& numbers,
+                                                 bool preview) {
+        if (preview) {
+          nyomtatas.PreviewRecords(&cimtekercs_kereses_eredmeny, numbers);
+        } else {
+          nyomtatas.PrintRecords(numbers);
+        }
+      });
 
   mainform.show();
   // Books named on the command line (a file manager's double click) open once the window is up.

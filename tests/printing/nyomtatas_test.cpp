@@ -297,6 +297,38 @@ TEST(Tnyomtatas, PreviewShowsAsManyPagesAsThePdf) {
   EXPECT_GE(asked, 1);
 }
 
+// After a print to a PDF file the printer stays set to that file: the preview still shows the
+// pages, and leaves the file alone. Some records preview as only those.
+TEST(Tnyomtatas, PreviewAfterAPrintToAFileShowsThePagesAndLeavesTheFile) {
+  testing::ScratchDir dir;
+  RecordStore records;
+  for (int i = 0; i < 150; ++i) records.AppendZeroed().vnev.Store("Kiss " + std::to_string(i));
+  Tnyomtatas dialog;
+  dialog.SetSource([&] { return PrintJobSource{&records, "/home/anna/ismerosok.cir"}; });
+  const std::string path = dir.File("earlier.pdf");
+  testing::WriteBytes(path, "earlier print");
+  dialog.Printer().setOutputFormat(QPrinter::PdfFormat);
+  dialog.Printer().setOutputFileName(QString::fromStdString(path));
+  dialog.Printer().setPageSize(QPageSize(QPageSize::A4));
+
+  const auto pages_previewed = [&](const std::function<void()>& preview) {
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+      auto* shown = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(shown, nullptr);
+      auto* widget = shown->findChild<QPrintPreviewWidget*>();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return widget->pageCount() > 0; }));
+      pages = widget->pageCount();
+      shown->reject();
+    });
+    preview();
+    return pages;
+  };
+  EXPECT_GT(pages_previewed([&] { dialog.ShowPreview(nullptr); }), 1);
+  EXPECT_EQ(pages_previewed([&] { dialog.PreviewRecords(nullptr, {150, 1}); }), 1);
+  EXPECT_EQ(testing::ReadBytes(path), "earlier print");
+}
+
 TEST(Tnyomtatas, PrinterDialogOffersAPdfBesideTheBook) {
   // Without a file the toolkit's own default stays.
   const std::pair<std::string, QString> cases[] = {

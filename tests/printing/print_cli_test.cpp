@@ -122,5 +122,112 @@ TEST(PrintCli, NeverWritesOverTheBookAndKeepsAnOldPdfWhenItFails) {
   EXPECT_EQ(entries, (std::vector<std::string>{"b.cir", "link.pdf", "old.pdf"}));
 }
 
+// The book of the search tests: a quick search for "kov" finds records 1, 3 and 5.
+std::string SearchBook(const testing::ScratchDir& dir) {
+  std::vector<TAdatlap> people;
+  for (const auto& [vnev, knev] : std::vector<std::pair<std::string, std::string>>{
+           {"Kovács", "Béla"}, {"Nagy", "Anna"}, {"Kovácsné", "Éva"}, {"Szabó", "Ödön"},
+           {"Kovách", "Imre"}}) {
+    people.push_back(testing::Person(ansitext::FromUtf8(vnev), ansitext::FromUtf8(knev)));
+  }
+  people[2].tel[0].Store("+36 1 234 5678");
+  const std::string book = dir.File("b.cir");
+  testing::WriteBytes(book, testing::BookBytes(people));
+  return book;
+}
+
+TEST(PrintCli, WithASearchPrintsEachHitsRecordOnceInBookOrder) {
+  testing::ScratchDir dir;
+  const std::string book = SearchBook(dir);
+  const std::vector<std::string> everyone = {"Kovács Béla", "Nagy Anna", "Kovácsné Éva",
+                                             "Szabó Ödön", "Kovách Imre"};
+  struct Case {
+    std::vector<std::string> search;
+    std::vector<std::string> printed;  // in this order, each once; the others not at all
+  };
+  const Case cases[] = {
+      {{"--search", "kov"}, {"Kovács Béla", "Kovácsné Éva", "Kovách Imre"}},
+      // Found backwards, "Kovácsné Éva" by two words: printed forwards, once.
+      {{"--search", "kov éva", "--from", "last"}, {"Kovács Béla", "Kovácsné Éva", "Kovách Imre"}},
+      {{"--search", "KOV", "--case-sensitive"}, {}},
+      {{"--search", "06 1 234", "--fields", "tel", "--phone"}, {"Kovácsné Éva"}},
+      {{"--search", "nagy szabó", "--from", "current", "--position", "3"}, {"Szabó Ödön"}},
+      {{"--vnev", "kov", "--knev", "i"}, {"Kovách Imre"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.search[1]);
+    const std::string pdf = dir.File("hits.pdf");
+    testing::WriteBytes(pdf, "old pdf");
+    std::vector<std::string> args = {"print", book, "--pdf", pdf};
+    args.insert(args.end(), c.search.begin(), c.search.end());
+    const auto result = RunCli(args);
+    if (c.printed.empty()) {
+      // As grep: nothing found is 1, and the old PDF stays.
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "Nem találtam a keresési feltételeknek megfelelő adatlapot !\n");
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(testing::ReadBytes(pdf), "old pdf");
+      continue;
+    }
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::size_t n = c.printed.size();
+    EXPECT_EQ(result.out, std::to_string(n) + (n == 1 ? " record" : " records") + " on 1 page\n");
+    const std::string text = testing::PdfText(pdf);
+    std::size_t after = 0;
+    for (const std::string& name : everyone) {
+      const bool wanted = std::find(c.printed.begin(), c.printed.end(), name) != c.printed.end();
+      EXPECT_EQ(testing::Occurrences(text, name), wanted ? 1 : 0) << name;
+    }
+    for (const std::string& name : c.printed) {
+      const std::size_t at = text.find(name);
+      EXPECT_TRUE(at != std::string::npos && at >= after) << name << " out of book order";
+      if (at != std::string::npos) after = at;
+    }
+    EXPECT_EQ(testing::Occurrences(text, "Tel:"), static_cast<int>(n));
+  }
+}
+
+TEST(PrintCli, WithASearchBadUsageAndAnUnreadableBookAreStatusTwo) {
+  testing::ScratchDir dir;
+  const std::string book = SearchBook(dir);
+  const std::string pdf = dir.File("o.pdf");
+  struct Case {
+    std::vector<std::string> extra;
+    std::string err_start;
+  };
+  const Case cases[] = {
+      {{"--fields", "tel"}, "cimtekercs-cli print: --fields needs --search TEXT or an entry"},
+      {{"--phone"}, "cimtekercs-cli print: --phone needs --search TEXT or an entry"},
+      {{"--search", "kov", "--vnev", "kov"}, "cimtekercs-cli print: --search and the detailed"},
+      {{"--vnev", "kov", "--fields", "vnev"}, "cimtekercs-cli print: --fields goes with --search"},
+      {{"--search", ""}, "cimtekercs-cli print: --search TEXT is empty"},
+      {{"--vnev", ""}, "cimtekercs-cli print: give at least one non-empty entry"},
+      {{"--search", "kov", "--fields", "nev"}, "cimtekercs-cli print: --fields: unknown field"},
+      {{"--search", "kov", "--from", "middle"}, "cimtekercs-cli print: --from takes first"},
+      {{"--search", "kov", "--names"}, "cimtekercs-cli print: unknown option --names"},
+      {{"--search"}, "cimtekercs-cli print: --search needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err_start);
+    std::vector<std::string> args = {"print", book, "--pdf", pdf};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const auto result = RunCli(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.substr(0, c.err_start.size()), c.err_start);
+  }
+  for (const auto& name : testing::FolderEntries(dir.Path())) EXPECT_NE(name, "o.pdf");
+
+  const auto missing = RunCli({"print", dir.File("missing.cir"), "--pdf", pdf, "--search", "kov"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "File not found.\n");
+  testing::WriteBytes(book, testing::ReadBytes(book).substr(0, 1000));
+  const auto truncated = RunCli({"print", book, "--pdf", pdf, "--search", "kov"});
+  EXPECT_EQ(truncated.status, 2);
+  EXPECT_EQ(truncated.err, "Read beyond end of file.\n");
+  const auto unwritable = RunCli({"print", SearchBook(dir), "--pdf", "/dev/full", "--search", "kov"});
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_EQ(unwritable.err, "Disk full.\n");
+}
+
 }  // namespace
 }  // namespace cimtekercs
