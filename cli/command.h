@@ -40,5 +40,7 @@ const Command& ImportCommand();
 const Command& ExportCommand();
 const Command& VersionsCommand();
 const Command& RestoreCommand();
+const Command& DuplicatesCommand();
+const Command& MergeCommand();
 
 }  // namespace cimtekercs::cli

@@ -5,10 +5,12 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "duplicates/importpairs.h"
 #include "interchange/contactfile.h"
 #include "interchange/contactio.h"
 #include "interchange/importerror.h"
 #include "phonebook/adatlaplista.h"
+#include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
@@ -41,41 +43,57 @@ std::optional<ContactFormat> FormatOption(const Args& args) {
   throw UsageError("--format takes vcard or csv");
 }
 
+duplicates::TImportDuplicates DuplicatesOption(const Args& args) {
+  const std::string choice = args.Value("duplicates", "add");
+  if (choice == "add") return duplicates::TImportDuplicates::Add;
+  if (choice == "skip") return duplicates::TImportDuplicates::Skip;
+  if (choice == "merge") return duplicates::TImportDuplicates::Merge;
+  throw UsageError("--duplicates takes add, skip or merge");
+}
+
 // A book that could not take a file's records: the import stops, and nothing is written.
 struct BookRefused {
   TIOError error;
 };
 
-// Reads every file that can be read into `book` (records into a book nobody holds, for a dry run),
-// each file's report on standard error. Returns how many records were read.
-std::size_t ReadFiles(const std::vector<std::string>& files, std::optional<ContactFormat> format,
-                      TAdatlapLista& book, bool dry_run) {
+struct FilesRead {
+  std::size_t read = 0;   // records made from the files
+  std::size_t added = 0;  // of them, records added to the book
+};
+
+// Reads every file that can be read into `book` through `planner`, which passes over or notes the
+// contacts that pair with the book's records (nothing goes into the book without a planner: a dry
+// run), each file's report on standard error.
+FilesRead ReadFiles(const std::vector<std::string>& files, std::optional<ContactFormat> format,
+                    TAdatlapLista& book, duplicates::TImportPlanner* planner) {
+  FilesRead counts;
   // The records go into the book in batches as they are made: they are never held twice.
   const interchange::RecordBatchSink into_book = [&](std::vector<TAdatlap>& batch) {
-    if (dry_run) return;
+    if (planner == nullptr) return;
     try {
-      book.AppendCommittedRecords(batch);
+      const std::vector<TAdatlap> to_add = planner->Take(batch);
+      book.AppendCommittedRecords(to_add);
+      counts.added += to_add.size();
     } catch (const TIOError& error) {
       throw BookRefused{error};
     } catch (const std::bad_alloc&) {
       throw BookRefused{TIOError(kOutOfMemory)};
     }
   };
-  std::size_t read = 0;
   for (const auto& file : files) {
     try {
       const interchange::ContactFileBytes bytes(file);
       const auto result = interchange::ReadContactFile(bytes.View(), format, into_book);
       std::cerr << file << ": " << result.Summary() << '\n';
       for (const auto& line : result.Details()) std::cerr << "  " << line << '\n';
-      read += result.RecordsMade();
+      counts.read += result.RecordsMade();
     } catch (const TIOError& error) {
       std::cerr << file << ": " << error.what() << ".\n";
     } catch (const interchange::ImportError& error) {
       std::cerr << file << ": " << error.what() << ".\n";
     }
   }
-  return read;
+  return counts;
 }
 
 // Opens BOOK, or starts a new one where there is none. False when BOOK exists but cannot be read
@@ -96,30 +114,40 @@ bool OpenOrStart(TAdatlapLista& book, const std::string& path) {
 }
 
 int RunImport(const std::vector<std::string>& raw) {
-  const Args args(raw, {"format"}, {"dry-run"});
+  const Args args(raw, {"format", "duplicates"}, {"dry-run"});
   if (args.Positionals().size() < 2) throw UsageError("import takes a BOOK and at least one FILE");
   const std::string& path = args.Positionals()[0];
   const std::vector<std::string> files(args.Positionals().begin() + 1, args.Positionals().end());
   const auto format = FormatOption(args);
+  const auto choice = DuplicatesOption(args);
 
   const bool dry_run = args.Flag("dry-run");
   TAdatlapLista book;
   BookPathPrompts prompts(path);
-  std::size_t read = 0;
+  FilesRead counts;
+  duplicates::TImportPlan plan;
   try {
     // The book first: its lock is held from its reading to the end of the save.
     if (!dry_run && !OpenOrStart(book, path)) return kExitFailure;
-    read = ReadFiles(files, format, book, dry_run);
+    std::optional<duplicates::TImportPlanner> planner;
+    if (!dry_run) planner.emplace(book, choice);
+    counts = ReadFiles(files, format, book, planner ? &*planner : nullptr);
+    if (planner) plan = planner->Finish();
+    if (!plan.merges.empty()) duplicates::ApplyMerge(book, plan.merges);
   } catch (const BookRefused& refused) {
     std::cerr << path << ": " << refused.error.what() << ".\n" << path << " nem változott.\n";
     return kExitFailure;
   }
-  if (read == 0) {
+  if (counts.read == 0) {
     std::cerr << "Nincs beolvasható névjegy; " << path << " nem változott.\n";
     return kExitFailure;
   }
   if (dry_run) {
     std::cerr << "--dry-run: " << path << " nem változott.\n";
+    return kExitOk;
+  }
+  if (!book.Modified()) {
+    std::cerr << path << ": " << duplicates::PairedReport(plan, choice) << "; nem változott.\n";
     return kExitOk;
   }
   try {
@@ -131,7 +159,14 @@ int RunImport(const std::vector<std::string>& raw) {
     std::cerr << path << ": " << error.what() << ".\n";
     return kExitFailure;
   }
-  std::cerr << path << ": " << read << " adatlap felvéve, " << book.Count()
+  for (const auto& left : plan.left_out) {
+    std::cerr << "  " << left.record + 1 << ". adatlap: " << duplicates::ListLabel(left.item.list)
+              << " kimaradt: \"" << ansitext::ToUtf8(left.item.value) << "\"\n";
+  }
+  if (const std::string paired = duplicates::PairedReport(plan, choice); !paired.empty()) {
+    std::cerr << path << ": " << paired << '\n';
+  }
+  std::cerr << path << ": " << counts.added << " adatlap felvéve, " << book.Count()
             << " adatlap a címtekercsben.\n";
   return kExitOk;
 }
@@ -142,6 +177,7 @@ const Command& ImportCommand() {
   static const Command command{
       "import", "add the contacts of vCard or CSV files to a book (creating the book)",
       "usage: cimtekercs-cli import BOOK FILE... [--format vcard|csv] [--dry-run]\n"
+      "                                [--duplicates add|skip|merge]\n"
       "\n"
       "Reads every FILE (vCard 2.1, 3.0 or 4.0; CSV with the program's own headings or\n"
       "as Google Contacts or Outlook export them) and adds its contacts to BOOK as\n"
@@ -152,6 +188,11 @@ const Command& ImportCommand() {
       "1000 lines per FILE). --dry-run reads and reports only. A FILE that is no\n"
       "regular file (a pipe) is read up to 64 MiB; contacts that would not fit in\n"
       "memory stop the import with \"Out of memory.\" and BOOK is left as it was.\n"
+      "Contacts that are likely a person already in BOOK (the rules of duplicates) are\n"
+      "counted in the report; --duplicates add (the default) adds them anyway, skip\n"
+      "leaves them out, merge merges each into the first record it pairs with (the\n"
+      "record's values kept, its empty fields filled, its lists joined; items beyond\n"
+      "the slots are named and left out).\n"
       "While the program or another command has BOOK open for writing, import waits\n"
       "for it up to 10 seconds, then gives up with \"File in use by another program.\".\n"
       "Exit status: 0 when records were imported, 1 when nothing could be read (BOOK\n"

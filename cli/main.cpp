@@ -24,6 +24,8 @@ const std::vector<const Command*>& Commands() {
       &cimtekercs::cli::ExportCommand(),
       &cimtekercs::cli::VersionsCommand(),
       &cimtekercs::cli::RestoreCommand(),
+      &cimtekercs::cli::DuplicatesCommand(),
+      &cimtekercs::cli::MergeCommand(),
   };
   return commands;
 }

@@ -1,5 +1,6 @@
 // cimtekercs-cli-print BOOK OUT.pdf [SEARCH OPTIONS]: the PDF writing of `cimtekercs-cli print`, a program of its
 // own so that the other commands never load the toolkit. The book is read block by block.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -134,6 +135,10 @@ int PrintPdf(const std::string& book_path, const std::string& out_path, const Hi
 int main(int argc, char** argv) {
   // A file-size limit makes a write fail and the new file go, instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The PDF writer builds every page in a buffer that grows and is freed again: without these the
+  // heap hands its top back to the system after each page and faults it in again for the next.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
   namespace cli = cimtekercs::cli;
   cli::HitFinder find;
   try {

@@ -23,6 +23,8 @@ int RunSearch(const std::vector<std::string>& raw) {
   options.Distinct = !args.Flag("all-hits");
   options.PhoneDigits = args.Flag("phone");
   if (args.Has("fields")) options.Fields = ReadQuickFields(args.Value("fields"));
+  // The digits are a telephone number's: asking for them searches the telephone slots.
+  if (options.PhoneDigits) options.Fields.tel = true;
 
   return PrintSearch(args.Positionals()[0], ReadPosition(args),
                      [&](const RecordSource& records, std::int32_t position, TRowSink& rows) {
@@ -44,11 +46,12 @@ std::string Help() {
              "                     vnev,knev,varos,utca,tel,email,web (default vnev,knev);\n"
              "                     tel, email and web compare every slot\n"
              "  --all-hits         a row for every matching field, not only the record's first\n"
-             "  --phone            compare the tel slots (when --fields has tel) by their\n"
-             "                     digits: the whole TEXT's digits must appear unbroken in the\n"
-             "                     number's; blanks, - / . ( ) do not count, and +36, 0036\n"
-             "                     and 06 in front are the same (06 1 234 5678 finds\n"
-             "                     +36 1 234 5678); the other fields are compared as before\n") +
+             "  --phone            compare the tel slots by their digits, whatever --fields\n"
+             "                     names (tel is searched too): the whole TEXT's digits must\n"
+             "                     appear unbroken in the number's; blanks, - / . ( ) do not\n"
+             "                     count, and +36, 0036 and 06 in front are the same\n"
+             "                     (06 1 234 5678 finds +36 1 234 5678); the other fields\n"
+             "                     are compared as before\n") +
          kCommonSearchHelp;
 }
 

@@ -48,9 +48,10 @@ std::optional<ImportResult> AskContactsToImport(QWidget* parent) {
   }
 }
 
-void ShowImportReport(QWidget* parent, const ImportResult& result) {
-  const QString summary = QString::fromUtf8(result.Summary());
-  QStringList details;
+void ShowImportReport(QWidget* parent, const ImportResult& result, const QStringList& more) {
+  QString summary = QString::fromUtf8(result.Summary());
+  if (!more.isEmpty()) summary += "\n" + more.front();
+  QStringList details = more.mid(1);
   for (const auto& line : result.Details()) details.append(QString::fromUtf8(line));
   const QString title = QStringLiteral("Információ");
   if (TDialogs::Scripted()) {

@@ -1,6 +1,7 @@
 // The File menu's contact commands in the windows: choosing files, showing the import report.
 #pragma once
 
+#include <QStringList>
 #include <optional>
 
 #include "interchange/importreport.h"
@@ -16,8 +17,9 @@ namespace cimtekercs::interchange {
 std::optional<ImportResult> AskContactsToImport(QWidget* parent);
 
 // "N adatlap beolvasva; M mező rövidítve, K elem kimaradt", with what was cut or left out per
-// contact in the box's details.
-void ShowImportReport(QWidget* parent, const ImportResult& result);
+// contact in the box's details. `more` (the contacts already in the book, say) follows the summary,
+// its first line in the text, the rest in the details.
+void ShowImportReport(QWidget* parent, const ImportResult& result, const QStringList& more = {});
 
 // "Exportálás...": the save dialog, whose filter picks vCard 3.0, vCard 4.0 or CSV, then the book
 // written there (as the command line's export writes a file). Throws TIOError when the file cannot

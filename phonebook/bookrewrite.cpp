@@ -16,6 +16,21 @@ namespace {
 constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
 // 3.5 MiB a block: big enough that the system calls cost nothing beside the copying.
 constexpr std::size_t kBlockRecords = 4096;
+// The disk starts on what was written every 8 blocks (28 MiB), so the closing sync of a big book
+// waits for the last few blocks only, not for the whole book.
+constexpr std::size_t kWritebackBlocks = 8;
+
+// Writes `count` records at record `at` of `out`, starting the disk on the blocks before them now
+// and then.
+void WriteBlock(RecordFile& out, std::size_t at, const TAdatlap* block, std::size_t count,
+                std::size_t block_number) {
+  out.WriteAt(at * std::uint64_t{kRecordSize}, block, count * kRecordSize);
+  if (block_number % kWritebackBlocks == kWritebackBlocks - 1) {
+    const std::uint64_t end = (at + count) * std::uint64_t{kRecordSize};
+    const std::uint64_t span = kWritebackBlocks * kBlockRecords * std::uint64_t{kRecordSize};
+    out.StartWriteback(end > span ? end - span : 0, end > span ? span : end);
+  }
+}
 
 // One pass from the old file into the new one. Records before the first deleted one (and the one
 // just before it) keep their place and their words as read; the list is linked afresh from there,
@@ -65,7 +80,7 @@ class Rewrite {
         }
         ++kept;
       }
-      out.WriteAt(written * std::uint64_t{kRecordSize}, block, kept * kRecordSize);
+      WriteBlock(out, written, block, kept, first / kBlockRecords);
       written += kept;
     }
     return written * std::uint64_t{kRecordSize};
@@ -105,7 +120,7 @@ void WriteBookInOrder(RecordFile& file, const std::string& path, const RecordSto
         std::memcpy(&block[k], &records[order[first + k]], kRecordSize);
         LinkInList(block[k], first + k, total);
       }
-      out.WriteAt(first * std::uint64_t{kRecordSize}, block, count * kRecordSize);
+      WriteBlock(out, first, block, count, first / kBlockRecords);
     }
     return total * std::uint64_t{kRecordSize};
   });

@@ -29,6 +29,7 @@
 #include "phonebook/namesort.h"
 #include "phonebook/bookframe.h"
 #include "phonebook/recordedit.h"
+#include "widgets/accessiblenames.h"
 #include "widgets/blockprogress.h"
 #include "widgets/contactlinks.h"
 #include "widgets/dialogs.h"
@@ -158,28 +159,28 @@ void TCimtekercs_form::CreateControls() {
   MakeLabel(Panel1, "mainname", QStringLiteral("Név:"), 8, 8, nullptr, true);
   MakeLabel(Panel1, "l_vnev", QStringLiteral("Vezeték&név:"), 16, 32, vnev);
   MakeLabel(Panel1, "l_kenv", QStringLiteral("&Keresztnév:"), 215, 32, knev);
-  MakeLabel(Panel1, "l_elonev", QStringLiteral("Egyéb előtétek:"), 16, 56);
+  QLabel* l_elonev = MakeLabel(Panel1, "l_elonev", QStringLiteral("Egyéb előtétek:"), 16, 56);
 
   Panel2 = MakePanel(this, "Panel2", 8, 100, 410, 101);
   MakeLabel(Panel2, "mainaddress", QStringLiteral("Cím:"), 8, 8, nullptr, true);
-  MakeLabel(Panel2, "l_orszag", QStringLiteral("Ország:"), 16, 32);
+  QLabel* l_orszag = MakeLabel(Panel2, "l_orszag", QStringLiteral("Ország:"), 16, 32);
   orszag = MakeCombo(Panel2, "orszag", 61, 29, 76);
   orszag->addItems({QStringLiteral("Magyar"), QStringLiteral("Egyéb")});
   orszag->setEditText(QStringLiteral("Magyar"));
   orszag->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
-  MakeLabel(Panel2, "l_varos", QStringLiteral("Váro&s:"), 152, 32);
+  QLabel* l_varos = MakeLabel(Panel2, "l_varos", QStringLiteral("Váro&s:"), 152, 32);
   varos = MakeEdit(Panel2, "varos", 185, 27, 96);
-  MakeLabel(Panel2, "l_irsz", QStringLiteral("&Irányítószám:"), 288, 32);
+  QLabel* l_irsz = MakeLabel(Panel2, "l_irsz", QStringLiteral("&Irányítószám:"), 288, 32);
   irsz = MakeEdit(Panel2, "irsz", 361, 27, 40);
-  MakeLabel(Panel2, "l_utca", QStringLiteral("&Utca / tér:"), 16, 68);
+  QLabel* l_utca = MakeLabel(Panel2, "l_utca", QStringLiteral("&Utca / tér:"), 16, 68);
   utca = MakeEdit(Panel2, "utca", 70, 64, 211);
-  MakeLabel(Panel2, "l_hazsz", QStringLiteral("&Házszám:"), 304, 68);
+  QLabel* l_hazsz = MakeLabel(Panel2, "l_hazsz", QStringLiteral("&Házszám:"), 304, 68);
   hazsz = MakeEdit(Panel2, "hazsz", 361, 64, 33);
 
   Panel3 = MakePanel(this, "Panel3", 8, 208, 410, 81);
-  MakeLabel(Panel3, "Label1", QStringLiteral("&Telefon:"), 12, 10, nullptr, true);
-  MakeLabel(Panel3, "Label2", QStringLiteral("&eMail:"), 12, 32, nullptr, true);
-  MakeLabel(Panel3, "Label3", QStringLiteral("&WEB:"), 12, 56, nullptr, true);
+  QLabel* Label1 = MakeLabel(Panel3, "Label1", QStringLiteral("&Telefon:"), 12, 10, nullptr, true);
+  QLabel* Label2 = MakeLabel(Panel3, "Label2", QStringLiteral("&eMail:"), 12, 32, nullptr, true);
+  QLabel* Label3 = MakeLabel(Panel3, "Label3", QStringLiteral("&WEB:"), 12, 56, nullptr, true);
   tel = MakeCombo(Panel3, "tel", 68, 4, 181);
   email = MakeCombo(Panel3, "email", 68, 28, 181);
   web = MakeCombo(Panel3, "web", 68, 52, 181);
@@ -201,6 +202,13 @@ void TCimtekercs_form::CreateControls() {
   LimitToField(tel, fields.tel[0]);
   LimitToField(email, fields.email[0]);
   LimitToField(web, fields.web[0]);
+
+  // Only the two name labels are the buddies of their edits; a screen reader reads the others'
+  // captions all the same.
+  const std::pair<QWidget*, QLabel*> named[] = {
+      {enev, l_elonev}, {orszag, l_orszag}, {varos, l_varos}, {irsz, l_irsz}, {utca, l_utca},
+      {hazsz, l_hazsz}, {tel, Label1},      {email, Label2},  {web, Label3}};
+  for (const auto& [control, label] : named) NameByLabel(control, label);
 
   tab_order_ = {vnev,  knev, enev,  orszag, varos,   irsz,    utca,
                 hazsz, tel,  email, web,    BitBtn1, BitBtn2, BitBtn3};
@@ -315,12 +323,12 @@ void TCimtekercs_form::CreateChangeCommands() {
       ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
   AddItem(Edit1, "Torles1", QStringLiteral("Adatlap &törlése"), &TCimtekercs_form::TorlesClick)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  AddItem(Edit1, "Listaelemtorles1", QStringLiteral("Lista&elem törlése"),
+  AddItem(Edit1, "Listaelemtorles1", QStringLiteral("L&istaelem törlése"),
           &TCimtekercs_form::ListaelemTorlesClick)
       ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-  AddItem(Edit1, "Visszavonas1", QStringLiteral("&Visszavonás"), &TCimtekercs_form::VisszavonasClick)
+  AddItem(Edit1, "Visszavonas1", kUndoCaption, &TCimtekercs_form::VisszavonasClick)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  AddItem(Edit1, "Ujra1", QStringLiteral("Ú&jra"), &TCimtekercs_form::UjraClick)
+  AddItem(Edit1, "Ujra1", kRedoCaption, &TCimtekercs_form::UjraClick)
       ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   Edit1->addSeparator()->setObjectName(QStringLiteral("N8"));
   AddItem(Edit1, "Rendezes1", QStringLiteral("&Rendezés név szerint"),
@@ -349,10 +357,19 @@ std::vector<GroupedMenu<QMenu*>> TCimtekercs_form::MergedMenus() const {
 }
 
 void TCimtekercs_form::SetPanelsVisible(bool visible) {
-  // Hidden panels let go of the focus at once, rather than pass it on through the fields that are
-  // about to hide as well (a contact box taking it would show its hint).
+  // Hidden panels hand the focus to this window's frame at once, rather than pass it on through
+  // the fields that are about to hide as well (a contact box taking it would show its hint) or
+  // leave the frame without one: after a dialog the toolkit gives the focus back to the frame's
+  // focus widget, or to the first that takes it, which may be another phone book's field.
   if (!visible) {
-    if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+    if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused)) {
+      QWidget* frame_window = parentWidget() ? parentWidget() : this;
+      if (window()->focusWidget() == focused && frame_window->focusPolicy() != Qt::NoFocus) {
+        frame_window->setFocus(Qt::OtherFocusReason);
+      } else {
+        focused->clearFocus();
+      }
+    }
   }
   panels_visible_ = visible;
   Panel1->setVisible(visible);
@@ -396,7 +413,8 @@ void TCimtekercs_form::ShowCurrentRecord() {
   if (HasUnstoredChange()) return;
   const TAdatlap* current = book_.Current();
   if (!current) return;
-  ShowRecord(*current);
+  const bool typed = begun_typed_ && book_.IsBegunRecord(*book_.CurrentIndex());
+  ShowRecord(typed ? *begun_typed_ : *current);
   shown_index_ = book_.CurrentIndex();
   shown_fields_ = FieldsNow();
   UpdateChangeState();
@@ -420,6 +438,7 @@ void TCimtekercs_form::FormDeactivate() {
 
 void TCimtekercs_form::PublishStatus() {
   frame_.SetStatus(QString::fromStdString(book_.StatusText()), QString(), QString());
+  UpdateListCommands();
 }
 
 void TCimtekercs_form::UpdateCaption() {
@@ -453,14 +472,19 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
     frame_.MdiArea()->setActiveSubWindow(other);
     return;
   }
-  // A big book shows how far its reading is; "Mégse" keeps what was read, unbound, as a damaged end
-  // does, and shows it.
+  // A big book shows how far its reading is. "Mégse" means the user changed their mind: the window
+  // goes with what was read, and the file stays as it was.
   TBlockProgress progress(window(), QStringLiteral("Megnyitás"),
                           QStringLiteral("Beolvasott személyek: %1 / %2"), kQuietOpenRecords);
   try {
     book_.OpenBookToWrite(path, kNoLockWait, std::ref(progress));
   } catch (const TBookInUse&) {
     prompts_.ShowError(booktexts::kInUse, booktexts::kInUseCaption);
+    CloseWindow();
+    return;
+  }
+  if (progress.Cancelled()) {
+    book_.ClearBook();
     CloseWindow();
     return;
   }
@@ -494,6 +518,7 @@ void TCimtekercs_form::SaveAs1Click() {
 
 void TCimtekercs_form::ujelem1Click() {
   if (!LeaveShownRecord()) return;
+  begun_typed_.reset();
   book_.BeginRecord();
   ShowRecord(TAdatlap::Zeroed());
   SetPanelsVisible(true);
@@ -508,9 +533,18 @@ void TCimtekercs_form::ShowCommitted() {
   PublishStatus();
 }
 
-void TCimtekercs_form::felvitelClick() {
+bool TCimtekercs_form::felvitelClick() {
   TAdatlap entered;
   FieldsToRecord(entered);
+  // Asked once per record: after going to the other record, the user knows.
+  if (partner_check_ && book_.BegunRecordAwaits() && !begun_typed_) {
+    if (const auto other = partner_check_(entered, std::nullopt)) {
+      begun_typed_ = entered;
+      ShowChangedRecord(*other);
+      return false;
+    }
+  }
+  begun_typed_.reset();
   bool counted = false;
   // Once counted, the record is committed even when its autosave fails: the button goes, the step
   // can be undone, and the caption names at once a file that the autosave's first save bound.
@@ -527,6 +561,7 @@ void TCimtekercs_form::felvitelClick() {
     counted = true;
     ShowCommitted();
   });
+  return true;
 }
 
 void TCimtekercs_form::Elz1Click() {
@@ -733,8 +768,10 @@ void TCimtekercs_form::AddImportedRecords(std::vector<TAdatlap> records) {
 void TCimtekercs_form::ModositasClick() {
   if (!HasUnstoredChange()) return;
   const std::size_t index = *shown_index_;
-  PushChange(new TStoreCommand(*this, index,
-                               CorrectedRecord(book_.Record(index), shown_fields_, FieldsNow())));
+  const TAdatlap corrected = CorrectedRecord(book_.Record(index), shown_fields_, FieldsNow());
+  const auto other = partner_check_ ? partner_check_(corrected, index) : std::nullopt;
+  PushChange(new TStoreCommand(*this, index, corrected));
+  if (other) ShowChangedRecord(*other);
 }
 
 void TCimtekercs_form::TorlesClick() {
@@ -762,9 +799,14 @@ void TCimtekercs_form::ListaelemTorlesClick() {
   RemoveShownItem(combo);
 }
 
+int TCimtekercs_form::ShownItemOf(const QComboBox* combo) {
+  const int at = combo->currentIndex();
+  if (at >= 0 && combo->itemText(at) == combo->currentText()) return at;
+  return combo->findText(combo->currentText());
+}
+
 void TCimtekercs_form::RemoveShownItem(QComboBox* combo) {
-  int at = combo->currentIndex();
-  if (at < 0 || combo->itemText(at) != combo->currentText()) at = combo->findText(combo->currentText());
+  const int at = ShownItemOf(combo);
   if (at < 0) return;
   combo->removeItem(at);
   const int next = at < combo->count() ? at : combo->count() - 1;
@@ -818,11 +860,26 @@ void TCimtekercs_form::UpdateChangeState() {
   store->setEnabled(changed);
   undo->setEnabled(changed || undo_stack_->canUndo());
   const QString undo_name = changed ? QStringLiteral("Gépelés") : undo_stack_->undoText();
-  undo->setText(undo_name.isEmpty() ? QStringLiteral("&Visszavonás")
-                                    : QStringLiteral("&Visszavonás: ") + undo_name);
+  undo->setText(undo_name.isEmpty() ? kUndoCaption
+                                    : kUndoCaption + QStringLiteral(": ") + undo_name);
   redo->setEnabled(!changed && undo_stack_->canRedo());
-  redo->setText(redo->isEnabled() ? QStringLiteral("Ú&jra: ") + undo_stack_->redoText()
-                                  : QStringLiteral("Ú&jra"));
+  redo->setText(redo->isEnabled() ? kRedoCaption + QStringLiteral(": ") + undo_stack_->redoText()
+                                  : kRedoCaption);
+  UpdateListCommands();
+}
+
+void TCimtekercs_form::UpdateListCommands() {
+  // Enabled only where they can act: a record to delete (a begun one too), an entry of a contact
+  // list shown to remove, two committed records to put in order.
+  const auto current = book_.CurrentIndex();
+  const std::size_t records = book_.ListSize();
+  const std::size_t committed = records - (book_.BegunRecordAwaits() ? 1 : 0);
+  if (auto* item = findChild<QAction*>(QStringLiteral("Torles1")))
+    item->setEnabled(current && *current < records);
+  if (auto* item = findChild<QAction*>(QStringLiteral("Listaelemtorles1")))
+    item->setEnabled(ShownItemOf(last_contact_ ? last_contact_ : tel) >= 0);
+  if (auto* item = findChild<QAction*>(QStringLiteral("Rendezes1")))
+    item->setEnabled(committed >= 2);
 }
 
 bool TCimtekercs_form::TypedRecord(TAdatlap& typed) const {
@@ -885,7 +942,10 @@ bool TCimtekercs_form::eventFilter(QObject* watched, QEvent* event) {
       if (undo || redo) return true;
     }
   }
-  if (event->type() == QEvent::FocusIn && contact) last_contact_ = static_cast<QComboBox*>(control);
+  if (event->type() == QEvent::FocusIn && contact && last_contact_ != control) {
+    last_contact_ = static_cast<QComboBox*>(control);
+    UpdateListCommands();
+  }
   if (IsMenuKey(event)) return true;
   if (IsEnterKey(event)) {
     if (contact) {

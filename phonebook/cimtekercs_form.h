@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -80,7 +81,8 @@ class TCimtekercs_form : public QWidget {
   void Save1Click();
   void SaveAs1Click();
   void ujelem1Click();
-  void felvitelClick();
+  // False when the user went to a record the entered one pairs with instead of committing it.
+  bool felvitelClick();
   void Elz1Click();
   void Kvetkez1Click();
   void Legelejre1Click();
@@ -112,6 +114,9 @@ class TCimtekercs_form : public QWidget {
   static inline const QString kChangedHint =
       QStringLiteral("Az adatlap módosult: a Ctrl+Enter tárolja a változást.");
   static inline const QString kLeaveQuestion = QStringLiteral("Menti a módosításokat?");
+  // Edit menu captions that the undo stack completes with the step's name.
+  static inline const QString kUndoCaption = QStringLiteral("Visszav&onás");
+  static inline const QString kRedoCaption = QStringLiteral("Újr&a");
   // The fields differ from the stored record they show.
   bool HasUnstoredChange() const;
   // Before the shown record is left: an unstored change is asked about; Yes stores it, No drops
@@ -136,6 +141,14 @@ class TCimtekercs_form : public QWidget {
   void UjraClick();
   // Edit ▸ Rendezés név szerint: the list in Hungarian name order, one undoable step.
   void RendezesClick();
+
+  // Asked before a commit (`replaced` none) or a stored correction of record `replaced`, with the
+  // texts about to be stored: the record the user would rather go to (one the entered record pairs
+  // with), or none to go on. Going there leaves a record being entered begun, its typed texts kept
+  // for when it is shown again; a correction is stored first.
+  using TPartnerCheck = std::function<std::optional<std::size_t>(
+      const TAdatlap& entered, std::optional<std::size_t> replaced)>;
+  void SetPartnerCheck(TPartnerCheck check) { partner_check_ = std::move(check); }
 
  protected:
   // The close handling: asks about unsaved changes and lets the window go only when it may.
@@ -168,6 +181,10 @@ class TCimtekercs_form : public QWidget {
   // Under autosave saves what the last stack step changed; marks the stack clean once saved.
   void SaveChange();
   void RemoveShownItem(QComboBox* combo);
+  // The list entry a contact box shows, or -1.
+  static int ShownItemOf(const QComboBox* combo);
+  // Edit ▸ Adatlap törlése, Listaelem törlése and Rendezés név szerint follow what they can act on.
+  void UpdateListCommands();
 
   TBookFrame& frame_;
   TAdatlapLista book_;
@@ -180,6 +197,9 @@ class TCimtekercs_form : public QWidget {
   bool showed_change_ = false;
   QUndoStack* undo_stack_ = nullptr;
   QComboBox* last_contact_ = nullptr;
+  TPartnerCheck partner_check_;
+  // The texts typed into the begun record before the user went to the record it pairs with.
+  std::optional<TAdatlap> begun_typed_;
 
   QFrame* Bevel3 = nullptr;
   QFrame* Panel1 = nullptr;

@@ -122,6 +122,11 @@ void RecordFile::Truncate(std::uint64_t length) {
   if (rc != 0) throw TIOError::FromErrno(errno);
 }
 
+void RecordFile::StartWriteback(std::uint64_t offset, std::uint64_t length) {
+  ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length),
+                    SYNC_FILE_RANGE_WRITE);
+}
+
 void RecordFile::Sync() {
   if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw TIOError::FromErrno(errno);
 }

@@ -43,6 +43,9 @@ class RecordFile {
   // Writes all bytes or throws; a write that stops short is a full disk.
   void WriteAt(std::uint64_t offset, const void* buffer, std::size_t length);
   void Truncate(std::uint64_t length);
+  // Starts writing [offset, offset + length) to the disk without waiting for it: a writer of a big
+  // file that calls it as it goes finds little left for its Sync. Advice only: no error.
+  void StartWriteback(std::uint64_t offset, std::uint64_t length);
   void Sync();
   void Close();
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when run as root and something is missing.
+# Installs the Debian packages the build needs, and those named as arguments (a script's own tools),
+# when run as root and something is missing.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   qt6-translations-l10n  # the toolkit's own texts in Hungarian
   poppler-utils  # pdftotext and pdfinfo: the printing tests read their PDF files back
   desktop-file-utils appstream libxml2-utils groff-base  # CI checks the desktop files and man page
+  "$@"
 )
 
 missing=()

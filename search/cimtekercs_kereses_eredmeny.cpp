@@ -5,6 +5,9 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -48,6 +51,12 @@ class TKerlista : public QTableView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
+    // A press below the last row or beside the columns selects nothing and keeps the row selected.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+      setFocus(Qt::MouseFocusReason);
+      event->accept();
+      return;
+    }
     const int current = currentIndex().row();
     QTableView::mousePressEvent(event);
     const QModelIndex at = indexAt(event->position().toPoint());
@@ -78,8 +87,45 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   return label;
 }
 
+// Keeps `place` inside `room`, its top left corner first when it is larger.
+QRect Inside(QRect place, const QRect& room) {
+  place.moveRight(std::min(place.right(), room.right()));
+  place.moveBottom(std::min(place.bottom(), room.bottom()));
+  place.moveLeft(std::max(place.left(), room.left()));
+  place.moveTop(std::max(place.top(), room.top()));
+  return place;
+}
+
+qint64 Overlap(const QRect& a, const QRect& b) {
+  const QRect both = a.intersected(b);
+  return both.isEmpty() ? 0 : qint64{both.width()} * both.height();
+}
+
+// Beside `book` (the active phone book window's frame, in screen coordinates), on the side where
+// it covers least of the book inside the screen: right of it, else left, else below.
+void PlaceBeside(QWidget& window, const QRect& book, const QScreen* screen) {
+  const QSize size = window.frameGeometry().size();
+  const QRect room = screen ? screen->availableGeometry() : QRect(book.topLeft(), size);
+  const QRect sides[] = {
+      QRect(QPoint(book.right() + 1, book.top()), size),
+      QRect(QPoint(book.left() - size.width(), book.top()), size),
+      QRect(QPoint(book.left(), book.bottom() + 1), size),
+  };
+  QRect best;
+  qint64 best_overlap = -1;
+  for (const QRect& side : sides) {
+    const QRect place = Inside(side, room);
+    const qint64 overlap = Overlap(place, book);
+    if (best_overlap < 0 || overlap < best_overlap) {
+      best = place;
+      best_overlap = overlap;
+    }
+  }
+  window.move(best.topLeft());
+}
+
 // Over the right end of `area` (the main window's document area), below the main window's menu
-// and tool bar, so the phone book window at the area's left stays in sight; inside the screen.
+// and tool bar; inside the screen. Where no phone book window is open.
 void PlaceOver(QWidget& window, const QWidget& area) {
   QRect place(QPoint(), window.frameGeometry().size());
   const QRect target(area.mapToGlobal(QPoint(0, 0)), area.size());
@@ -157,10 +203,15 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   }
   // The value column takes what the others leave, so a widened window shows long values whole.
   header->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
+  kerlista->setAccessibleName(QStringLiteral("Találatok"));
   connect(kerlista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!moving_) kerlistaSelectCell(current.isValid() ? current.row() + 1 : 0);
           });
+
+  // How many hits the grid holds, under it (the headline above keeps its described text).
+  Talalatszam = new QLabel(this);
+  Talalatszam->setObjectName(QStringLiteral("Talalatszam"));
 
   mutatchbox = new QCheckBox(QStringLiteral("Az adatlap mutatása"), this);
   mutatchbox->setObjectName(QStringLiteral("mutatchbox"));
@@ -207,6 +258,7 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   layout->addWidget(Label1);
   layout->addLayout(fields);
   layout->addWidget(kerlista, 1);
+  layout->addWidget(Talalatszam);
   layout->addWidget(mutatchbox);
   layout->addLayout(buttons);
   setTabOrder(kerlista, mutatchbox);
@@ -256,6 +308,8 @@ void Tcimtekercs_kereses_eredmeny::FillRows(const Filler& fill) {
   } else {
     kerlista->selectionModel()->clear();
   }
+  Talalatszam->setText(
+      QStringLiteral("Találatok száma: %1").arg(QLocale(QLocale::Hungarian).toString(model_->rowCount())));
   UpdatePrintCommand();
 }
 
@@ -363,7 +417,13 @@ void Tcimtekercs_kereses_eredmeny::FormActivate() {
 void Tcimtekercs_kereses_eredmeny::showEvent(QShowEvent* event) {
   // Placed once; afterwards it comes back where the user left it.
   if (!event->spontaneous() && !placed_ && open_over_) {
-    PlaceOver(*this, *open_over_);
+    const auto* area = qobject_cast<const QMdiArea*>(open_over_.data());
+    const QMdiSubWindow* book = area ? area->currentSubWindow() : nullptr;
+    if (book && book->isVisible() && !book->isMinimized()) {
+      PlaceBeside(*this, QRect(book->mapToGlobal(QPoint(0, 0)), book->size()), open_over_->screen());
+    } else {
+      PlaceOver(*this, *open_over_);
+    }
     placed_ = true;
   }
   if (!event->spontaneous()) FormShow();

@@ -49,8 +49,9 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   // run's headline and field captions.
   using Filler = std::function<void(std::vector<TTalalat>& rows)>;
   void Refill(const Filler& fill);
-  // The area the window first opens over (the main window's document area); without one the
-  // window system places it.
+  // The main window's document area: the window first opens beside its active phone book window,
+  // covering as little of it as the screen allows, or over the area's right end when none is open.
+  // Without an area the window system places it.
   void OpenOver(QWidget* area);
   // Shows the window (restored, in front, active): the end of a run with hits.
   void ShowResults();
@@ -104,6 +105,7 @@ class Tcimtekercs_kereses_eredmeny : public QWidget {
   QLabel* Label2 = nullptr;
   QLabel* Label_kermezok = nullptr;
   QTableView* kerlista = nullptr;
+  QLabel* Talalatszam = nullptr;
   QCheckBox* mutatchbox = nullptr;
   QPushButton* elozobtn = nullptr;
   QPushButton* kovbtn = nullptr;

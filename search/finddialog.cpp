@@ -17,6 +17,7 @@
 
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/searchrun.h"
+#include "widgets/accessiblenames.h"
 #include "widgets/activebook.h"
 #include "widgets/dialogs.h"
 #include "widgets/formcontrols.h"
@@ -35,7 +36,7 @@ constexpr int kButtonHeight = 25;
 constexpr int kPageRight = 421;
 constexpr int kButtonsY = 236;
 // The telephone-digits option of either page stands left of its buttons.
-constexpr const char* kPhoneDigitsCaption = "Telefonszám &számjegyei szerint";
+constexpr const char* kPhoneDigitsCaption = "Telefonszám szá&mjegyei szerint";
 constexpr int kPhoneDigitsY = kButtonsY + 4;
 
 // The note under the detailed entries: its caption at design time, and the one it takes once the
@@ -202,6 +203,14 @@ void Tfinddialog::CreateQuickPage() {
 
   telszamcbox = MakeCheck(page, "telszamcbox", QString::fromUtf8(kPhoneDigitsCaption), false, 8,
                           kPhoneDigitsY);
+  // The digits are those of the telephone numbers: the option searches them, and goes when they
+  // are no longer searched.
+  connect(telszamcbox, &QCheckBox::toggled, telcbox, [this](bool on) {
+    if (on) telcbox->setChecked(true);
+  });
+  connect(telcbox, &QCheckBox::toggled, telszamcbox, [this](bool on) {
+    if (!on) telszamcbox->setChecked(false);
+  });
 
   kigyujt1btn =
       MakeButton(page, "kigyujt1btn", ToolIcon(ToolPicture::Find), QStringLiteral("K&igyűjtés"),
@@ -240,6 +249,7 @@ void Tfinddialog::CreateDetailedPage() {
   orszag->setEditText(QStringLiteral("Magyar"));
   orszag->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
   orszag->setGeometry(l_orszag->x() + l_orszag->width() + 4, 5, 72, kEditHeight);
+  NameByLabel(orszag, l_orszag);
   irsz = RightEdit(panel2, "l_irsz", QStringLiteral("&Irányítószám:"), "irsz", kRight, 5, 40);
   varos = LabelledEdit(panel2, "l_varos", QStringLiteral("Váro&s:"), "varos", 164, 5, 0);
   StretchTo(varos, LabelOf(irsz)->x() - 8);

@@ -17,6 +17,7 @@ THelpWindow::THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("sugoszoveg"));
+  browser_->setAccessibleName(QStringLiteral("Súgó"));
   browser_->setOpenLinks(false);
   browser_->setSource(QUrl(QStringLiteral("qrc:/help/sugo.html")));
   auto* layout = new QVBoxLayout(this);

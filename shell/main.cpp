@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   cimtekercs::TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Címtekercs"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("cimtekercs"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("hu.cimtekercs.cimtekercs"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/cimtekercs.png")));
   // The toolkit's own buttons (Yes, No, Cancel, ...) and dialogs speak Hungarian like the program.
   cimtekercs::InstallHungarianToolkitTexts(app);

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "duplicates/duplicatescommands.h"
 #include "interchange/contactsdialogs.h"
 #include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
@@ -47,6 +48,17 @@ void Gap(QToolBar* bar) {
   auto* gap = new QWidget(bar);
   gap->setFixedWidth(8);
   bar->addWidget(gap);
+}
+
+// The program's own File items follow the described ones behind a separator of their own, and
+// come before Exit's separator: Exit stays the last item.
+void AddBeforeExit(QMenu* file, const char* separator_name, const QList<QAction*>& items) {
+  QAction* exit_separator = nullptr;
+  for (QAction* item : file->actions()) {
+    if (item->objectName() == QLatin1String("N4")) exit_separator = item;
+  }
+  file->insertSeparator(exit_separator)->setObjectName(QString::fromLatin1(separator_name));
+  file->insertActions(exit_separator, items);
 }
 
 void ShowInformation(QWidget* parent, const QString& text) {
@@ -246,21 +258,18 @@ void Tmainform::AddPrintPreview() {
                              &Tmainform::PrintPreview1Click);
   PrintPreview1->setEnabled(Print1->isEnabled());
   connect(Print1, &QAction::enabledChanged, PrintPreview1, &QAction::setEnabled);
-  File1->addSeparator()->setObjectName(QStringLiteral("PrintPreviewSeparator"));
-  File1->addAction(PrintPreview1);
+  AddBeforeExit(File1, "PrintPreviewSeparator", {PrintPreview1});
 }
 
 void Tmainform::AddContactCommands() {
   // Behind the described File items too. Export needs a phone book, as Print does.
-  Importalas1 = MakeAction("Importalas1", QStringLiteral("Importálás..."),
+  Importalas1 = MakeAction("Importalas1", QStringLiteral("&Importálás..."),
                            &Tmainform::Importalas1Click);
-  Exportalas1 = MakeAction("Exportalas1", QStringLiteral("Exportálás..."),
+  Exportalas1 = MakeAction("Exportalas1", QStringLiteral("E&xportálás..."),
                            &Tmainform::Exportalas1Click);
   Exportalas1->setEnabled(Print1->isEnabled());
   connect(Print1, &QAction::enabledChanged, Exportalas1, &QAction::setEnabled);
-  File1->addSeparator()->setObjectName(QStringLiteral("ContactsSeparator"));
-  File1->addAction(Importalas1);
-  File1->addAction(Exportalas1);
+  AddBeforeExit(File1, "ContactsSeparator", {Importalas1, Exportalas1});
 }
 
 void Tmainform::AddVersionsCommand() {
@@ -269,12 +278,7 @@ void Tmainform::AddVersionsCommand() {
                                   &Tmainform::KorabbiValtozatok1Click);
   KorabbiValtozatok1->setEnabled(Print1->isEnabled());
   connect(Print1, &QAction::enabledChanged, KorabbiValtozatok1, &QAction::setEnabled);
-  QAction* exit_separator = nullptr;
-  for (QAction* item : File1->actions()) {
-    if (item->objectName() == QStringLiteral("N4")) exit_separator = item;
-  }
-  File1->insertSeparator(exit_separator)->setObjectName(QStringLiteral("VersionsSeparator"));
-  File1->insertAction(exit_separator, KorabbiValtozatok1);
+  AddBeforeExit(File1, "VersionsSeparator", {KorabbiValtozatok1});
 }
 
 void Tmainform::CreateToolBar() {
@@ -516,6 +520,7 @@ TCimtekercs_form* Tmainform::CreatePhoneBook() {
                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   window->setAttribute(Qt::WA_DeleteOnClose);
   auto* book = new TCimtekercs_form(*this);
+  duplicates::WireDuplicates(*book, this);
   window->setWidget(book);
   window->setWindowIcon(QApplication::windowIcon());
   // The system menu offers what the window has: no "stay on top" (the only item with a tick).
@@ -628,6 +633,7 @@ void Tmainform::Importalas1Click() {
   if (!RunCommand(this, [&] { result = interchange::AskContactsToImport(this); }) || !result) {
     return;
   }
+  QStringList duplicates;
   if (!result->records.empty()) {
     // Into the active phone book, or a new one when none is open.
     TCimtekercs_form* book = ActivePhoneBook();
@@ -636,9 +642,11 @@ void Tmainform::Importalas1Click() {
       UpdateCommands(0);
       Cascade();
     }
-    if (book) RunCommand(this, [&] { book->AddImportedRecords(result->records); });
+    if (book) {
+      RunCommand(this, [&] { duplicates = duplicates::ImportIntoForm(this, *book, result->records); });
+    }
   }
-  interchange::ShowImportReport(this, *result);
+  interchange::ShowImportReport(this, *result, duplicates);
 }
 
 void Tmainform::Exportalas1Click() {
@@ -710,15 +718,17 @@ void Tmainform::felvitelClick() {
       book.ModositasClick();
       return;
     }
+    bool committed = false;
     try {
-      book.felvitelClick();
+      committed = book.felvitelClick();
     } catch (...) {
       // The record is committed even when its autosave failed: the window shows the first record
       // again before the error is reported, as after a commit that went through.
       book.Legelejre1Click();
       throw;
     }
-    book.Legelejre1Click();
+    // A commit held back (the user went to the likely same person instead) leaves the page as it is.
+    if (committed) book.Legelejre1Click();
   });
 }
 

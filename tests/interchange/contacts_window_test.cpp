@@ -70,13 +70,13 @@ TEST_F(ContactsWindowTest, AnImportIsOneStepToUndoAndRedo) {
   ASSERT_EQ(book->Book().ListSize(), 3u);
   EXPECT_EQ(Status(0), QStringLiteral("3:1"));
   QAction* undo = Child<QAction>(book, "Visszavonas1");
-  EXPECT_EQ(undo->text(), QStringLiteral("&Visszavonás: Importálás"));
+  EXPECT_EQ(undo->text(), QStringLiteral("Visszav&onás: Importálás"));
 
   Trigger(book, "Visszavonas1");
   ASSERT_EQ(book->Book().ListSize(), 1u);
   EXPECT_EQ(book->Book().StatusText(), "1:1");
   EXPECT_EQ(Status(0), QStringLiteral("1:1"));
-  EXPECT_EQ(undo->text(), QStringLiteral("&Visszavonás: Felvétel"));
+  EXPECT_EQ(undo->text(), QStringLiteral("Visszav&onás: Felvétel"));
 
   Trigger(book, "Ujra1");
   ASSERT_EQ(book->Book().ListSize(), 3u);
@@ -138,7 +138,7 @@ TEST_F(ContactsWindowTest, AFileThatIsNoContactFileChangesNothing) {
     EXPECT_EQ(TDialogs::Log().back().title, QStringLiteral("Hiba")) << c.file;
     EXPECT_TRUE(LastMessage().startsWith(QString::fromUtf8(c.message))) << c.file;
     EXPECT_EQ(book->Book().StatusText(), "1:1") << c.file;
-    EXPECT_EQ(undo->text(), QStringLiteral("&Visszavonás: Felvétel")) << c.file;
+    EXPECT_EQ(undo->text(), QStringLiteral("Visszav&onás: Felvétel")) << c.file;
   }
   // A cancelled dialog, and a missing file: nothing changes either.
   TDialogs::SetNextFileName(std::nullopt);

@@ -70,7 +70,8 @@ TEST_F(BookChangeTest, NewItemsFollowTheDescribedOnesBehindASeparator) {
   EXPECT_EQ(
       names.mid(described.size(), 6),
       (QStringList{"N7", "Modositas1", "Torles1", "Listaelemtorles1", "Visszavonas1", "Ujra1"}));
-  EXPECT_EQ(names.mid(described.size() + 6), (QStringList{"N8", "Rendezes1"}));
+  EXPECT_EQ(names.mid(described.size() + 6),
+            (QStringList{"N8", "Rendezes1", "DuplikatumokSeparator", "Duplikatumok1"}));
   EXPECT_EQ(Item("Rendezes1")->text(), QStringLiteral("&Rendezés név szerint"));
   EXPECT_EQ(Item("Torles1")->text(), QStringLiteral("Adatlap &törlése"));
   EXPECT_EQ(Item("Torles1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -121,7 +122,7 @@ TEST_F(BookChangeTest, AChangedRecordShowsItselfAndIsStoredInItsPlace) {
   EXPECT_EQ(Status(0), QStringLiteral("3:2"));
   EXPECT_TRUE(book->Book().Modified());
   EXPECT_FALSE(Action("felvitel")->isVisible());
-  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("&Visszavonás: Módosítás"));
+  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("Visszav&onás: Módosítás"));
 }
 
 TEST_F(BookChangeTest, LeavingAChangedRecordAsks) {
@@ -232,7 +233,7 @@ TEST_F(BookChangeTest, UndoAndRedoNameTheirStepAndReturnToTheSavedState) {
   Show(2);
   Retype(E("vnev"), QStringLiteral("Nagyné"));
   // Typing not yet stored goes first.
-  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("&Visszavonás: Gépelés"));
+  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("Visszav&onás: Gépelés"));
   EXPECT_FALSE(Item("Ujra1")->isEnabled());
   Trigger(book, "Visszavonas1");
   EXPECT_EQ(E("vnev")->text(), QStringLiteral("Nagy"));
@@ -245,11 +246,11 @@ TEST_F(BookChangeTest, UndoAndRedoNameTheirStepAndReturnToTheSavedState) {
   EXPECT_EQ(Surnames(), (QStringList{"Nagyné"}));
   EXPECT_TRUE(book->Book().Modified());
 
-  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("&Visszavonás: Adatlap törlése"));
+  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("Visszav&onás: Adatlap törlése"));
   Trigger(book, "Visszavonas1");
   EXPECT_EQ(Surnames(), (QStringList{"Kovács", "Nagyné"}));
   EXPECT_EQ(E("vnev")->text(), QStringLiteral("Kovács"));
-  EXPECT_EQ(Item("Ujra1")->text(), QStringLiteral("Ú&jra: Adatlap törlése"));
+  EXPECT_EQ(Item("Ujra1")->text(), QStringLiteral("Újr&a: Adatlap törlése"));
   Trigger(book, "Visszavonas1");
   EXPECT_EQ(Surnames(), (QStringList{"Kovács", "Nagy"}));
   EXPECT_EQ(E("vnev")->text(), QStringLiteral("Nagy"));
@@ -262,13 +263,43 @@ TEST_F(BookChangeTest, UndoAndRedoNameTheirStepAndReturnToTheSavedState) {
 
   // Undoing a commit takes the record out; redo brings it back.
   Trigger(book, "Visszavonas1");
-  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("&Visszavonás: Felvétel"));
+  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("Visszav&onás: Felvétel"));
   Trigger(book, "Visszavonas1");
   EXPECT_EQ(Surnames(), (QStringList{"Kovács"}));
   EXPECT_EQ(Status(0), QStringLiteral("1:1"));
   Trigger(book, "Ujra1");
   EXPECT_EQ(Surnames(), (QStringList{"Kovács", "Nagy"}));
   EXPECT_EQ(Status(0), QStringLiteral("2:2"));
+}
+
+// "Adatlap törlése", "Listaelem törlése" and "Rendezés név szerint" are enabled only while they
+// have something to act on: a record shown, an entry of a contact list shown, two records to order.
+TEST_F(BookChangeTest, ListCommandsAreEnabledOnlyWhenTheyCanAct) {
+  const auto expect = [&](bool torles, bool listaelem, bool rendezes, const char* when) {
+    EXPECT_EQ(Item("Torles1")->isEnabled(), torles) << when;
+    EXPECT_EQ(Item("Listaelemtorles1")->isEnabled(), listaelem) << when;
+    EXPECT_EQ(Item("Rendezes1")->isEnabled(), rendezes) << when;
+  };
+  expect(false, false, false, "an empty book");
+  Trigger("UjElemButton");
+  expect(true, false, false, "a begun record");
+  AddEntry(book, "tel", QStringLiteral("06 1 234 5678"));
+  expect(true, true, false, "a telephone entry shown");
+  Press(C("tel"), Qt::Key_Delete, Qt::ShiftModifier);
+  expect(true, false, false, "the entry removed");
+  Type(E("vnev"), QStringLiteral("Nagy"));
+  Trigger("felvitel");
+  expect(true, false, false, "one record");
+  Add({{"Kiss", "Anna"}});
+  expect(true, false, true, "two records");
+  Trigger(book, "Rendezes1");
+  EXPECT_EQ(Surnames(), (QStringList{"Kiss", "Nagy"}));
+  for (int left = 2; left > 0; --left) {
+    TDialogs::SetNextAnswer(QMessageBox::Yes);
+    Trigger(book, "Torles1");
+  }
+  EXPECT_TRUE(Surnames().isEmpty());
+  expect(false, false, false, "every record deleted");
 }
 
 std::string Dump(const std::string& path) {
@@ -339,7 +370,7 @@ TEST_F(BookChangeTest, SortIsOneStepSavedWholeUnderAutosaveAndUndoneToTheOldOrde
   EXPECT_EQ(E("vnev")->text(), QStringLiteral("Nagy"));
   EXPECT_EQ(Status(0), QStringLiteral("5:3"));
   EXPECT_EQ(book->UndoStack()->count(), 6) << "five commits and one sort";
-  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("&Visszavonás: Rendezés"));
+  EXPECT_EQ(Item("Visszavonas1")->text(), QStringLiteral("Visszav&onás: Rendezés"));
 
   // Sorting a sorted book is no step at all.
   Trigger(book, "Rendezes1");

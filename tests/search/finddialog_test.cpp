@@ -315,7 +315,7 @@ TEST_F(FindDialogTest, PhoneDigitOptionsOfBothPagesFindNumbersWrittenAnotherWay)
   OpenBook(FivePeople());
   ShowFind();
   for (const char* option : {"telszamcbox", "telszam2cbox"}) {
-    EXPECT_EQ(F<QCheckBox>(option)->text(), QStringLiteral("Telefonszám &számjegyei szerint"));
+    EXPECT_EQ(F<QCheckBox>(option)->text(), QStringLiteral("Telefonszám szá&mjegyei szerint"));
     EXPECT_FALSE(F<QCheckBox>(option)->isChecked()) << option;
   }
   F<QCheckBox>("vnevcbox")->click();
@@ -340,6 +340,33 @@ TEST_F(FindDialogTest, PhoneDigitOptionsOfBothPagesFindNumbersWrittenAnotherWay)
   Run("kigyujt2btn");
   EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(results->Hits().front().Name, ansitext::FromUtf8("Kovács Béla"));
+}
+
+// The digits are those of the telephone field: the option brings the field with it by its access
+// key or a click, and leaves with it.
+TEST_F(FindDialogTest, PhoneDigitsTickTheTelephoneFieldAndGoWithIt) {
+  OpenBook(FivePeople());
+  ShowFind();
+  QCheckBox* digits = F<QCheckBox>("telszamcbox");
+  QCheckBox* telephone = F<QCheckBox>("telcbox");
+  ASSERT_FALSE(telephone->isChecked());
+  SetText(F<QLineEdit>("szoveg"), QStringLiteral("06 1 234 5678"));
+  QTest::keyClick(find.get(), Qt::Key_M, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return digits->isChecked(); }));
+  EXPECT_TRUE(telephone->isChecked());
+  Run("kigyujt1btn");
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1}));
+  EXPECT_TRUE(Messages().isEmpty());
+
+  ShowFind();
+  QTest::mouseClick(telephone, Qt::LeftButton, {}, QPoint(4, telephone->height() / 2));
+  EXPECT_FALSE(telephone->isChecked());
+  EXPECT_FALSE(digits->isChecked());
+  // Unticking the option alone leaves the field searched.
+  QTest::mouseClick(digits, Qt::LeftButton, {}, QPoint(4, digits->height() / 2));
+  QTest::mouseClick(digits, Qt::LeftButton, {}, QPoint(4, digits->height() / 2));
+  EXPECT_FALSE(digits->isChecked());
+  EXPECT_TRUE(telephone->isChecked());
 }
 
 TEST_F(FindDialogTest, ARunReadsTheActiveBookAsItIsAtTheClick) {

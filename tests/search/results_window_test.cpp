@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -294,23 +296,96 @@ TEST_F(ResultsWindowTest, TheValueColumnTakesTheSpareWidthAndTipsTheWholeValue) 
   QToolTip::hideText();
 }
 
-// It first opens over the main window's document area, not over its menu or at the screen's
-// corner; closed and opened again it stands where the user left it.
-TEST_F(ResultsWindowTest, OpensOverTheMainWindowAndComesBackWhereLeft) {
-  main->move(15, 25);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return main->pos() == QPoint(15, 25); }));
-  RunKov();
-  const QRect area(main->MdiArea()->mapToGlobal(QPoint(0, 0)), main->MdiArea()->size());
-  const QRect placed = results->frameGeometry();
-  EXPECT_TRUE(main->frameGeometry().contains(placed)) << placed.x() << "," << placed.y();
-  EXPECT_GE(placed.top(), area.top());
-  EXPECT_EQ(placed.right(), area.right());
+// It first opens beside the active phone book window, covering as little of it as the screen
+// allows, below the main window's menu and tool bar; closed and opened again it stands where the
+// user left it.
+TEST_F(ResultsWindowTest, OpensBesideTheActiveBookAndComesBackWhereLeft) {
+  const QRect screen = main->screen()->availableGeometry();
+  enum class Side { Right, Left, Squeezed };
+  struct Case {
+    int main_x;  // from the screen's left
+    int width;   // of the results window
+    Side side;
+  };
+  // Room right of the book, room only left of it, and room on neither side: then it covers less
+  // than half of the book.
+  const Case cases[] = {{5, 300, Side::Right},
+                        {screen.width() - 460, 300, Side::Left},
+                        {5, Tcimtekercs_kereses_eredmeny::kWidth, Side::Squeezed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.main_x);
+    const QPoint main_at = screen.topLeft() + QPoint(c.main_x, 5);
+    main->move(main_at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->pos() == main_at; }));
+    results = std::make_unique<Tcimtekercs_kereses_eredmeny>(*main, *find);
+    results->resize(c.width, results->height());
+    find->SetResultsWindow(results.get());
+    main->SetResultsWindow(results.get());
+    results->OpenOver(main->MdiArea());
+    RunKov();
+    const QMdiSubWindow* frame = main->MdiArea()->currentSubWindow();
+    ASSERT_EQ(frame->widget(), book);
+    const QRect book_at(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    const QRect placed = results->frameGeometry();
+    const QRect covered = placed.intersected(book_at);
+    EXPECT_TRUE(screen.contains(placed));
+    EXPECT_GE(placed.top(), main->MdiArea()->mapToGlobal(QPoint(0, 0)).y());
+    switch (c.side) {
+      case Side::Right:
+        EXPECT_EQ(placed.left(), book_at.right() + 1);
+        EXPECT_EQ(placed.top(), book_at.top());
+        break;
+      case Side::Left:
+        EXPECT_EQ(placed.right(), book_at.left() - 1);
+        break;
+      case Side::Squeezed:
+        EXPECT_LT(covered.width(), book_at.width() / 2);
+        break;
+    }
+    if (c.side != Side::Squeezed) {
+      EXPECT_TRUE(covered.isEmpty());
+    }
+    CloseResults();
+    ASSERT_TRUE(book->CloseWindow());
+  }
 
+  RunKov();
   CloseResults();
   results->move(40, 30);
   QuickRun(QStringLiteral("kov"));
   ASSERT_TRUE(results->isVisible());
   EXPECT_EQ(results->pos(), QPoint(40, 30));
+}
+
+// The line under the grid counts the hits of the latest run; the headline keeps its text.
+TEST_F(ResultsWindowTest, ALineUnderTheGridCountsTheHits) {
+  RunKov();
+  EXPECT_EQ(Shown("Talalatszam"), QStringLiteral("Találatok száma: 3"));
+  const QWidget* grid = R<QTableView>("kerlista");
+  EXPECT_GT(R<QLabel>("Talalatszam")->y(), grid->y() + grid->height() - 1);
+  QuickRun(QStringLiteral("nagy"));
+  EXPECT_EQ(Shown("Talalatszam"), QStringLiteral("Találatok száma: 1"));
+  QuickRun(QStringLiteral("senki"));
+  EXPECT_EQ(Shown("Talalatszam"), QStringLiteral("Találatok száma: 0"));
+}
+
+// A click below the last row or a double click there leaves the selected hit selected, so the
+// step buttons still go on from it.
+TEST_F(ResultsWindowTest, AClickOnTheEmptyGridKeepsTheSelection) {
+  RunKov();
+  ClickRow(2);
+  ASSERT_EQ(Position(), 3);
+  auto* grid = R<QTableView>("kerlista");
+  const QPoint empty(grid->viewport()->width() / 2, grid->viewport()->height() - 3);
+  ASSERT_FALSE(grid->indexAt(empty).isValid());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, empty);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, empty);
+  EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(results->SelectedRow(), 2);
+  EXPECT_EQ(Position(), 3);
+  R<QPushButton>("kovbtn")->click();
+  EXPECT_EQ(results->SelectedRow(), 3);
+  EXPECT_EQ(Position(), 5);
 }
 
 TEST_F(ResultsWindowTest, StepButtonsStayAtTheEndsAndShowTheRecordAgain) {

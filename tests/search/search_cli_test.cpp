@@ -154,7 +154,10 @@ TEST_F(SearchCliTest, PhoneComparesDigitsAndNamesAddsAFourthField) {
        "1\tTelefon/2\t06 1 234 5678\n"},
       {{"search", "30 111", "--fields", "tel", "--phone", "--names"},
        "1\tTelefon/4\t06 30 111 2222\tÁrvíztűrő Őrs\n"},
-      // Without tel among the fields the option changes nothing.
+      // The option compares the telephone slots whatever --fields names; a text without digits
+      // finds no number, and the named fields are compared as without it.
+      {{"search", "+36-1-234-5678", "--fields", "vnev", "--phone"},
+       "1\tTelefon/2\t06 1 234 5678\n2\tTelefon/10\t061234567890123\n"},
       {{"search", "kov", "--phone", "--names"},
        "4\tVezetéknév\tKovács\tKovács Béla\n5\tKeresztnév\tKovács\tNagy Kovács\n"},
       {{"detailed", "--tel", "0620/9998", "--phone", "--names"},

@@ -1,4 +1,5 @@
 // Long work shows the toolkit's progress dialog, and its "Mégse" leaves everything well-formed.
+#include <QMdiArea>
 #include <QProgressDialog>
 
 #include "tests/shell/window_support.h"
@@ -19,7 +20,16 @@ std::string NumberedBook(std::size_t count) {
 
 using ProgressTest = WindowTest;
 
-TEST_F(ProgressTest, CancellingABigOpenKeepsTheRecordsReadUnbound) {
+// "Mégse" means the user changed their mind: the window goes with what was read, nothing is said,
+// the file stays as it was and free to open again.
+TEST_F(ProgressTest, CancellingABigOpenOpensNothing) {
+  const std::string other = Path("kicsi.cir");
+  WriteFile(other, NumberedBook(2));
+  TDialogs::SetNextFileName(QString::fromStdString(other));
+  Trigger("Open1");
+  TCimtekercs_form* kept = main->ActivePhoneBook();
+  ASSERT_NE(kept, nullptr);
+
   const std::string path = Path("nagy.cir");
   const std::string bytes = NumberedBook(50001);
   WriteFile(path, bytes);
@@ -30,15 +40,21 @@ TEST_F(ProgressTest, CancellingABigOpenKeepsTheRecordsReadUnbound) {
   ASSERT_TRUE(cancel.pressed);
   EXPECT_EQ(cancel.button, QStringLiteral("Mégse"));
   EXPECT_EQ(cancel.label, QStringLiteral("Beolvasott személyek: 16384 / 50001"));
-  TCimtekercs_form* book = main->ActivePhoneBook();
-  ASSERT_NE(book, nullptr);
-  EXPECT_EQ(book->Book().ListSize(), 16384u);
-  EXPECT_FALSE(book->Book().FileOpen());
-  EXPECT_EQ(book->windowTitle(), QStringLiteral("Címtekercs - nevenincs"));
-  EXPECT_EQ(Status(0), QStringLiteral("16384:1"));
-  EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Kiss0"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(main->PhoneBooks(), QList<TCimtekercs_form*>{kept});
+  EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return main->ActivePhoneBook() == kept; }));
+  EXPECT_EQ(Status(0), QStringLiteral("2:1"));
   EXPECT_TRUE(MessageTitles().isEmpty());
   EXPECT_TRUE(ReadFile(path) == bytes);
+
+  // Nothing holds the book: it opens whole next time.
+  TDialogs::SetNextFileName(QString::fromStdString(path));
+  Trigger("Open1");
+  ASSERT_NE(main->ActivePhoneBook(), kept);
+  EXPECT_TRUE(main->ActivePhoneBook()->Book().FileOpen());
+  EXPECT_EQ(Status(0), QStringLiteral("50001:1"));
+  EXPECT_TRUE(MessageTitles().isEmpty());
 }
 
 TEST_F(ProgressTest, ASmallBookOpensWithoutADialog) {

@@ -1,0 +1,337 @@
+#include "duplicates/duplicatefinder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+
+namespace cimtekercs::duplicates {
+namespace {
+
+constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
+constexpr std::size_t kProgressStep = 65536;
+
+std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+std::uint64_t HashBytes(const char* data, std::size_t n, std::uint64_t seed) {
+  std::uint64_t h = seed * 0x9E3779B97F4A7C15ULL + n;
+  while (n >= 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, data, 8);
+    h = (h ^ chunk) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+    data += 8;
+    n -= 8;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, data, n);
+  return Mix(h ^ tail);
+}
+
+std::uint64_t HashKey(TMatchRule rule, std::string_view key) {
+  return HashBytes(key.data(), key.size(), rule);
+}
+
+// Every key of the book's records in one open-addressed table of 8-byte entries: the record, the
+// field and part of the hash. The key itself is not kept; an entry whose hash part agrees is
+// checked against the key made again from its record, which happens for duplicates (and for one
+// unrelated key in 16 million).
+class TKeyIndex {
+ public:
+  TKeyIndex(const RecordStore& book, std::size_t expected_keys) : book_(book) {
+    std::size_t capacity = 1024;
+    while (capacity < expected_keys * 2) capacity *= 2;
+    entries_.assign(capacity, kEmpty);
+    mask_ = capacity - 1;
+  }
+
+  // The place of the entry holding the key, or of the new entry made for (record, field) when none
+  // does; `inserted` tells which.
+  std::size_t FindOrInsert(std::uint64_t hash, TMatchRule rule, std::string_view key,
+                           std::uint32_t record, unsigned field, bool* inserted) {
+    const std::size_t at = Probe(hash, rule, key);
+    *inserted = entries_[at] == kEmpty;
+    if (*inserted) {
+      entries_[at] = static_cast<std::uint64_t>(record) |
+                     (static_cast<std::uint64_t>(field) << 32) | (Tag(hash) << 40);
+    }
+    return at;
+  }
+
+  std::optional<std::size_t> Find(std::uint64_t hash, TMatchRule rule, std::string_view key) const {
+    const std::size_t at = Probe(hash, rule, key);
+    if (entries_[at] == kEmpty) return std::nullopt;
+    return at;
+  }
+
+  std::uint32_t RecordAt(std::size_t at) const { return static_cast<std::uint32_t>(entries_[at]); }
+  unsigned FieldAt(std::size_t at) const { return static_cast<unsigned>((entries_[at] >> 32) & 0xFF); }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  static std::uint64_t Tag(std::uint64_t hash) { return hash >> 40; }
+
+  // The place holding the key, or the empty place where it belongs.
+  std::size_t Probe(std::uint64_t hash, TMatchRule rule, std::string_view key) const {
+    std::size_t at = hash & mask_;
+    const std::uint64_t tag = Tag(hash);
+    for (;; at = (at + 1) & mask_) {
+      const std::uint64_t entry = entries_[at];
+      if (entry == kEmpty) return at;
+      if ((entry >> 40) != tag) continue;
+      const unsigned field = static_cast<unsigned>((entry >> 32) & 0xFF);
+      if (RuleOfField(field) != rule) continue;
+      if (KeyOfField(book_[static_cast<std::uint32_t>(entry)], field).View() == key) return at;
+    }
+  }
+
+  const RecordStore& book_;
+  std::vector<std::uint64_t> entries_;
+  std::size_t mask_ = 0;
+};
+
+// The committed records, without a record being entered.
+std::size_t CommittedRecords(const TAdatlapLista& book) {
+  return book.ListSize() - (book.BegunRecordAwaits() ? 1 : 0);
+}
+
+std::size_t ExpectedKeys(const RecordStore& book, std::size_t n) {
+  std::size_t keys = n;
+  for (std::size_t i = 0; i < n; ++i) {
+    const TAdatlap& r = book[i];
+    for (const auto& slot : r.tel) keys += !slot.Empty();
+    for (const auto& slot : r.email) keys += !slot.Empty();
+  }
+  return keys;
+}
+
+class TUnionFind {
+ public:
+  std::size_t Root(std::size_t x) {
+    std::size_t root = x;
+    for (auto it = parent_.find(root); it != parent_.end(); it = parent_.find(root)) {
+      root = it->second;
+    }
+    // Every record on the way points at the root from now on.
+    while (x != root) {
+      auto it = parent_.find(x);
+      x = std::exchange(it->second, root);
+    }
+    return root;
+  }
+  void Join(std::size_t a, std::size_t b) {
+    a = Root(a);
+    b = Root(b);
+    if (a == b) return;
+    // The smaller index is the root: a group's root is its first record.
+    if (a < b) std::swap(a, b);
+    parent_[a] = b;
+  }
+
+ private:
+  // Only the records that match anything take part, so the map stays small.
+  std::unordered_map<std::size_t, std::size_t> parent_;
+};
+
+// The members of a match linked as the dismissed pairs allow: all of them at once when none of
+// them was dismissed with anyone, pair by pair otherwise.
+void JoinMatch(const RecordStore& book, const TDuplicateMatch& match,
+               const TDismissedPairs* dismissed, TUnionFind& groups) {
+  const auto& r = match.records;
+  const bool plain = dismissed == nullptr || dismissed->Empty() ||
+                     std::none_of(r.begin(), r.end(), [&](std::size_t i) {
+                       return dismissed->Involves(book[i]);
+                     });
+  if (plain) {
+    for (std::size_t k = 1; k < r.size(); ++k) groups.Join(r[0], r[k]);
+    return;
+  }
+  for (std::size_t a = 0; a < r.size(); ++a) {
+    for (std::size_t b = a + 1; b < r.size(); ++b) {
+      if (!dismissed->Contains(book[r[a]], book[r[b]])) groups.Join(r[a], r[b]);
+    }
+  }
+}
+
+std::vector<TDuplicateGroup> BuildGroups(const RecordStore& book,
+                                         std::vector<TDuplicateMatch>& matches,
+                                         const TDismissedPairs* dismissed) {
+  TUnionFind links;
+  for (const auto& match : matches) JoinMatch(book, match, dismissed, links);
+  std::unordered_map<std::size_t, std::size_t> group_of_root;
+  std::vector<TDuplicateGroup> groups;
+  std::stable_sort(matches.begin(), matches.end(),
+            [](const TDuplicateMatch& a, const TDuplicateMatch& b) {
+              return a.records.front() < b.records.front();
+            });
+  for (auto& match : matches) {
+    // A dismissed pair may leave the members of one match in different groups, or in none.
+    std::unordered_map<std::size_t, TDuplicateMatch> parts;
+    for (const std::size_t record : match.records) {
+      auto& part = parts[links.Root(record)];
+      part.rule = match.rule;
+      part.records.push_back(record);
+    }
+    for (const std::size_t record : match.records) {
+      const std::size_t root = links.Root(record);
+      auto part = parts.find(root);
+      if (part == parts.end() || part->second.records.size() < 2) continue;
+      part->second.value = match.value;
+      auto [it, made] = group_of_root.try_emplace(root, groups.size());
+      if (made) groups.emplace_back();
+      groups[it->second].matches.push_back(std::move(part->second));
+      parts.erase(part);
+    }
+  }
+  for (auto& group : groups) {
+    for (const auto& match : group.matches) {
+      group.records.insert(group.records.end(), match.records.begin(), match.records.end());
+    }
+    std::sort(group.records.begin(), group.records.end());
+    group.records.erase(std::unique(group.records.begin(), group.records.end()),
+                        group.records.end());
+  }
+  std::sort(groups.begin(), groups.end(), [](const TDuplicateGroup& a, const TDuplicateGroup& b) {
+    return a.records.front() < b.records.front();
+  });
+  return groups;
+}
+
+}  // namespace
+
+TRuleSet TDuplicateGroup::Rules() const {
+  TRuleSet rules = 0;
+  for (const auto& match : matches) rules |= match.rule;
+  return rules;
+}
+
+std::uint64_t TDismissedPairs::Identity(const TAdatlap& record) {
+  return HashBytes(reinterpret_cast<const char*>(&record), kTextBytes, 0x5eed);
+}
+
+void TDismissedPairs::Add(const TAdatlap& a, const TAdatlap& b) {
+  const std::uint64_t x = Identity(a);
+  const std::uint64_t y = Identity(b);
+  pairs_.insert(std::minmax(x, y));
+  involved_.insert(x);
+  involved_.insert(y);
+}
+
+bool TDismissedPairs::Contains(const TAdatlap& a, const TAdatlap& b) const {
+  return pairs_.count(std::minmax(Identity(a), Identity(b))) > 0;
+}
+
+bool TDismissedPairs::Involves(const TAdatlap& record) const {
+  return involved_.count(Identity(record)) > 0;
+}
+
+std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const TAdatlapLista& book,
+                                                           const TDismissedPairs* dismissed,
+                                                           const FindProgress& progress) {
+  return FindDuplicates(book.Records(), CommittedRecords(book), dismissed, progress);
+}
+
+std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const RecordStore& book, std::size_t n,
+                                                           const TDismissedPairs* dismissed,
+                                                           const FindProgress& progress) {
+  if (progress && !progress(0, n)) return std::nullopt;
+  TKeyIndex index(book, ExpectedKeys(book, n));
+  std::vector<TDuplicateMatch> matches;
+  // The match of each key that more than one record holds, by the key's place in the index.
+  std::unordered_map<std::size_t, std::size_t> match_at;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (progress && i > 0 && i % kProgressStep == 0 && !progress(i, n)) return std::nullopt;
+    const TAdatlap& record = book[i];
+    ForEachKey(record, [&](TMatchRule rule, unsigned field, const TKey& key) {
+      bool inserted = false;
+      const std::size_t at = index.FindOrInsert(HashKey(rule, key.View()), rule, key.View(),
+                                                static_cast<std::uint32_t>(i), field, &inserted);
+      const std::size_t first = index.RecordAt(at);
+      if (inserted || first == i) return;  // the same number twice in one record is no pair
+      auto [it, made] = match_at.try_emplace(at, matches.size());
+      if (made) {
+        const TAdatlap& holder = book[first];
+        matches.push_back({rule,
+                           rule == kSameName ? ShownName(holder)
+                                             : std::string(FieldText(holder, index.FieldAt(at))),
+                           {first}});
+      }
+      auto& members = matches[it->second].records;
+      if (members.back() != i) members.push_back(i);
+    });
+  }
+  if (progress && !progress(n, n)) return std::nullopt;
+  return BuildGroups(book, matches, dismissed);
+}
+
+struct TBookPairIndex::Index {
+  explicit Index(const TAdatlapLista& book)
+      : keys(book.Records(), ExpectedKeys(book.Records(), CommittedRecords(book))) {}
+  TKeyIndex keys;
+};
+
+TBookPairIndex::TBookPairIndex(const TAdatlapLista& book) {
+  const std::size_t n = CommittedRecords(book);
+  if (n == 0) return;
+  index_ = std::make_unique<Index>(book);
+  for (std::size_t i = 0; i < n; ++i) {
+    ForEachKey(book.Record(i), [&](TMatchRule rule, unsigned field, const TKey& key) {
+      bool inserted = false;
+      index_->keys.FindOrInsert(HashKey(rule, key.View()), rule, key.View(),
+                                static_cast<std::uint32_t>(i), field, &inserted);
+    });
+  }
+}
+
+TBookPairIndex::~TBookPairIndex() = default;
+
+std::vector<std::optional<std::size_t>> TBookPairIndex::Pairs(
+    const std::vector<TAdatlap>& incoming) const {
+  std::vector<std::optional<std::size_t>> pairs(incoming.size());
+  if (!index_) return pairs;
+  for (std::size_t k = 0; k < incoming.size(); ++k) {
+    ForEachKey(incoming[k], [&](TMatchRule rule, unsigned, const TKey& key) {
+      const auto at = index_->keys.Find(HashKey(rule, key.View()), rule, key.View());
+      if (!at) return;
+      const std::size_t record = index_->keys.RecordAt(*at);
+      if (!pairs[k] || record < *pairs[k]) pairs[k] = record;
+    });
+  }
+  return pairs;
+}
+
+std::vector<std::optional<std::size_t>> PairsInBook(const TAdatlapLista& book,
+                                                    const std::vector<TAdatlap>& incoming) {
+  if (incoming.empty()) return std::vector<std::optional<std::size_t>>{};
+  return TBookPairIndex(book).Pairs(incoming);
+}
+
+std::optional<TPartner> FindPartner(const TAdatlapLista& book, const TAdatlap& record,
+                                    std::optional<std::size_t> self) {
+  std::vector<std::pair<TMatchRule, TKey>> keys;
+  ForEachKey(record, [&](TMatchRule rule, unsigned, const TKey& key) { keys.emplace_back(rule, key); });
+  if (keys.empty()) return std::nullopt;
+  const std::size_t n = CommittedRecords(book);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (self && i == *self) continue;
+    bool pairs = false;
+    ForEachKey(book.Record(i), [&](TMatchRule rule, unsigned, const TKey& key) {
+      for (const auto& [own_rule, own] : keys) pairs = pairs || (own_rule == rule && own.View() == key.View());
+    });
+    if (!pairs) continue;
+    TPairMatch match = MatchRecords(record, book.Record(i));
+    if (self && *self < n && MatchRecords(book.Record(*self), book.Record(i)).rules != 0) continue;
+    return TPartner{i, std::move(match)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace cimtekercs::duplicates

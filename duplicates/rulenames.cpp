@@ -1,0 +1,15 @@
+#include "duplicates/rulenames.h"
+
+#include <QStringList>
+
+namespace cimtekercs::duplicates {
+
+QString RuleNames(TRuleSet rules) {
+  QStringList names;
+  if (rules & kSameName) names << QStringLiteral("név");
+  if (rules & kSamePhone) names << QStringLiteral("telefonszám");
+  if (rules & kSameEmail) names << QStringLiteral("e-mail");
+  return names.join(QStringLiteral(", "));
+}
+
+}  // namespace cimtekercs::duplicates

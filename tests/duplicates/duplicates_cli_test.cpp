@@ -1,0 +1,205 @@
+// cimtekercs-cli duplicates, merge and import --duplicates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "tests/interchange/interchange_support.h"
+#include "tests/phonebook/test_support.h"
+
+namespace cimtekercs {
+namespace {
+
+using testing::BookBytes;
+using testing::ReadBytes;
+using testing::RecordOf;
+using testing::RunCli;
+using testing::ScratchDir;
+using testing::Texts;
+using testing::TextsOf;
+using testing::WriteBytes;
+
+std::vector<TAdatlap> Records(const std::string& bytes) {
+  std::vector<TAdatlap> records(bytes.size() / sizeof(TAdatlap));
+  std::memcpy(records.data(), bytes.data(), records.size() * sizeof(TAdatlap));
+  return records;
+}
+
+class CliDuplicatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(path, BookBytes({
+                         RecordOf({.vnev = "Kovács", .knev = "Anna", .varos = "Győr", .tel = {"06 1 234 5678"}}),
+                         RecordOf({.vnev = "Nagy", .knev = "Péter"}),
+                         RecordOf({.vnev = "Anna", .knev = "Kovács", .utca = "Fő utca",
+                                   .tel = {"111111", "+36-1-234-5678"}, .email = {"anna@k.hu"}}),
+                         RecordOf({.vnev = "Szabó", .email = {"ANNA@K.HU"}}),
+                         TAdatlap::Zeroed(),
+                     }));
+  }
+  ScratchDir dir;
+  std::string path = dir.File("b.cir");
+};
+
+TEST_F(CliDuplicatesTest, GroupsOneALineWithTheirRulesAndValues) {
+  const auto plain = RunCli({"duplicates", path});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, "1 3 4\tname\tKovács Anna\ttel\t06 1 234 5678\temail\tanna@k.hu\n");
+  const auto json = RunCli({"duplicates", path, "--json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out,
+            R"({"records":[1,3,4],"matches":[{"rule":"name","value":"Kovács Anna","records":[1,3]},)"
+            R"({"rule":"tel","value":"06 1 234 5678","records":[1,3]},)"
+            R"({"rule":"email","value":"anna@k.hu","records":[3,4]}]})"
+            "\n");
+
+  WriteBytes(dir.File("single.cir"), BookBytes({RecordOf({.vnev = "Nagy"}), TAdatlap::Zeroed(),
+                                                TAdatlap::Zeroed()}));
+  const auto none = RunCli({"duplicates", dir.File("single.cir")});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "Nincs ismétlődő személy.\n");
+  WriteBytes(dir.File("short.cir"), std::string(1000, 'x'));
+  EXPECT_EQ(RunCli({"duplicates", dir.File("short.cir")}).status, 2);
+  EXPECT_EQ(RunCli({"duplicates", dir.File("missing.cir")}).status, 2);
+  EXPECT_EQ(RunCli({"duplicates"}).status, 2);
+}
+
+TEST_F(CliDuplicatesTest, MergeTakesTheFirstPlaceJoinsListsAndDeletesTheOthers) {
+  const auto merged = RunCli({"merge", path, "1", "3", "4"});
+  EXPECT_EQ(merged.status, 0) << merged.err;
+  const auto records = Records(ReadBytes(path));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(TextsOf(records[0]), (Texts{.vnev = "Kovács", .knev = "Anna", .varos = "Győr",
+                                        .utca = "Fő utca", .tel = {"06 1 234 5678", "111111"},
+                                        .email = {"anna@k.hu"}}));
+  EXPECT_EQ(TextsOf(records[1]).vnev, "Nagy");
+  EXPECT_EQ(RunCli({"duplicates", path}).status, 1);
+}
+
+TEST_F(CliDuplicatesTest, MergePreferringAnotherRecordKeepsTheFirstPlace) {
+  EXPECT_EQ(RunCli({"merge", path, "2", "3", "--prefer", "3"}).status, 0);
+  const auto records = Records(ReadBytes(path));
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(TextsOf(records[1]).vnev, "Anna");
+  EXPECT_EQ(TextsOf(records[1]).tel, (std::vector<std::string>{"111111", "+36-1-234-5678"}));
+  EXPECT_EQ(TextsOf(records[2]).vnev, "Szabó");
+}
+
+TEST_F(CliDuplicatesTest, MergeRefusesWhatItCannotDoAndWritesNothing) {
+  const std::string before = ReadBytes(path);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"merge", path, "1"}, 2},
+      {{"merge", path, "1", "1"}, 2},
+      {{"merge", path, "1", "x"}, 2},
+      {{"merge", path, "1", "3", "--prefer", "2"}, 2},
+      {{"merge", path, "1", "9"}, 1},
+      {{"merge", dir.File("missing.cir"), "1", "2"}, 1},
+  };
+  for (const Case& c : cases) {
+    std::string named;
+    for (std::size_t i = 2; i < c.args.size(); ++i) named += c.args[i] + " ";
+    EXPECT_EQ(RunCli(c.args).status, c.status) << named;
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+
+  // Eleven numbers in all: refused, naming the one left out, unless --cut drops it.
+  WriteBytes(path, BookBytes({RecordOf({.vnev = "A", .tel = {"1", "2", "3", "4", "5", "6"}}),
+                              RecordOf({.vnev = "A", .tel = {"7", "8", "9", "10", "11"}})}));
+  const std::string full = ReadBytes(path);
+  const auto refused = RunCli({"merge", path, "1", "2"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("nem fér el: Telefonszám \"11\""), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadBytes(path), full);
+  const auto cut = RunCli({"merge", path, "1", "2", "--cut"});
+  EXPECT_EQ(cut.status, 0) << cut.err;
+  EXPECT_NE(cut.err.find("kimaradt: Telefonszám \"11\""), std::string::npos);
+  const auto records = Records(ReadBytes(path));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(TextsOf(records[0]).tel.size(), 10u);
+}
+
+const char* const kPhoneContacts =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kovács;Anna;;;\r\nTEL:+36 1 234 5678\r\n"
+    "EMAIL:anna@k.hu\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Tóth;Ede;;;\r\nTEL:06 30 999 8888\r\n"
+    "ADR:;;Kert utca 3;Pécs;;7621;HU\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Új;Ember;;;\r\nEND:VCARD\r\n";
+
+TEST_F(CliDuplicatesTest, ImportCountsContactsAlreadyInTheBookAndSkipsOrMergesThem) {
+  WriteBytes(dir.File("phone.vcf"), kPhoneContacts);
+  WriteBytes(path, BookBytes({RecordOf({.vnev = "Tóth", .knev = "Ede", .varos = "Szeged"}),
+                              RecordOf({.vnev = "Kiss", .email = {"ANNA@k.hu"}})}));
+  const std::string before = ReadBytes(path);
+
+  const auto skip = RunCli({"import", path, dir.File("phone.vcf"), "--duplicates", "skip"});
+  EXPECT_EQ(skip.status, 0) << skip.err;
+  EXPECT_NE(skip.err.find("2 névjegy már szerepelt a címtekercsben: kihagyva\n"), std::string::npos)
+      << skip.err;
+  EXPECT_NE(skip.err.find("1 adatlap felvéve, 3 adatlap a címtekercsben."), std::string::npos);
+  auto records = Records(ReadBytes(path));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(TextsOf(records[2]).vnev, "Új");
+
+  WriteBytes(path, before);
+  const auto merge = RunCli({"import", path, dir.File("phone.vcf"), "--duplicates", "merge"});
+  EXPECT_EQ(merge.status, 0) << merge.err;
+  EXPECT_NE(merge.err.find("2 névjegy már szerepelt a címtekercsben: összevonva"), std::string::npos);
+  records = Records(ReadBytes(path));
+  ASSERT_EQ(records.size(), 3u);
+  // The book's values stay; the file's fill the empty fields and join the lists.
+  const Texts ede = TextsOf(records[0]);
+  EXPECT_EQ(ede.varos, "Szeged");
+  EXPECT_EQ(ede.utca, "Kert utca");
+  EXPECT_EQ(ede.irsz, "7621");
+  EXPECT_EQ(ede.tel, (std::vector<std::string>{"06 30 999 8888"}));
+  EXPECT_EQ(TextsOf(records[1]).vnev, "Kiss");
+  EXPECT_EQ(TextsOf(records[1]).tel, (std::vector<std::string>{"+36 1 234 5678"}));
+  EXPECT_EQ(TextsOf(records[1]).email, (std::vector<std::string>{"ANNA@k.hu"}));
+
+  WriteBytes(path, before);
+  const auto add = RunCli({"import", path, dir.File("phone.vcf")});
+  EXPECT_EQ(add.status, 0);
+  EXPECT_NE(add.err.find("2 névjegy már szerepelt a címtekercsben: felvéve"), std::string::npos);
+  EXPECT_EQ(Records(ReadBytes(path)).size(), 5u);
+  EXPECT_EQ(RunCli({"import", path, dir.File("phone.vcf"), "--duplicates", "maybe"}).status, 2);
+}
+
+// A phone's contacts imported twice, the duplicates found and merged: every person once.
+TEST_F(CliDuplicatesTest, ContactsImportedTwiceAreFoundAndMergedBackToOneEach) {
+  WriteBytes(dir.File("phone.vcf"), kPhoneContacts);
+  const std::string book = dir.File("new.cir");
+  ASSERT_EQ(RunCli({"import", book, dir.File("phone.vcf")}).status, 0);
+  ASSERT_EQ(RunCli({"import", book, dir.File("phone.vcf")}).status, 0);
+  const auto found = RunCli({"duplicates", book});
+  ASSERT_EQ(found.status, 0);
+  std::vector<std::vector<std::string>> groups;
+  std::istringstream lines(found.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream numbers(line.substr(0, line.find('\t')));
+    groups.emplace_back();
+    for (std::string n; numbers >> n;) groups.back().push_back(n);
+  }
+  ASSERT_EQ(groups.size(), 3u);
+  // The last group first, so that the numbers of the others still hold.
+  for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+    std::vector<std::string> args{"merge", book};
+    args.insert(args.end(), group->begin(), group->end());
+    const auto merged = RunCli(args);
+    EXPECT_EQ(merged.status, 0) << merged.err;
+  }
+  const auto dump = RunCli({"dump", book});
+  EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), '\n'), 3);
+  for (const char* name : {"Kovács", "Tóth", "Új"}) {
+    EXPECT_NE(dump.out.find(std::string("\"vnev\":\"") + name + "\""), std::string::npos) << name;
+  }
+  EXPECT_EQ(RunCli({"duplicates", book}).status, 1);
+}
+
+}  // namespace
+}  // namespace cimtekercs
