@@ -64,7 +64,7 @@ HitFinder ReadPrintSelection(const Args& args) {
     if (text.empty()) throw UsageError("--search TEXT is empty");
     options.PhoneDigits = args.Flag("phone");
     if (args.Has("fields")) options.Fields = ReadQuickFields(args.Value("fields"));
-    // The digits are a telephone number's: asking for them searches the telephone slots.
+    // As search: the digits are a telephone number's, so the telephone slots are searched.
     if (options.PhoneDigits) options.Fields.tel = true;
     return [=](const RecordSource& records) {
       HitNumbers hits;

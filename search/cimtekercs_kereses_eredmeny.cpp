@@ -249,7 +249,6 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   buttons->setSpacing(6);
   buttons->addWidget(elozobtn);
   buttons->addWidget(kovbtn);
-  buttons->addWidget(nyomtatbtn);
   buttons->addStretch(1);
   buttons->addWidget(BitBtn3);
   auto* layout = new QVBoxLayout(this);
@@ -259,13 +258,20 @@ Tcimtekercs_kereses_eredmeny::Tcimtekercs_kereses_eredmeny(TActiveBook& active_b
   layout->addLayout(fields);
   layout->addWidget(kerlista, 1);
   layout->addWidget(Talalatszam);
-  layout->addWidget(mutatchbox);
+  // Beside the check box, where it leaves the window as narrow as before: it gives up its text
+  // rather than widen the window.
+  auto* options = new QHBoxLayout;
+  options->addWidget(mutatchbox);
+  options->addStretch(1);
+  options->addWidget(nyomtatbtn);
+  nyomtatbtn->setMinimumWidth(nyomtatbtn->iconSize().width() + 16);
+  layout->addLayout(options);
   layout->addLayout(buttons);
   setTabOrder(kerlista, mutatchbox);
-  setTabOrder(mutatchbox, elozobtn);
   setTabOrder(elozobtn, kovbtn);
-  setTabOrder(kovbtn, nyomtatbtn);
-  setTabOrder(nyomtatbtn, BitBtn3);
+  setTabOrder(mutatchbox, nyomtatbtn);
+  setTabOrder(nyomtatbtn, elozobtn);
+  setTabOrder(kovbtn, BitBtn3);
 
   resize(kWidth, kHeight);
   // FormCreate: the header row is the model's header; the table starts with no hit.
