@@ -27,8 +27,7 @@ int RunDump(const std::vector<std::string>& raw) {
         }
         char* line = out.Room(kMostRecordJson + 1);
         const std::size_t length = WriteRecordJson(first[i], line);
-        line[length] = '
-';
+        line[length] = '\n';
         out.Commit(length + 1);
       }
       return true;

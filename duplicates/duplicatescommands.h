@@ -7,12 +7,9 @@
 
 #include "duplicates/importpairs.h"
 #include "phonebook/adatlap.h"
+#include "phonebook/cimtekercs_form.h"
 
 class QWidget;
-
-namespace cimtekercs {
-class TCimtekercs_form;
-}
 
 namespace cimtekercs::duplicates {
 

@@ -145,7 +145,7 @@ TEST_F(DuplicatesWindowTest, AMergeShowsTheRecordsSideBySideAndIsOneStepToUndo) 
   EXPECT_EQ(Tree(window)->topLevelItemCount(), 1);
 
   QAction* undo = Child<QAction>(book, "Visszavonas1");
-  EXPECT_EQ(undo->text(), QStringLiteral("&Visszavonás: Összevonás"));
+  EXPECT_EQ(undo->text(), QStringLiteral("Visszav&onás: Összevonás"));
   Trigger(book, "Visszavonas1");
   ASSERT_EQ(book->Book().ListSize(), 5u);
   EXPECT_EQ(book->Book().Record(0).vnev.View(), "Kov\xE1" "cs");
