@@ -9,6 +9,7 @@
 #include "cli/changebook.h"
 #include "cli/climain.h"
 #include "cli/command.h"
+#include "cli/readbook.h"
 #include "phonebook/bookfile.h"
 #include "phonebook/booklock.h"
 #include "phonebook/bookrewrite.h"
@@ -25,6 +26,14 @@ int RunSort(const std::vector<std::string>& raw) {
   const Args args(raw, {}, {});
   if (args.Positionals().size() != 1) throw UsageError("sort takes exactly one BOOK");
   const std::string& path = args.Positionals()[0];
+  if (KeepsExtras(path)) {
+    // A vCard book is loaded with its extras, which move with their records.
+    return ChangeBook(path, [](TAdatlapLista& book) {
+      const std::vector<std::size_t> order = NameOrder(book);
+      if (!IsIdentityOrder(order)) book.Reorder(order);
+      return true;
+    });
+  }
   try {
     // One writer at a time: the book's lock is held from reading to the end of the save.
     RecordFile file = OpenLockedBook(path, kCliLockWait);
