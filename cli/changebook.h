@@ -15,11 +15,26 @@
 
 namespace cimtekercs::cli {
 
+// Runs `work` (which returns an exit status) on a book, reporting its errors as the commands that
+// change a book report them: the error's text, exit status 1.
+template <class F>
+int ReportingBookErrors(F&& work) {
+  try {
+    return work();
+  } catch (const TIOError& error) {
+    std::cerr << error.what() << ".\n";
+  } catch (const std::runtime_error& error) {
+    // The system's collation data without a Hungarian order.
+    std::cerr << "cimtekercs-cli: " << error.what() << '\n';
+  }
+  return kExitFailure;
+}
+
 // Loads BOOK, lets `change` alter it, saves it whole. Exit status as the commands document it.
 template <class F>
 int ChangeBook(const std::string& path, F&& change) {
-  TAdatlapLista book;
-  try {
+  return ReportingBookErrors([&] {
+    TAdatlapLista book;
     // One writer at a time: the book's lock is held from reading to the end of the save.
     book.OpenBookToWrite(path, kCliLockWait);
     if (!change(book)) return kExitFailure;
@@ -27,15 +42,8 @@ int ChangeBook(const std::string& path, F&& change) {
     if (!book.Modified()) return kExitOk;
     book.SetAutoSave(true);
     book.SaveAfterChange();
-  } catch (const TIOError& error) {
-    std::cerr << error.what() << ".\n";
-    return kExitFailure;
-  } catch (const std::runtime_error& error) {
-    // The system's collation data without a Hungarian order.
-    std::cerr << "cimtekercs-cli: " << error.what() << '\n';
-    return kExitFailure;
-  }
-  return kExitOk;
+    return kExitOk;
+  });
 }
 
 // Changes a few records of BOOK without loading it: `plan(file, records, changes)` looks at the
@@ -43,17 +51,14 @@ int ChangeBook(const std::string& path, F&& change) {
 // the book then streams into its replacement. Exit status as ChangeBook's.
 template <class F>
 int RewriteBookFile(const std::string& path, F&& plan) {
-  try {
+  return ReportingBookErrors([&] {
     RecordFile file = OpenLockedBook(path, kCliLockWait);
     const std::size_t records = WholeRecords(file);
     TRecordChanges changes;
     if (!plan(file, records, changes)) return kExitFailure;
     RewriteBook(file, path, changes);
-  } catch (const TIOError& error) {
-    std::cerr << error.what() << ".\n";
-    return kExitFailure;
-  }
-  return kExitOk;
+    return kExitOk;
+  });
 }
 
 }  // namespace cimtekercs::cli

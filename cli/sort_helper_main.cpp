@@ -34,7 +34,7 @@ int RunSort(const std::vector<std::string>& raw) {
       return true;
     });
   }
-  try {
+  return ReportingBookErrors([&] {
     // One writer at a time: the book's lock is held from reading to the end of the save.
     RecordFile file = OpenLockedBook(path, kCliLockWait);
     RecordStore records;
@@ -43,15 +43,8 @@ int RunSort(const std::vector<std::string>& raw) {
     // the records never moved in memory. A book already in order is not written.
     const std::vector<std::size_t> order = NameOrder(records);
     if (!IsIdentityOrder(order)) WriteBookInOrder(file, path, records, order);
-  } catch (const TIOError& error) {
-    std::cerr << error.what() << ".\n";
-    return kExitFailure;
-  } catch (const std::runtime_error& error) {
-    // The system's collation data without a Hungarian order.
-    std::cerr << "cimtekercs-cli: " << error.what() << '\n';
-    return kExitFailure;
-  }
-  return kExitOk;
+    return kExitOk;
+  });
 }
 
 }  // namespace
