@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "phonebook/ansitext.h"
+#include "phonebook/personvalues.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -11,28 +12,10 @@ namespace {
 constexpr std::pair<const char*, const char*> kTextProperties[] = {
     {"note", "NOTE"}, {"org", "ORG"}, {"title", "TITLE"}, {"nickname", "NICKNAME"}};
 
-bool Digits(const std::string& text, std::size_t from, std::size_t count) {
-  if (text.size() < from + count) return false;
-  for (std::size_t i = from; i < from + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  return true;
-}
-
+// A date as the options take it: YYYY-MM-DD, or --MM-DD without the year.
 bool IsBirthday(const std::string& text) {
-  std::size_t at = 0;
-  if (text.size() == 10 && Digits(text, 0, 4) && text[4] == '-') {
-    at = 5;
-  } else if (text.size() == 7 && text[0] == '-' && text[1] == '-') {
-    at = 2;
-  } else {
-    return false;
-  }
-  if (!Digits(text, at, 2) || text[at + 2] != '-' || !Digits(text, at + 3, 2)) return false;
-  const int month = std::stoi(text.substr(at, 2));
-  const int day = std::stoi(text.substr(at + 3, 2));
-  static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1];
+  const std::optional<TPersonDate> date = ParsePersonDate(text);
+  return date && PersonDateText(*date) == text;
 }
 
 // The field options and their fields' numbers (extras.h); lists by their first slot.
@@ -81,19 +64,7 @@ TExtras WithExtrasOptions(const Args& args, const TExtras* old, const TAdatlap& 
       extras.Set("BDAY", args.Value("birthday"));
     }
   }
-  if (args.Has("group")) {
-    std::string groups;
-    for (const std::string& group : args.Values("group")) {
-      if (group.empty()) continue;
-      if (!groups.empty()) groups += ',';
-      groups += EscapedValue(group);
-    }
-    if (groups.empty()) {
-      extras.Remove("CATEGORIES");
-    } else {
-      extras.Set("CATEGORIES", groups);
-    }
-  }
+  if (args.Has("group")) SetGroups(extras, args.Values("group"));
   // The whole texts of the given fields: the record holds their cut.
   for (const auto& [option, first] : kFieldOptions) {
     if (!args.Has(option)) continue;

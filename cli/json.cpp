@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "phonebook/ansitext.h"
+#include "phonebook/personvalues.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -170,24 +171,6 @@ std::string FieldName(std::uint8_t field) {
   return "web" + std::to_string(field - kFieldWeb + 1);
 }
 
-// The texts of a list value (CATEGORIES): split at the commas that are not escaped.
-std::vector<std::string> ListTexts(std::string_view value) {
-  std::vector<std::string> out(1);
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size()) {
-      out.back() += value.substr(i, 2);
-      ++i;
-    } else if (value[i] == ',') {
-      out.emplace_back();
-    } else {
-      out.back() += value[i];
-    }
-  }
-  for (auto& text : out) text = UnescapedValue(text);
-  std::erase(out, std::string());
-  return out;
-}
-
 }  // namespace
 
 std::string RecordJson(const TAdatlap& record, const TExtras* extras) {
@@ -226,7 +209,7 @@ std::string RecordJson(const TAdatlap& record, const TExtras* extras) {
     }
     if (name == "VERSION") continue;
     if (name == "CATEGORIES") {
-      for (auto& g : ListTexts(p.value)) groups.push_back(std::move(g));
+      for (auto& g : SplitListValue(p.value)) groups.push_back(std::move(g));
       continue;
     }
     const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),

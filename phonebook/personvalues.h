@@ -1,0 +1,48 @@
+// The values of a person's extras that the program reads and sets as values rather than as vCard
+// text: the birthday (and anniversary) date, the groups, and single texts such as the note.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "phonebook/extras.h"
+
+namespace cimtekercs {
+
+// A calendar date whose year may be unknown (a birthday given as --MM-DD).
+struct TPersonDate {
+  std::optional<int> year;
+  int month = 1;
+  int day = 1;
+  bool operator==(const TPersonDate&) const = default;
+};
+
+// A vCard date: YYYY-MM-DD, YYYYMMDD, --MM-DD or --MMDD, a time after 'T' ignored. None for any
+// other text and for a day the month does not have (29 February only in a leap year, or without
+// a year).
+std::optional<TPersonDate> ParsePersonDate(std::string_view text);
+// "YYYY-MM-DD", or "--MM-DD" without a year.
+std::string PersonDateText(const TPersonDate& date);
+
+// The date of the first property named `property` (BDAY, ANNIVERSARY). A parameter that names a
+// year to omit (…OMIT-YEAR=1604, as some phones write a birthday without its year) drops that
+// year.
+std::optional<TPersonDate> PersonDateOf(const TExtras* extras, std::string_view property);
+
+// The texts of a list value (CATEGORIES, NICKNAME): split at the commas that are not escaped,
+// each unescaped; empty ones left out.
+std::vector<std::string> SplitListValue(std::string_view value);
+
+// The person's groups: the texts of every CATEGORIES property, in order, each once.
+std::vector<std::string> GroupsOf(const TExtras* extras);
+// Every CATEGORIES property replaced by one that lists `groups` (none when empty).
+void SetGroups(TExtras& extras, const std::vector<std::string>& groups);
+
+// The unescaped text of the first property named `property`; empty when there is none.
+std::string PropertyText(const TExtras* extras, std::string_view property);
+// The first property named `property` set to `text` (escaped); removed when `text` is empty.
+void SetPropertyText(TExtras& extras, std::string_view property, std::string_view text);
+
+}  // namespace cimtekercs
