@@ -106,6 +106,13 @@ ContactParts::Sources ContactParts::SourcesOfRecord() const {
   return sources;
 }
 
+GivenNames SplitGivenNames(std::string_view knev) {
+  // Either part empty would vanish in the join, and the blank with it.
+  const std::size_t blank = knev.find(' ', 1);
+  if (blank == std::string_view::npos || blank + 1 == knev.size()) return {knev, {}};
+  return {knev.substr(0, blank), knev.substr(blank + 1)};
+}
+
 bool IsEmpty(const Contact& c) {
   for (const std::string* text :
        {&c.vnev, &c.knev, &c.tartalek, &c.enev, &c.orszag, &c.varos, &c.irsz, &c.utca, &c.hazsz}) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interchange/contact.h"
@@ -51,5 +52,13 @@ struct ContactParts {
 
 // A contact with nothing for a record's fields (whatever it holds beside them).
 bool IsEmpty(const Contact& contact);
+
+// The record's given-name field as a vCard N's given and additional names: split at the first
+// blank with text on both sides (else all of it is the given name), so that ToContact's join
+// gives back the field as it was, leading, trailing and doubled blanks too.
+struct GivenNames {
+  std::string_view given, additional;
+};
+GivenNames SplitGivenNames(std::string_view knev);
 
 }  // namespace cimtekercs::interchange

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "interchange/addressrules.h"
+#include "interchange/contactparts.h"
 #include "interchange/vcardreader.h"
 #include "interchange/vcardtext.h"
 #include "phonebook/ansitext.h"
@@ -151,11 +152,8 @@ class Regenerator {
 
   // The record's given name field holds the given name, then any further ones.
   std::string NameValue(const std::vector<std::string>& old) const {
-    const std::string& knev = T(kFieldKnev);
-    const std::size_t blank = knev.find(' ');
-    const std::string given = knev.substr(0, blank);
-    const std::string more = blank == std::string::npos ? "" : knev.substr(blank + 1);
-    return Structured({T(kFieldVnev), given, more, T(kFieldEnev), Part(old, 4)});
+    const GivenNames names = SplitGivenNames(T(kFieldKnev));
+    return Structured({T(kFieldVnev), names.given, names.additional, T(kFieldEnev), Part(old, 4)});
   }
 
   // Surname first, as the record holds the name and a Hungarian reads it.

@@ -179,6 +179,16 @@ std::optional<ContentLine> Parse(std::string_view line) {
   return out;
 }
 
+// Whether the line's parameters make its value quoted-printable, as Parse reads them (the word
+// in a property's name or in another parameter does not).
+bool IsQuotedPrintable(std::string_view line) {
+  const std::size_t colon = ValueColon(line);
+  if (colon == std::string_view::npos || !ContainsNoCase(line.substr(0, colon), "QUOTED-PRINTABLE")) {
+    return false;
+  }
+  return Parse(line)->params.quoted_printable;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -279,7 +289,7 @@ class Reader {
   // One content line, its folded and quoted-printable continuations joined.
   std::string_view Logical() {
     std::string_view line = lines_.Next();
-    const bool qp = ContainsNoCase(line.substr(0, ValueColon(line)), "QUOTED-PRINTABLE");
+    const bool qp = IsQuotedPrintable(line);
     bool joined = false;
     while (!lines_.AtEnd()) {
       const std::string_view next = lines_.Peek();
@@ -512,8 +522,7 @@ class Reader {
       }
       const std::string_view param = text.substr(start + 1, end - start - 1);
       start = end;
-      // The value is no longer quoted-printable, and the reader would take the words for it.
-      if (param.empty() || ContainsNoCase(param, "QUOTED-PRINTABLE")) continue;
+      if (param.empty()) continue;
       const std::size_t eq = param.find('=');
       const std::string_view key = param.substr(0, eq);
       const std::string_view value = eq == std::string_view::npos ? "" : param.substr(eq + 1);

@@ -1,6 +1,7 @@
 #include "interchange/vcardwriter.h"
 
 #include "interchange/addressrules.h"
+#include "interchange/contactparts.h"
 #include "interchange/contactrecord.h"
 #include "interchange/vcardtext.h"
 #include "phonebook/hugepages.h"
@@ -38,12 +39,8 @@ void AppendCard(std::string& out, std::string& line, const Contact& c, VCardVers
   AppendProperty(out, line, "FN", {FormattedName(c)});
   // The standard's N: family; given; additional names; honorific prefixes; suffixes. The record's
   // given name field holds the given name first and any further ones after it.
-  const std::size_t blank = c.knev.find(' ');
-  const std::string_view knev = c.knev;
-  AppendProperty(out, line, "N",
-                 {c.vnev, knev.substr(0, blank),
-                  blank == std::string::npos ? std::string_view() : knev.substr(blank + 1), c.enev,
-                  ""});
+  const GivenNames names = SplitGivenNames(c.knev);
+  AppendProperty(out, line, "N", {c.vnev, names.given, names.additional, c.enev, ""});
   if (!c.utca.empty() || !c.hazsz.empty() || !c.varos.empty() || !c.irsz.empty() ||
       !c.orszag.empty()) {
     AppendProperty(

@@ -13,6 +13,8 @@
 namespace cimtekercs::interchange {
 namespace {
 
+using namespace std::string_literals;
+
 using testing::RecordOf;
 using testing::StoreOf;
 
@@ -108,6 +110,33 @@ TEST(VCardRoundTrip, EveryTextComesBackExactly) {
           << "record " << i << ": " << back.records[i].vnev.Text() << "|"
           << back.records[i].knev.Text() << "|" << back.records[i].utca.Text() << "|"
           << back.records[i].hazsz.Text() << "|" << back.records[i].orszag.Text();
+    }
+  }
+}
+
+TEST(VCardRoundTrip, RecordsReadFromOddBytesComeBackTheSame) {
+  // Given names with blanks where N's given and additional names meet: no blank may vanish.
+  const std::string cases[] = {
+      "BEGIN:VCARD\r\nN:Kiss; Anna;;;\r\nEND:VCARD\r\n",
+      "BEGIN:VCARD\r\nN:Kiss;Anna ;;;\r\nEND:VCARD\r\n",
+      "BEGIN:VCARD\r\nN:Kiss;;  ;;\r\nEND:VCARD\r\n",
+      "BEGIN:VCARD\r\nN:Kiss;Anna;  Mária ;;\r\nEND:VCARD\r\n",
+      // As found by the fuzzer: broken UTF-8, escaped line breaks and a blank before the given name.
+      "\xEF\xBB\xBF" "BEGIN:VCARD\nVERSION:3.0\nN:Kov\xC3\xA1" + std::string(2, '\xC2') +
+          std::string(31, '\xC1') + "\xC0" + std::string(25, '\xC1') +
+          "gyarorsz=em`e:f:; \\n \xC3\xBA" "csiso88\\\\ \\n \xC3\xBA" "csiso885\n"
+          "item1.PE=cel\0\0\x01S"s,
+  };
+  for (const std::string& file : cases) {
+    const ImportResult first = ReadVCards(file);
+    ASSERT_EQ(first.records.size(), 1u) << file;
+    for (const VCardVersion version : {VCardVersion::V3, VCardVersion::V4}) {
+      std::string card;
+      AppendVCard(card, first.records[0], version);
+      const ImportResult back = ReadVCards(card);
+      ASSERT_EQ(back.records.size(), 1u) << card;
+      EXPECT_TRUE(SameTexts(back.records[0], first.records[0]))
+          << card << "\n" << back.records[0].knev.Text();
     }
   }
 }

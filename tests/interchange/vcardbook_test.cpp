@@ -15,6 +15,7 @@
 namespace cimtekercs::interchange {
 namespace {
 
+using namespace std::string_literals;
 using testing::Person;
 using testing::ReadBytes;
 using testing::ScratchDir;
@@ -259,6 +260,16 @@ TEST(VCardBookFile, OddCardsReadTheSameOnceSaved) {
       // 2.1's commas are text; its bare types become TYPE=, but not those that read otherwise.
       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Kiss,Nagy;Anna\r\nADR;HOME,PREF:;;Fő utca 1, B;Pécs\r\n"
       "ADR;WORK:;;Váci út 1;Budapest\r\nEND:VCARD\r\n",
+      // A file that ends in a value ending in '=', under a name (not an encoding) that says
+      // quoted-printable: the UID written after it is no soft line break's continuation.
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna\r\nX-QUOTED-PRINTABLE:1+1="s,
+      // The same as found by the fuzzer: broken UTF-8, control bytes, NULs, a byte order mark.
+      "\xEF\xBB\xBF" "BEGIN:VCARD\nVERSION:3.0\nN:Kov\xC3\xA1" "cs;Anna;M\xC3\xA1ria;dNCOm1.X-ABLabel:"
+      "m625:\x8Aimon;\x8D\xE1n\x85\x85\x85" "a\x85\x85\x85\x85\x8C\x85\x85" "d!e;;\r;\n"
+      "NOTE;CHARSET=ISRD\n\r\nVERSION" + std::string(33, '\x9B') + "\0\0\0\0"s +
+          "VERBEGIN8VCSI:arpad@example.hu\r\x17\nENDest;.e;D\rxamp\nl" + std::string(6, '\xFF') +
+          "\xBF" + std::string(27, '\xFF') +
+          "ING=QUOTED-PRINTABLE:Sz=F5l=F5s;=C1rpged;;6720;Hunga\xEF\xBB\xBF. Ann=",
   };
   for (const std::string& file : cases) {
     const ImportResult first = ReadVCardBook(file);
@@ -280,6 +291,28 @@ TEST(VCardBookFile, OddCardsReadTheSameOnceSaved) {
       b.Remove("VERSION");
       EXPECT_EQ(a.properties, b.properties) << file;
     }
+  }
+}
+
+TEST(VCardBookFile, OnlyTheEncodingMakesAValueQuotedPrintable) {
+  // The word elsewhere in the line's head neither joins the next line to a value ending in '=' nor
+  // costs the parameter that holds it.
+  const struct {
+    std::string line, name, params, value;
+  } cases[] = {
+      {"X-QUOTED-PRINTABLE:1+1=", "X-QUOTED-PRINTABLE", "", "1+1="},
+      {"NOTE;X-CODING=QUOTED-PRINTABLE:a=", "NOTE", ";X-CODING=QUOTED-PRINTABLE", "a="},
+      {"NOTE;ENCODING=QUOTED-PRINTABLE:h=C3=ADvd", "NOTE", "", "hívd"},
+  };
+  for (const auto& c : cases) {
+    const ImportResult book =
+        ReadVCardBook("BEGIN:VCARD\r\nVERSION:3.0\r\n" + c.line + "\r\nTEL:1\r\nEND:VCARD\r\n");
+    EXPECT_TRUE(book.damage.empty()) << c.line;
+    ASSERT_EQ(book.records.size(), 1u) << c.line;
+    EXPECT_EQ(book.records[0].tel[0].Text(), "1") << c.line;
+    const auto& properties = book.extras[0]->properties;
+    ASSERT_GE(properties.size(), 2u) << c.line;
+    EXPECT_EQ(properties[1], (TExtraProperty{c.name, c.params, c.value})) << c.line;
   }
 }
 
