@@ -10,7 +10,9 @@
 #include "cli/json.h"
 #include "cli/lineoutput.h"
 #include "duplicates/duplicatefinder.h"
+#include "cli/readbook.h"
 #include "duplicates/importpairs.h"
+#include "duplicates/personmerge.h"
 #include "duplicates/recordmerge.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
@@ -68,11 +70,24 @@ int RunDuplicates(const std::vector<std::string>& raw) {
   const Args args(raw, {}, {"json"});
   if (args.Positionals().size() != 1) throw UsageError("duplicates takes exactly one BOOK");
   std::vector<TDuplicateGroup> groups;
+  const std::string& path = args.Positionals()[0];
   try {
     // A reader: the book is not locked, and one that cannot be read whole is not looked at.
-    RecordStore records;
-    ReadAllRecords(RecordFile::OpenForReading(args.Positionals()[0]), records);
-    groups = *FindDuplicates(records, records.Size());
+    if (KeepsExtras(path)) {
+      // A vCard book's cards say which pairs are not the same person.
+      TAdatlapLista book;
+      try {
+        book.OpenBook(path);
+      } catch (const TIOError&) {
+        for (const auto& line : book.OpenWarnings()) std::cerr << line << '\n';
+        throw;
+      }
+      groups = *FindDuplicates(book);
+    } else {
+      RecordStore records;
+      ReadAllRecords(RecordFile::OpenForReading(path), records);
+      groups = *FindDuplicates(records, records.Size());
+    }
   } catch (const TIOError& error) {
     std::cerr << error.what() << ".\n";
     return kExitUsage;
@@ -122,9 +137,11 @@ int RunMerge(const std::vector<std::string>& raw) {
                 << committed << ")\n";
       return false;
     }
-    std::vector<TAdatlap> texts;
-    for (const std::size_t i : order) texts.push_back(book.Record(i));
-    const TMergedRecord merged = MergeRecords(texts, PreferredChoices(texts));
+    std::vector<TMergeSource> sources;
+    for (const std::size_t i : order) sources.push_back({book.Record(i), book.SharedExtras(i)});
+    const TMergedPerson merged =
+        MergePeople(sources, PreferredFieldChoices(sources), PreferredExtrasChoices(sources),
+                    book.KeepsExtras());
     for (const auto& item : merged.left_out) {
       std::cerr << (args.Flag("cut") ? "kimaradt: " : "nem fér el: ") << ListLabel(item.list) << " \""
                 << ansitext::ToUtf8(item.value) << "\"\n";
@@ -134,7 +151,8 @@ int RunMerge(const std::vector<std::string>& raw) {
                    "the rest); nothing was written\n";
       return false;
     }
-    ApplyMerge(book, {{records.front(), merged.texts, {records.begin() + 1, records.end()}}});
+    ApplyMerge(book, {{records.front(), merged.texts, {records.begin() + 1, records.end()},
+                       merged.extras, book.KeepsExtras()}});
     return true;
   });
 }
@@ -153,7 +171,9 @@ const Command& DuplicatesCommand() {
       "counting). Records linked through others are one group. Prints one group per\n"
       "line: its record numbers separated by blanks, then for each match a TAB, the\n"
       "rule (name, tel or email), a TAB and the value as the match's first record holds\n"
-      "it (UTF-8). With --json each line is an object:\n"
+      "it (UTF-8). Pairs that the cards of a vCard book mark as not the same person\n"
+      "(X-CIMTEKERCS-NEM-UGYANAZ naming the other card's UID, as the program's\n"
+      "\"Nem ugyanaz\" writes it) are no match. With --json each line is an object:\n"
       "  {\"records\":[1,5],\"matches\":[{\"rule\":\"tel\",\"value\":...,\"records\":[1,5]}]}\n"
       "Exit status: 0 when groups were printed, 1 when there are none, 2 on bad usage, a\n"
       "book that cannot be read whole or standard output that cannot be written.\n",
@@ -172,7 +192,12 @@ const Command& MergeCommand() {
       "the first of the others that has one; the telephone, e-mail and web lists are\n"
       "joined, the preferred record's items first, each item once (numbers by their\n"
       "digits, addresses without case). Items beyond the slots (10, 5, 10) are named on\n"
-      "standard error and the merge is refused unless --cut drops them. While the\n"
+      "standard error and the merge is refused unless --cut drops them. In a vCard\n"
+      "book nothing is dropped: the merged card keeps the preferred card's extras\n"
+      "(UID, note, birthday, organisation, title, nickname, photo; each from the\n"
+      "first of the others that has one when it has none), the whole texts of the\n"
+      "fields it takes, the groups and the items beyond the slots of all of them,\n"
+      "and every other property of the others that it does not have yet. While the\n"
       "program or another command has BOOK open for writing, merge waits for it up to\n"
       "10 seconds, then gives up with \"File in use by another program.\". Exit status\n"
       "0, 1 on an error of the book, a number beyond its end or items that do not fit\n"

@@ -75,7 +75,7 @@ FilesRead ReadFiles(const std::vector<std::string>& files, std::optional<Contact
     try {
       std::vector<TAdatlap> to_add;
       std::vector<ExtrasPtr> extras_to_add;
-      for (const std::size_t k : planner->Take(batch)) {
+      for (const std::size_t k : planner->Take(batch, extras)) {
         to_add.push_back(batch[k]);
         if (!extras.empty()) extras_to_add.push_back(extras[k]);
       }
@@ -208,7 +208,10 @@ const Command& ImportCommand() {
       "counted in the report; --duplicates add (the default) adds them anyway, skip\n"
       "leaves them out, merge merges each into the first record it pairs with (the\n"
       "record's values kept, its empty fields filled, its lists joined; items beyond\n"
-      "the slots are named and left out).\n"
+      "the slots are named and left out). Into a vCard book a vCard FILE's cards come\n"
+      "with every property, and a merge fills the record's empty extras (note,\n"
+      "birthday, organisation, title, nickname, photo), joins its groups and keeps\n"
+      "the items beyond the slots and the card's other properties too.\n"
       "While the program or another command has BOOK open for writing, import waits\n"
       "for it up to 10 seconds, then gives up with \"File in use by another program.\".\n"
       "Exit status: 0 when records were imported, 1 when nothing could be read (BOOK\n"

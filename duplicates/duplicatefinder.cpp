@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "duplicates/keptapart.h"
+
 namespace cimtekercs::duplicates {
 namespace {
 
@@ -141,14 +143,30 @@ class TUnionFind {
   std::unordered_map<std::size_t, std::size_t> parent_;
 };
 
-// The members of a match linked as the dismissed pairs allow: all of them at once when none of
-// them was dismissed with anyone, pair by pair otherwise.
-void JoinMatch(const RecordStore& book, const TDuplicateMatch& match,
-               const TDismissedPairs* dismissed, TUnionFind& groups) {
+// The pairs the user said are not the same person: for the session, and kept in the cards.
+struct TApart {
+  const RecordStore& book;
+  const TDismissedPairs* dismissed = nullptr;
+  const TKeptApart* kept = nullptr;
+  bool None() const {
+    return (dismissed == nullptr || dismissed->Empty()) && (kept == nullptr || kept->Empty());
+  }
+  bool Involves(std::size_t i) const {
+    return (dismissed != nullptr && dismissed->Involves(book[i])) ||
+           (kept != nullptr && kept->Involves(i));
+  }
+  bool Contains(std::size_t a, std::size_t b) const {
+    return (dismissed != nullptr && dismissed->Contains(book[a], book[b])) ||
+           (kept != nullptr && kept->Contains(a, b));
+  }
+};
+
+// The members of a match linked as the pairs kept apart allow: all of them at once when none of
+// them was told apart from anyone, pair by pair otherwise.
+void JoinMatch(const TDuplicateMatch& match, const TApart& apart, TUnionFind& groups) {
   const auto& r = match.records;
-  const bool plain = dismissed == nullptr || dismissed->Empty() ||
-                     std::none_of(r.begin(), r.end(), [&](std::size_t i) {
-                       return dismissed->Involves(book[i]);
+  const bool plain = apart.None() || std::none_of(r.begin(), r.end(), [&](std::size_t i) {
+                       return apart.Involves(i);
                      });
   if (plain) {
     for (std::size_t k = 1; k < r.size(); ++k) groups.Join(r[0], r[k]);
@@ -156,16 +174,15 @@ void JoinMatch(const RecordStore& book, const TDuplicateMatch& match,
   }
   for (std::size_t a = 0; a < r.size(); ++a) {
     for (std::size_t b = a + 1; b < r.size(); ++b) {
-      if (!dismissed->Contains(book[r[a]], book[r[b]])) groups.Join(r[a], r[b]);
+      if (!apart.Contains(r[a], r[b])) groups.Join(r[a], r[b]);
     }
   }
 }
 
-std::vector<TDuplicateGroup> BuildGroups(const RecordStore& book,
-                                         std::vector<TDuplicateMatch>& matches,
-                                         const TDismissedPairs* dismissed) {
+std::vector<TDuplicateGroup> BuildGroups(std::vector<TDuplicateMatch>& matches,
+                                         const TApart& apart) {
   TUnionFind links;
-  for (const auto& match : matches) JoinMatch(book, match, dismissed, links);
+  for (const auto& match : matches) JoinMatch(match, apart, links);
   std::unordered_map<std::size_t, std::size_t> group_of_root;
   std::vector<TDuplicateGroup> groups;
   std::stable_sort(matches.begin(), matches.end(),
@@ -205,6 +222,10 @@ std::vector<TDuplicateGroup> BuildGroups(const RecordStore& book,
   return groups;
 }
 
+std::optional<std::vector<TDuplicateGroup>> FindGroups(const RecordStore& book, std::size_t n,
+                                                       const TApart& apart,
+                                                       const FindProgress& progress);
+
 }  // namespace
 
 TRuleSet TDuplicateGroup::Rules() const {
@@ -236,12 +257,22 @@ bool TDismissedPairs::Involves(const TAdatlap& record) const {
 std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const TAdatlapLista& book,
                                                            const TDismissedPairs* dismissed,
                                                            const FindProgress& progress) {
-  return FindDuplicates(book.Records(), CommittedRecords(book), dismissed, progress);
+  const std::size_t n = CommittedRecords(book);
+  const TKeptApart kept(book.AllExtras(), n);
+  return FindGroups(book.Records(), n, TApart{book.Records(), dismissed, &kept}, progress);
 }
 
 std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const RecordStore& book, std::size_t n,
                                                            const TDismissedPairs* dismissed,
                                                            const FindProgress& progress) {
+  return FindGroups(book, n, TApart{book, dismissed, nullptr}, progress);
+}
+
+namespace {
+
+std::optional<std::vector<TDuplicateGroup>> FindGroups(const RecordStore& book, std::size_t n,
+                                                       const TApart& apart,
+                                                       const FindProgress& progress) {
   if (progress && !progress(0, n)) return std::nullopt;
   TKeyIndex index(book, ExpectedKeys(book, n));
   std::vector<TDuplicateMatch> matches;
@@ -269,8 +300,10 @@ std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const RecordStore& bo
     });
   }
   if (progress && !progress(n, n)) return std::nullopt;
-  return BuildGroups(book, matches, dismissed);
+  return BuildGroups(matches, apart);
 }
+
+}  // namespace
 
 struct TBookPairIndex::Index {
   explicit Index(const TAdatlapLista& book)

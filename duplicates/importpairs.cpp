@@ -5,7 +5,8 @@ namespace cimtekercs::duplicates {
 TImportPlanner::TImportPlanner(const TAdatlapLista& book, TImportDuplicates choice)
     : book_(book), choice_(choice), pairs_(book) {}
 
-std::vector<std::size_t> TImportPlanner::Take(const std::vector<TAdatlap>& batch) {
+std::vector<std::size_t> TImportPlanner::Take(const std::vector<TAdatlap>& batch,
+                                              const std::vector<ExtrasPtr>& extras) {
   std::vector<std::size_t> to_add;
   const auto pairs = pairs_.Pairs(batch);
   for (std::size_t k = 0; k < batch.size(); ++k) {
@@ -17,27 +18,35 @@ std::vector<std::size_t> TImportPlanner::Take(const std::vector<TAdatlap>& batch
     ++plan_.paired;
     if (choice_ == TImportDuplicates::Skip) continue;
     const std::size_t into = *pairs[k];
-    auto [it, made] = merged_.try_emplace(into, book_.Record(into));
-    const std::vector<TAdatlap> records{it->second, batch[k]};
-    TMergedRecord result = MergeRecords(records, PreferredChoices(records));
-    it->second = result.texts;
+    auto [it, made] =
+        merged_.try_emplace(into, TMergeSource{book_.Record(into), book_.SharedExtras(into)});
+    const std::vector<TMergeSource> sources{
+        it->second, {batch[k], k < extras.size() ? extras[k] : nullptr}};
+    TMergedPerson result = MergePeople(sources, PreferredFieldChoices(sources),
+                                       PreferredExtrasChoices(sources), book_.KeepsExtras());
+    it->second = {result.texts, result.extras};
     for (auto& item : result.left_out) plan_.left_out.push_back({into, std::move(item)});
   }
   return to_add;
 }
 
 TImportPlan TImportPlanner::Finish() {
-  for (const auto& [into, texts] : merged_) plan_.merges.push_back({into, texts, {}});
+  for (const auto& [into, merged] : merged_) {
+    plan_.merges.push_back({into, merged.record, {}, merged.extras, book_.KeepsExtras()});
+  }
   merged_.clear();
   return std::move(plan_);
 }
 
 TImportPlan PlanImport(const TAdatlapLista& book, const std::vector<TAdatlap>& incoming,
-                       TImportDuplicates choice) {
+                       TImportDuplicates choice, const std::vector<ExtrasPtr>& extras) {
   TImportPlanner planner(book, choice);
-  const std::vector<std::size_t> to_add = planner.Take(incoming);
+  const std::vector<std::size_t> to_add = planner.Take(incoming, extras);
   TImportPlan plan = planner.Finish();
-  for (const std::size_t k : to_add) plan.to_add.push_back(incoming[k]);
+  for (const std::size_t k : to_add) {
+    plan.to_add.push_back(incoming[k]);
+    if (k < extras.size()) plan.to_add_extras.push_back(extras[k]);
+  }
   return plan;
 }
 

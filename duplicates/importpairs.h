@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "duplicates/duplicatefinder.h"
+#include "duplicates/personmerge.h"
 #include "duplicates/recordmerge.h"
 #include "phonebook/adatlaplista.h"
 
@@ -24,19 +25,24 @@ struct TImportLeftOut {
 struct TImportPlan {
   std::size_t paired = 0;           // contacts that pair with a record of the book
   std::vector<TAdatlap> to_add;     // in the order of the contacts
+  std::vector<ExtrasPtr> to_add_extras;  // theirs, when the contacts came with extras
   std::vector<TMergeStep> merges;   // Merge: one step per record merged into, nobody leaving
   std::vector<TImportLeftOut> left_out;
 };
 
 // Add: every contact is added. Skip: those that pair are left out. Merge: each one that pairs goes
 // into the first record it pairs with, whose values are preferred: the contact's fill its empty
-// fields and join its lists (what has no room is named in left_out). Contacts pair with the records
-// the book held when the planner was made, never with each other.
+// fields and join its lists (what has no room is named in left_out). In a book that keeps extras
+// the contact's extras fill the record's empty ones and join its lists too, and nothing is left
+// out. Contacts pair with the records the book held when the planner was made, never with each
+// other.
 class TImportPlanner {
  public:
   TImportPlanner(const TAdatlapLista& book, TImportDuplicates choice);
   // The places in `batch` of the contacts to add, in their order; the rest is noted for Finish.
-  std::vector<std::size_t> Take(const std::vector<TAdatlap>& batch);
+  // `extras`, when given, are the contacts' (one for each).
+  std::vector<std::size_t> Take(const std::vector<TAdatlap>& batch,
+                                const std::vector<ExtrasPtr>& extras = {});
   // The merges and counts of every batch taken (to_add is left empty: Take gave those).
   TImportPlan Finish();
 
@@ -44,13 +50,13 @@ class TImportPlanner {
   const TAdatlapLista& book_;
   TImportDuplicates choice_;
   TBookPairIndex pairs_;
-  std::map<std::size_t, TAdatlap> merged_;  // each record merged into, with what it holds so far
+  std::map<std::size_t, TMergeSource> merged_;  // each record merged into, as it is so far
   TImportPlan plan_;
 };
 
 // The plan of one whole list of contacts.
 TImportPlan PlanImport(const TAdatlapLista& book, const std::vector<TAdatlap>& incoming,
-                       TImportDuplicates choice);
+                       TImportDuplicates choice, const std::vector<ExtrasPtr>& extras = {});
 
 // "3 névjegy már szerepelt a címtekercsben: kihagyva" (UTF-8); empty when none paired.
 std::string PairedReport(const TImportPlan& plan, TImportDuplicates choice);

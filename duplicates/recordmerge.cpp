@@ -91,8 +91,7 @@ TMergedRecord MergeRecords(const std::vector<TAdatlap>& records, const TFieldCho
   return merged;
 }
 
-TMergeUndo ApplyMerge(TAdatlapLista& book, const std::vector<TMergeStep>& steps,
-                      TMergeSideData* side) {
+TMergeUndo ApplyMerge(TAdatlapLista& book, const std::vector<TMergeStep>& steps) {
   const std::size_t committed = book.ListSize() - (book.BegunRecordAwaits() ? 1 : 0);
   std::set<std::size_t> named;
   std::vector<std::size_t> leaving;
@@ -110,8 +109,10 @@ TMergeUndo ApplyMerge(TAdatlapLista& book, const std::vector<TMergeStep>& steps,
   TMergeUndo undo;
   undo.steps = steps;
   for (const TMergeStep& step : steps) {
+    // The texts first: the extras are made for them.
+    undo.old_extras.push_back(book.SharedExtras(step.place));
     undo.old_texts.push_back(book.ReplaceTexts(step.place, step.texts));
-    if (side) side->Join(book, step.place, step.leaving);
+    if (step.sets_extras) book.ReplaceExtras(step.place, step.extras);
   }
   // From the last one down, so every index still means the record it meant before.
   std::sort(leaving.rbegin(), leaving.rend());
@@ -120,11 +121,11 @@ TMergeUndo ApplyMerge(TAdatlapLista& book, const std::vector<TMergeStep>& steps,
   return undo;
 }
 
-void RevertMerge(TAdatlapLista& book, const TMergeUndo& undo, TMergeSideData* side) {
+void RevertMerge(TAdatlapLista& book, const TMergeUndo& undo) {
   for (auto it = undo.removed.rbegin(); it != undo.removed.rend(); ++it) book.InsertRecord(*it);
   for (std::size_t k = undo.steps.size(); k-- > 0;) {
     book.ReplaceTexts(undo.steps[k].place, undo.old_texts[k]);
-    if (side) side->Restore(book, undo.steps[k].place);
+    if (undo.steps[k].sets_extras) book.ReplaceExtras(undo.steps[k].place, undo.old_extras[k]);
   }
   if (!undo.steps.empty()) {
     book.UgrasAdottSzamura(static_cast<std::int32_t>(undo.steps.front().place + 1));

@@ -39,38 +39,31 @@ struct TMergedRecord {
 TMergedRecord MergeRecords(const std::vector<TAdatlap>& records, const TFieldChoices& choices);
 
 // One merge in a book: record `place` takes `texts`, the records `leaving` go (all 0-based indices of
-// the book as it is before the merge; none of them the record being entered).
+// the book as it is before the merge; none of them the record being entered). In a book that keeps
+// extras, `place` takes `extras` too when `sets_extras`.
 struct TMergeStep {
   std::size_t place = 0;
   TAdatlap texts{};
   std::vector<std::size_t> leaving;
-};
-
-// What is kept beside the records, if anything (none in a .cir book): joined when records merge.
-class TMergeSideData {
- public:
-  virtual ~TMergeSideData() = default;
-  // Before the others leave: joins their side data into `place`'s.
-  virtual void Join(TAdatlapLista& book, std::size_t place, const std::vector<std::size_t>& from) = 0;
-  // After they are back: `place`'s side data as it was before Join.
-  virtual void Restore(TAdatlapLista& book, std::size_t place) = 0;
+  ExtrasPtr extras = nullptr;
+  bool sets_extras = false;
 };
 
 // Everything a merge needs to be undone.
 struct TMergeUndo {
   std::vector<TMergeStep> steps;
   std::vector<TAdatlap> old_texts;  // per step
+  std::vector<ExtrasPtr> old_extras;  // per step
   std::vector<TAdatlapLista::TRemovedRecord> removed;  // in the order they were removed
 };
 
 // Applies the steps (std::invalid_argument, nothing changed, when an index is out of the committed
 // records or named twice) as one change; every leaving record of every step goes. Returns what
 // undoes it.
-TMergeUndo ApplyMerge(TAdatlapLista& book, const std::vector<TMergeStep>& steps,
-                      TMergeSideData* side = nullptr);
+TMergeUndo ApplyMerge(TAdatlapLista& book, const std::vector<TMergeStep>& steps);
 // Gives back the book as it was before ApplyMerge: the records back at their numbers, the places'
-// texts as they were.
-void RevertMerge(TAdatlapLista& book, const TMergeUndo& undo, TMergeSideData* side = nullptr);
+// texts and extras as they were.
+void RevertMerge(TAdatlapLista& book, const TMergeUndo& undo);
 // Where the first step's merged record stands after the merge.
 std::size_t MergedPlace(const TMergeUndo& undo);
 

@@ -82,19 +82,6 @@ TEST(RecordMerge, SlotListsAreJoinedWithoutRepeatsAndTheRestIsNamed) {
   EXPECT_EQ(ReadSlotList(merged.texts.web), (std::vector<std::string>{"k.hu", "b.hu"}));
 }
 
-// Records the side data's calls, as a book with data beside its records would get them.
-class RecordingSideData : public TMergeSideData {
- public:
-  void Join(TAdatlapLista& book, std::size_t place, const std::vector<std::size_t>& from) override {
-    calls.push_back("join " + std::to_string(place) + " from " + std::to_string(from.size()) +
-                    " with " + std::to_string(book.ListSize()));
-  }
-  void Restore(TAdatlapLista& book, std::size_t place) override {
-    calls.push_back("restore " + std::to_string(place) + " with " + std::to_string(book.ListSize()));
-  }
-  std::vector<std::string> calls;
-};
-
 TEST(RecordMerge, AMergeIsOneChangeThatUndoesExactly) {
   TAdatlapLista book;
   book.AppendCommittedRecords({Person("A"), Person("Kiss", "Ede"), Person("B"), Person("Ede", "Kiss"),
@@ -106,8 +93,7 @@ TEST(RecordMerge, AMergeIsOneChangeThatUndoesExactly) {
 
   TAdatlap merged = Person("Kiss", "Ede");
   merged.varos.Store("P\xE9" "cs");
-  RecordingSideData side;
-  const TMergeUndo undo = ApplyMerge(book, {{1, merged, {5, 3}}}, &side);
+  const TMergeUndo undo = ApplyMerge(book, {{1, merged, {5, 3}}});
   ASSERT_EQ(book.ListSize(), 4u);
   EXPECT_EQ(book.Count(), 4);
   EXPECT_TRUE(book.Modified());
@@ -118,13 +104,12 @@ TEST(RecordMerge, AMergeIsOneChangeThatUndoesExactly) {
   EXPECT_EQ(MergedPlace(undo), 1u);
   EXPECT_EQ(book.Position(), 2);  // the merged record is shown
 
-  RevertMerge(book, undo, &side);
+  RevertMerge(book, undo);
   ASSERT_EQ(book.ListSize(), texts.size());
   EXPECT_EQ(book.Count(), 6);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_FALSE(TextsDiffer(book.Record(i), texts[i])) << i;
   }
-  EXPECT_EQ(side.calls, (std::vector<std::string>{"join 1 from 2 with 6", "restore 1 with 6"}));
 
   // A merged record whose place is after a leaving one moves up.
   const TMergeUndo later = ApplyMerge(book, {{3, merged, {1}}});
