@@ -76,9 +76,12 @@ TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFiel
     if (was.*member != now.*member) SetPropertyText(extras, property, now.*member);
   }
   if (was.birthday != now.birthday && IsBirthdayText(now.birthday)) {
-    // A new date drops the parameters of the old one (a year to omit, a calendar).
-    extras.Remove("BDAY");
-    if (!now.birthday.empty()) extras.Set("BDAY", now.birthday);
+    // A new date takes the old one's place without its parameters (a year to omit, a calendar).
+    extras.Set("BDAY", now.birthday);
+    for (TExtraProperty& p : extras.properties) {
+      if (p.Is("BDAY")) p.params.clear();
+    }
+    if (now.birthday.empty()) extras.Remove("BDAY");
   }
   if (was.groups != now.groups) SetGroups(extras, now.groups);
   if (was.photo != now.photo) SetPhoto(extras, now.photo);

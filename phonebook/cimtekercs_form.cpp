@@ -446,6 +446,8 @@ void TCimtekercs_form::ShowRecord(const TAdatlap& record) {
 }
 
 void TCimtekercs_form::ShowPerson(const TAdatlap& record, const TExtras* extras) {
+  // The edits take whole values before they are given any.
+  UpdateBookKind();
   shown_index_.reset();
   const TFieldTexts texts = FieldTextsOf(record, extras);
   const auto text = [&texts](std::uint8_t field) { return QString::fromStdString(texts[field]); };
