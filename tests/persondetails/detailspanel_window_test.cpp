@@ -186,7 +186,8 @@ TEST_F(DetailsPanelTest, AChangeInThePartIsAChangeOfTheRecordStoredAskedUndoneAn
   EXPECT_EQ(PartEdit(book, "szuletesnap")->text(), QStringLiteral("--03-14"));
   dump = Dump(path);
   EXPECT_EQ(dump.find("kávét"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("\"birthday\":\"--03-14\""), std::string::npos) << dump;
+  // The card's own birthday is back, as it came.
+  EXPECT_NE(dump.find("\"birthday\":\"1604-03-14\""), std::string::npos) << dump;
   Trigger(book, "Ujra1");
   EXPECT_EQ(PartEdit(book, "szuletesnap")->text(), QStringLiteral("1975-03-14"));
   EXPECT_NE(Dump(path).find("kávét"), std::string::npos);
@@ -286,8 +287,7 @@ TEST_F(DetailsPanelTest, AnImageFileIsCheckedBeforeItBecomesThePhotoAndTheGroups
   // Anna's group is a link: activating it asks for the group's members.
   QSignalSpy asked(book, &TCimtekercs_form::groupLinkActivated);
   auto* links = Child<QLabel>(Part(book), "csoportlinkek");
-  links->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(links, Qt::Key_Return);
+  QTest::mouseClick(links, Qt::LeftButton, {}, QPoint(6, links->height() / 2));
   ASSERT_EQ(asked.count(), 1);
   EXPECT_EQ(asked.front().front().toString(), QStringLiteral("család"));
 }
