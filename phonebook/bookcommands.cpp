@@ -23,11 +23,21 @@ void TBookCommand::undo() {
   form_.ShowChangedRecord(Revert(form_.Book()));
 }
 
-TStoreCommand::TStoreCommand(TCimtekercs_form& form, std::size_t index, const TAdatlap& texts)
-    : TBookCommand(form, QStringLiteral("Módosítás")), index_(index), other_(texts) {}
+TStoreCommand::TStoreCommand(TCimtekercs_form& form, std::size_t index, const TAdatlap& texts,
+                             std::optional<ExtrasPtr> extras)
+    : TBookCommand(form, QStringLiteral("Módosítás")),
+      index_(index),
+      other_(texts),
+      other_extras_(std::move(extras)) {}
 
 std::optional<std::size_t> TStoreCommand::Apply(TAdatlapLista& book) {
+  // The extras as they stand before the texts change: ReplaceTexts fits them to the new texts.
+  ExtrasPtr extras = book.SharedExtras(index_);
   other_ = book.ReplaceTexts(index_, other_);
+  if (other_extras_) {
+    book.ReplaceExtras(index_, *other_extras_);
+    other_extras_ = std::move(extras);
+  }
   return index_;
 }
 

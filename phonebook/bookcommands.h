@@ -43,10 +43,11 @@ class TBookCommand : public QUndoCommand {
   bool skip_redo_ = false;
 };
 
-// Stores corrected texts into a record ("Módosítás").
+// Stores corrected texts into a record ("Módosítás"), and in a book that keeps them its extras.
 class TStoreCommand : public TBookCommand {
  public:
-  TStoreCommand(TCimtekercs_form& form, std::size_t index, const TAdatlap& texts);
+  TStoreCommand(TCimtekercs_form& form, std::size_t index, const TAdatlap& texts,
+                std::optional<ExtrasPtr> extras = std::nullopt);
 
  protected:
   std::optional<std::size_t> Apply(TAdatlapLista& book) override;
@@ -55,6 +56,7 @@ class TStoreCommand : public TBookCommand {
  private:
   std::size_t index_;
   TAdatlap other_;  // the texts the record does not hold at the moment
+  std::optional<ExtrasPtr> other_extras_;  // and its extras
 };
 
 // A record that leaves the list and comes back: a deletion ("Adatlap törlése") takes it out when

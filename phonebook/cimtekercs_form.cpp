@@ -15,17 +15,24 @@
 #include <QScopeGuard>
 #include <QToolBar>
 #include <QUndoStack>
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "persondetails/detailspanel.h"
+#include "persondetails/personentry.h"
 #include "phonebook/bookcommands.h"
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/namesort.h"
+#include "phonebook/personvalues.h"
 #include "phonebook/bookframe.h"
 #include "phonebook/recordedit.h"
 #include "widgets/accessiblenames.h"
@@ -80,11 +87,19 @@ std::vector<std::string> Items(const QComboBox* combo) {
   return items;
 }
 
+// The slots the display rule shows, each with its text from `texts` (whole where kept so).
 template <std::size_t N, std::size_t Slots>
-void ShowSlots(QComboBox* combo, const std::array<ShortString<N>, Slots>& list) {
+void ShowSlots(QComboBox* combo, const std::array<ShortString<N>, Slots>& list,
+               const TFieldTexts& texts, std::uint8_t first) {
   combo->clear();
-  for (const std::string& entry : ReadSlotList(list)) combo->addItem(ShownText(entry));
+  const std::size_t shown = ReadSlotList(list).size();
+  for (std::size_t i = 0; i < shown; ++i) combo->addItem(QString::fromStdString(texts[first + i]));
   combo->setEditText(combo->count() > 0 ? combo->itemText(0) : QString());
+}
+
+void SetTip(QWidget* control, const QString& tip) {
+  control->setToolTip(tip);
+  control->setAccessibleDescription(tip);
 }
 
 // Nothing typed is cut after the fact: an edit takes no more characters than its field stores
@@ -98,6 +113,49 @@ template <std::size_t N>
 void LimitToField(QComboBox* combo, const ShortString<N>& field) {
   LimitToField(combo->lineEdit(), field);
   combo->setToolTip(combo->lineEdit()->toolTip());
+}
+
+// A vCard book keeps a value whole beside the cut its record holds: the edit takes any length.
+template <std::size_t N>
+void TakeWhole(QLineEdit* edit, const ShortString<N>&) {
+  edit->setMaxLength(32767);
+  SetTip(edit, QStringLiteral("Teljes hosszában megmarad a vCard címtekercsben "
+                              "(a .cir rekordba az első %1 karaktere fér)")
+                   .arg(N));
+}
+template <std::size_t N>
+void TakeWhole(QComboBox* combo, const ShortString<N>& field) {
+  TakeWhole(combo->lineEdit(), field);
+  SetTip(combo, combo->lineEdit()->toolTip());
+}
+
+// The edits take what the book keeps: a .cir record's capacity, or in a vCard book any length.
+void FitFieldsToBook(bool whole, QLineEdit* vnev, QLineEdit* knev, QLineEdit* enev,
+                     QComboBox* orszag, QLineEdit* varos, QLineEdit* irsz, QLineEdit* utca,
+                     QLineEdit* hazsz, QComboBox* tel, QComboBox* email, QComboBox* web) {
+  const TAdatlap fields = TAdatlap::Zeroed();
+  const auto fit = [whole](auto* control, const auto& field) {
+    if (whole) {
+      TakeWhole(control, field);
+    } else {
+      LimitToField(control, field);
+      control->setAccessibleDescription(control->toolTip());
+      if constexpr (std::is_same_v<decltype(control), QComboBox*>) {
+        control->lineEdit()->setAccessibleDescription(control->toolTip());
+      }
+    }
+  };
+  fit(vnev, fields.vnev);
+  fit(knev, fields.knev);
+  fit(enev, fields.enev);
+  fit(orszag, fields.orszag);
+  fit(varos, fields.varos);
+  fit(irsz, fields.irsz);
+  fit(utca, fields.utca);
+  fit(hazsz, fields.hazsz);
+  fit(tel, fields.tel[0]);
+  fit(email, fields.email[0]);
+  fit(web, fields.web[0]);
 }
 
 bool IsEnterKey(const QEvent* event) {
@@ -127,6 +185,7 @@ TCimtekercs_form::TCimtekercs_form(TBookFrame& frame, QWidget* parent)
   CreateMenus();
   CreateShortcuts();
   CreateChangeCommands();
+  UpdateBookKind();
   book_.SetClearedHandler([this] {
     undo_stack_->clear();
     frame_.BookCleared(this);
@@ -139,7 +198,7 @@ TCimtekercs_form::~TCimtekercs_form() {
   book_.SetClearedHandler({});
   // The children outlive this part of the window: none of them may report a change to it.
   for (QObject* sender : std::initializer_list<QObject*>{
-           undo_stack_, vnev, knev, enev, varos, irsz, utca, hazsz, orszag, tel, email, web,
+           undo_stack_, vnev, knev, enev, varos, irsz, utca, hazsz, orszag, tel, email, web, Panel4,
            orszag->model(), tel->model(), email->model(), web->model()}) {
     disconnect(sender, nullptr, this, nullptr);
   }
@@ -189,18 +248,14 @@ void TCimtekercs_form::CreateControls() {
   BitBtn3 =
       MakeButton(Panel3, "BitBtn3", QStringLiteral("Böngészés"), ToolPicture::Browse, 312, 52);
 
-  const TAdatlap fields = TAdatlap::Zeroed();
-  LimitToField(vnev, fields.vnev);
-  LimitToField(knev, fields.knev);
-  LimitToField(enev, fields.enev);
-  LimitToField(orszag, fields.orszag);
-  LimitToField(varos, fields.varos);
-  LimitToField(irsz, fields.irsz);
-  LimitToField(utca, fields.utca);
-  LimitToField(hazsz, fields.hazsz);
-  LimitToField(tel, fields.tel[0]);
-  LimitToField(email, fields.email[0]);
-  LimitToField(web, fields.web[0]);
+  FitFieldsToBook(false, vnev, knev, enev, orszag, varos, irsz, utca, hazsz, tel, email, web);
+
+  // After the described panels, below the client area they fill: shown when ticked.
+  Panel4 = new TDetailsPanel(this);
+  Panel4->move(8, kClientHeight);
+  Panel4->setVisible(false);
+  connect(Panel4, &TDetailsPanel::groupLinkActivated, this,
+          &TCimtekercs_form::groupLinkActivated);
 
   // Only the two name labels are the buddies of their edits; a screen reader reads the others'
   // captions all the same.
@@ -299,6 +354,14 @@ void TCimtekercs_form::CreateMenus() {
   AddItem(View1, "Bevitelimezkmutatsa1", QStringLiteral("Beviteli mezők mutatása"),
           &TCimtekercs_form::Bevitelimezkmutatsa1Click)
       ->setProperty("groupIndex", 2);
+  View1->addSeparator()->setObjectName(QStringLiteral("N9"));
+  QAction* details = View1->addAction(QStringLiteral("További &adatok"));
+  details->setObjectName(QStringLiteral("TovabbiAdatok1"));
+  details->setCheckable(true);
+  connect(details, &QAction::triggered, this, [this, details](bool checked) {
+    details->setChecked(!checked);
+    TovabbiAdatok1Click();
+  });
 
   Window1 = new QMenu(QStringLiteral("&Window"), this);
   Window1->setObjectName(QStringLiteral("Window1"));
@@ -343,6 +406,7 @@ void TCimtekercs_form::CreateChangeCommands() {
     connect(combo->model(), &QAbstractItemModel::rowsRemoved, this,
             &TCimtekercs_form::UpdateChangeState);
   }
+  connect(Panel4, &TDetailsPanel::changed, this, &TCimtekercs_form::UpdateChangeState);
   connect(undo_stack_, &QUndoStack::indexChanged, this, &TCimtekercs_form::UpdateChangeState);
   // Back at the state the file holds: nothing is unsaved any more.
   connect(undo_stack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
@@ -374,22 +438,97 @@ void TCimtekercs_form::SetPanelsVisible(bool visible) {
   Panel1->setVisible(visible);
   Panel2->setVisible(visible);
   Panel3->setVisible(visible);
+  Panel4->setVisible(visible && details_shown_);
 }
 
 void TCimtekercs_form::ShowRecord(const TAdatlap& record) {
+  ShowPerson(record, nullptr);
+}
+
+void TCimtekercs_form::ShowPerson(const TAdatlap& record, const TExtras* extras) {
+  // The edits take whole values before they are given any.
+  UpdateBookKind();
   shown_index_.reset();
-  vnev->setText(ShownText(record.vnev.View()));
-  knev->setText(ShownText(record.knev.View()));
-  enev->setText(ShownText(record.enev.View()));
+  const TFieldTexts texts = FieldTextsOf(record, extras);
+  const auto text = [&texts](std::uint8_t field) { return QString::fromStdString(texts[field]); };
+  vnev->setText(text(kFieldVnev));
+  knev->setText(text(kFieldKnev));
+  enev->setText(text(kFieldEnev));
   // An empty country leaves the box showing the last one.
-  if (!record.orszag.Empty()) orszag->setEditText(ShownText(record.orszag.View()));
-  varos->setText(ShownText(record.varos.View()));
-  irsz->setText(ShownText(record.irsz.View()));
-  utca->setText(ShownText(record.utca.View()));
-  hazsz->setText(ShownText(record.hazsz.View()));
-  ShowSlots(tel, record.tel);
-  ShowSlots(email, record.email);
-  ShowSlots(web, record.web);
+  if (!record.orszag.Empty()) orszag->setEditText(text(4));
+  varos->setText(text(5));
+  irsz->setText(text(6));
+  utca->setText(text(kFieldUtca));
+  hazsz->setText(text(kFieldHazsz));
+  ShowSlots(tel, record.tel, texts, kFieldTel);
+  ShowSlots(email, record.email, texts, kFieldEmail);
+  ShowSlots(web, record.web, texts, kFieldWeb);
+  Panel4->SetBookGroups(BookGroups());
+  Panel4->ShowDetails(DetailsOf(extras), KeptPropertyCount(extras));
+}
+
+TFieldTexts TCimtekercs_form::FieldTextsNow() const {
+  TFieldTexts texts;
+  const std::pair<std::uint8_t, const QString> singles[] = {
+      {kFieldVnev, vnev->text()}, {kFieldKnev, knev->text()},   {kFieldEnev, enev->text()},
+      {4, orszag->currentText()}, {5, varos->text()},           {6, irsz->text()},
+      {kFieldUtca, utca->text()}, {kFieldHazsz, hazsz->text()}};
+  for (const auto& [field, text] : singles) texts[field] = text.toStdString();
+  // Only the list items count, as many as the record has slots for.
+  const std::tuple<const QComboBox*, std::uint8_t, std::size_t> lists[] = {
+      {tel, kFieldTel, kTelSlots}, {email, kFieldEmail, kEmailSlots}, {web, kFieldWeb, kWebSlots}};
+  for (const auto& [combo, first, capacity] : lists) {
+    for (std::size_t i = 0; i < capacity && static_cast<int>(i) < combo->count(); ++i) {
+      texts[first + i] = combo->itemText(static_cast<int>(i)).toStdString();
+    }
+  }
+  return texts;
+}
+
+QStringList TCimtekercs_form::BookGroups() {
+  if (!book_.AllExtras().Any()) return {};
+  const std::pair<std::uint64_t, std::size_t> now{book_.Revision(), book_.ListSize()};
+  if (groups_of_ == now) return book_groups_;
+  std::vector<std::string> groups;
+  for (std::size_t i = 0; i < book_.ListSize(); ++i) {
+    for (std::string& group : GroupsOf(book_.Extras(i))) {
+      if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+    }
+  }
+  std::sort(groups.begin(), groups.end());
+  book_groups_.clear();
+  for (const std::string& group : groups) book_groups_ << QString::fromStdString(group);
+  groups_of_ = now;
+  return book_groups_;
+}
+
+void TCimtekercs_form::UpdateBookKind() {
+  const bool keeps = book_.KeepsExtras();
+  if (keeps_extras_ == keeps) return;
+  keeps_extras_ = keeps;
+  FitFieldsToBook(keeps, vnev, knev, enev, orszag, varos, irsz, utca, hazsz, tel, email, web);
+  Panel4->SetKeepsDetails(keeps);
+  // The part shows by itself where it can be used; a .cir book keeps the described window.
+  details_shown_ = keeps;
+  findChild<QAction*>(QStringLiteral("TovabbiAdatok1"))->setChecked(keeps);
+  FitDetails();
+}
+
+void TCimtekercs_form::FitDetails() {
+  const int height = kClientHeight + (details_shown_ ? TDetailsPanel::kHeight + 8 : 0);
+  Panel4->setVisible(panels_visible_ && details_shown_);
+  if (this->height() == height) return;
+  setFixedSize(kClientWidth, height);
+  Bevel3->resize(kClientWidth, height);
+  if (auto* frame_window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    frame_window->setFixedSize(frame_window->sizeHint());
+  }
+}
+
+void TCimtekercs_form::TovabbiAdatok1Click() {
+  details_shown_ = !details_shown_;
+  findChild<QAction*>(QStringLiteral("TovabbiAdatok1"))->setChecked(details_shown_);
+  FitDetails();
 }
 
 void TCimtekercs_form::FieldsToRecord(TAdatlap& record) const {
@@ -413,9 +552,11 @@ void TCimtekercs_form::ShowCurrentRecord() {
   const TAdatlap* current = book_.Current();
   if (!current) return;
   const bool typed = begun_typed_ && book_.IsBegunRecord(*book_.CurrentIndex());
-  ShowRecord(typed ? *begun_typed_ : *current);
+  ShowPerson(typed ? *begun_typed_ : *current, book_.Extras(*book_.CurrentIndex()));
   shown_index_ = book_.CurrentIndex();
   shown_fields_ = FieldsNow();
+  shown_texts_ = FieldTextsNow();
+  shown_details_ = Panel4->Details();
   UpdateChangeState();
 }
 
@@ -442,6 +583,7 @@ void TCimtekercs_form::PublishStatus() {
 
 void TCimtekercs_form::UpdateCaption() {
   setWindowTitle(QString::fromUtf8(book_.CaptionText()));
+  UpdateBookKind();
 }
 
 void TCimtekercs_form::Open1Click() {
@@ -535,6 +677,11 @@ void TCimtekercs_form::ShowCommitted() {
 bool TCimtekercs_form::felvitelClick() {
   TAdatlap entered;
   FieldsToRecord(entered);
+  if (book_.BegunRecordAwaits() && book_.KeepsExtras()) {
+    if (!BirthdayAccepted()) return false;
+    // The begun record awaits at the end; it takes its extras before the commit writes it.
+    book_.ReplaceExtras(book_.ListSize() - 1, EnteredExtras(entered));
+  }
   // Asked once per record: after going to the other record, the user knows.
   if (partner_check_ && book_.BegunRecordAwaits() && !begun_typed_) {
     if (const auto other = partner_check_(entered, std::nullopt)) {
@@ -677,6 +824,10 @@ void TCimtekercs_form::closeEvent(QCloseEvent* event) {
   }
   TAdatlap typed;
   const bool has_typed = book_.BegunRecordAwaits() && TypedRecord(typed);
+  // Yes commits what is typed, the details and whole texts too.
+  if (has_typed && book_.KeepsExtras()) {
+    book_.ReplaceExtras(book_.ListSize() - 1, EnteredExtras(typed));
+  }
   if (!RunCommand(window(), [&] {
         may_close = book_.CloseBook(prompts_, has_typed ? &typed : nullptr);
       }) ||
@@ -704,15 +855,22 @@ TAdatlap TCimtekercs_form::FieldsNow() const {
 }
 
 bool TCimtekercs_form::HasUnstoredChange() const {
-  return shown_index_ && shown_index_ == book_.CurrentIndex() && *shown_index_ < book_.ListSize() &&
-         !book_.IsBegunRecord(*shown_index_) && TextsDiffer(FieldsNow(), shown_fields_);
+  if (!shown_index_ || shown_index_ != book_.CurrentIndex() || *shown_index_ >= book_.ListSize() ||
+      book_.IsBegunRecord(*shown_index_)) {
+    return false;
+  }
+  return TextsDiffer(FieldsNow(), shown_fields_) ||
+         (book_.KeepsExtras() &&
+          (FieldTextsNow() != shown_texts_ || Panel4->Details() != shown_details_));
 }
 
 bool TCimtekercs_form::LeaveShownRecord() {
   if (!HasUnstoredChange()) return true;
   switch (prompts_.AskYesNoCancel(kLeaveQuestion.toStdString(), "Kérdés")) {
     case TAnswer::Cancel: return false;
-    case TAnswer::Yes: ModositasClick(); break;
+    case TAnswer::Yes:
+      if (!StoreShownChange()) return false;
+      break;
     case TAnswer::No:
       shown_index_.reset();
       ShowCurrentRecord();
@@ -766,12 +924,39 @@ void TCimtekercs_form::AddImportedRecords(std::vector<TAdatlap> records,
 }
 
 void TCimtekercs_form::ModositasClick() {
-  if (!HasUnstoredChange()) return;
+  StoreShownChange();
+}
+
+bool TCimtekercs_form::StoreShownChange() {
+  if (!HasUnstoredChange()) return true;
+  if (book_.KeepsExtras() && !BirthdayAccepted()) return false;
   const std::size_t index = *shown_index_;
   const TAdatlap corrected = CorrectedRecord(book_.Record(index), shown_fields_, FieldsNow());
+  std::optional<ExtrasPtr> extras;
+  if (book_.KeepsExtras()) {
+    extras = std::make_shared<const TExtras>(ChangedExtras(book_.Extras(index), corrected,
+                                                           shown_texts_, FieldTextsNow(),
+                                                           shown_details_, Panel4->Details()));
+  }
   const auto other = partner_check_ ? partner_check_(corrected, index) : std::nullopt;
-  PushChange(new TStoreCommand(*this, index, corrected));
+  PushChange(new TStoreCommand(*this, index, corrected, std::move(extras)));
   if (other) ShowChangedRecord(*other);
+  return true;
+}
+
+ExtrasPtr TCimtekercs_form::EnteredExtras(const TAdatlap& entered) const {
+  // Against an empty record every typed text counts as changed: each is kept whole where the
+  // record holds it cut.
+  const TExtras extras = ChangedExtras(nullptr, entered, TFieldTexts{}, FieldTextsNow(),
+                                       TPersonDetails{}, Panel4->Details());
+  return extras.Empty() ? nullptr : std::make_shared<const TExtras>(extras);
+}
+
+bool TCimtekercs_form::BirthdayAccepted() {
+  if (IsBirthdayText(Panel4->Details().birthday)) return true;
+  prompts_.ShowError(
+      "A születésnap dátum legyen: év-hó-nap (1985-03-14), vagy év nélkül --03-14.", "Hiba");
+  return false;
 }
 
 void TCimtekercs_form::TorlesClick() {
@@ -838,12 +1023,15 @@ void TCimtekercs_form::RendezesClick() {
   const auto current = book_.CurrentIndex();
   TAdatlap typed;
   const bool typing = current && book_.IsBegunRecord(*current) && TypedRecord(typed);
+  if (typing && book_.KeepsExtras()) {
+    book_.ReplaceExtras(book_.ListSize() - 1, EnteredExtras(typed));
+  }
   RunCommand(window(), [this] {
     std::vector<std::size_t> order = NameOrder(book_);
     // A book already in order gets no step to undo.
     if (!IsIdentityOrder(order)) PushChange(new TSortCommand(*this, std::move(order)));
   });
-  if (typing) ShowRecord(typed);
+  if (typing) ShowPerson(typed, book_.Extras(book_.ListSize() - 1));
 }
 
 void TCimtekercs_form::UpdateChangeState() {
@@ -887,7 +1075,8 @@ bool TCimtekercs_form::TypedRecord(TAdatlap& typed) const {
   TAdatlap without_country = typed;
   std::memset(&without_country.orszag, 0, sizeof without_country.orszag);
   const TAdatlap empty = TAdatlap::Zeroed();
-  return std::memcmp(&without_country, &empty, offsetof(TAdatlap, prev)) != 0;
+  return std::memcmp(&without_country, &empty, offsetof(TAdatlap, prev)) != 0 ||
+         (book_.KeepsExtras() && Panel4->Details() != TPersonDetails{});
 }
 
 void TCimtekercs_form::FocusNextField(QWidget* from) {

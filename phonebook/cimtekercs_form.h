@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "persondetails/personentry.h"
 #include "phonebook/adatlap.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/formprompts.h"
@@ -26,6 +27,7 @@ class QUndoStack;
 
 namespace cimtekercs {
 
+class TDetailsPanel;
 class TBookFrame;
 class TBookCommand;
 
@@ -101,6 +103,10 @@ class TCimtekercs_form : public QWidget {
   void BitBtn1Click();
   void BitBtn2Click();
   void BitBtn3Click();
+  // View ▸ További adatok: the part with a person's details below the panels, and the window
+  // grown by it. Ticked for a vCard book, which keeps them; a .cir book shows them disabled.
+  void TovabbiAdatok1Click();
+  bool DetailsShown() const { return details_shown_; }
 
   // The e-mail addresses in the list (and the one typed, when it is not among them) and the web
   // address shown, for the frame's Internet commands.
@@ -153,6 +159,10 @@ class TCimtekercs_form : public QWidget {
       const TAdatlap& entered, std::optional<std::size_t> replaced)>;
   void SetPartnerCheck(TPartnerCheck check) { partner_check_ = std::move(check); }
 
+ signals:
+  // The user activated one of the shown person's groups.
+  void groupLinkActivated(const QString& group);
+
  protected:
   // The close handling: asks about unsaved changes and lets the window go only when it may.
   void closeEvent(QCloseEvent* event) override;
@@ -189,6 +199,22 @@ class TCimtekercs_form : public QWidget {
   // Edit ▸ Adatlap törlése, Listaelem törlése and Rendezés név szerint follow what they can act on.
   void UpdateListCommands();
 
+  // Shows a record with the whole texts and details its extras hold (none: the record alone).
+  void ShowPerson(const TAdatlap& record, const TExtras* extras);
+  // The texts of the fields as FieldsToRecord stores them, but whole.
+  TFieldTexts FieldTextsNow() const;
+  // Stores the change of the shown record; false when it could not (a birthday that is no date).
+  bool StoreShownChange();
+  // The extras a begun record takes from the fields and the details part.
+  ExtrasPtr EnteredExtras(const TAdatlap& entered) const;
+  // A birthday that is no date is refused with a message.
+  bool BirthdayAccepted();
+  // The book's kind decides the fields' limits and whether the details part edits.
+  void UpdateBookKind();
+  void FitDetails();
+  // Every group of the book's people, for the details part to offer.
+  QStringList BookGroups();
+
   TBookFrame& frame_;
   TAdatlapLista book_;
   TFormPrompts prompts_;
@@ -203,6 +229,14 @@ class TCimtekercs_form : public QWidget {
   TPartnerCheck partner_check_;
   // The texts typed into the begun record before the user went to the record it pairs with.
   std::optional<TAdatlap> begun_typed_;
+  // The whole texts and the details right after the stored record was shown.
+  TFieldTexts shown_texts_;
+  TPersonDetails shown_details_;
+  std::optional<bool> keeps_extras_;
+  bool details_shown_ = false;
+  // The book's groups, gathered again when its revision or size moved.
+  QStringList book_groups_;
+  std::optional<std::pair<std::uint64_t, std::size_t>> groups_of_;
 
   QFrame* Bevel3 = nullptr;
   QFrame* Panel1 = nullptr;
@@ -222,6 +256,7 @@ class TCimtekercs_form : public QWidget {
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
   QPushButton* BitBtn3 = nullptr;
+  TDetailsPanel* Panel4 = nullptr;
   std::vector<QWidget*> tab_order_;
 
   QMenu* Edit1 = nullptr;

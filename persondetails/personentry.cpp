@@ -1,0 +1,113 @@
+#include "persondetails/personentry.h"
+
+#include <algorithm>
+
+#include "phonebook/ansitext.h"
+#include "phonebook/personvalues.h"
+
+namespace cimtekercs {
+namespace {
+
+// The fields that change together: a single field alone, a list with all its slots.
+std::pair<std::uint8_t, std::uint8_t> FieldGroup(std::uint8_t field) {
+  if (field < kFieldTel) return {field, static_cast<std::uint8_t>(field + 1)};
+  if (field < kFieldEmail) return {kFieldTel, kFieldEmail};
+  if (field < kFieldWeb) return {kFieldEmail, kFieldWeb};
+  return {kFieldWeb, kFieldCount};
+}
+
+// The properties the window shows as details.
+constexpr std::string_view kShown[] = {"NOTE",     "BDAY",       "ORG",   "TITLE",
+                                       "NICKNAME", "CATEGORIES", "PHOTO"};
+// The ones the program keeps by itself.
+constexpr std::string_view kOwn[] = {"VERSION", "UID", "REV"};
+
+}  // namespace
+
+TFieldTexts FieldTextsOf(const TAdatlap& record, const TExtras* extras) {
+  TFieldTexts texts;
+  for (std::uint8_t f = 0; f < kFieldCount; ++f) texts[f] = FieldTextOf(record, extras, f);
+  return texts;
+}
+
+TPersonDetails DetailsOf(const TExtras* extras) {
+  TPersonDetails details;
+  details.note = PropertyText(extras, "NOTE");
+  if (const auto date = PersonDateOf(extras, "BDAY")) {
+    details.birthday = PersonDateText(*date);
+  } else {
+    details.birthday = PropertyText(extras, "BDAY");
+  }
+  details.org = PropertyText(extras, "ORG");
+  details.title = PropertyText(extras, "TITLE");
+  details.nickname = PropertyText(extras, "NICKNAME");
+  details.groups = GroupsOf(extras);
+  details.photo = PhotoOf(extras);
+  return details;
+}
+
+bool IsBirthdayText(const std::string& text) {
+  if (text.empty()) return true;
+  const auto date = ParsePersonDate(text);
+  return date && PersonDateText(*date) == text;
+}
+
+TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFieldTexts& shown,
+                      const TFieldTexts& edited, const TPersonDetails& shown_details,
+                      const TPersonDetails& edited_details) {
+  TExtras extras = stored ? *stored : TExtras{};
+  for (std::uint8_t f = 0; f < kFieldCount; ++f) {
+    const auto [from, to] = FieldGroup(f);
+    const bool changed = !std::equal(shown.begin() + from, shown.begin() + to, edited.begin() + from);
+    if (!changed) continue;
+    std::erase_if(extras.whole, [f](const TWholeText& w) { return w.field == f; });
+    if (edited[f] != ansitext::ToUtf8(RecordFieldBytes(record, f))) {
+      extras.whole.push_back({f, edited[f]});
+    }
+  }
+  const TPersonDetails& was = shown_details;
+  const TPersonDetails& now = edited_details;
+  const std::pair<const std::string TPersonDetails::*, const char*> texts[] = {
+      {&TPersonDetails::note, "NOTE"},
+      {&TPersonDetails::org, "ORG"},
+      {&TPersonDetails::title, "TITLE"},
+      {&TPersonDetails::nickname, "NICKNAME"}};
+  for (const auto& [member, property] : texts) {
+    if (was.*member != now.*member) SetPropertyText(extras, property, now.*member);
+  }
+  if (was.birthday != now.birthday && IsBirthdayText(now.birthday)) {
+    // A new date takes the old one's place without its parameters (a year to omit, a calendar).
+    extras.Set("BDAY", now.birthday);
+    for (TExtraProperty& p : extras.properties) {
+      if (p.Is("BDAY")) p.params.clear();
+    }
+    if (now.birthday.empty()) extras.Remove("BDAY");
+  }
+  if (was.groups != now.groups) SetGroups(extras, now.groups);
+  if (was.photo != now.photo) SetPhoto(extras, now.photo);
+  return extras;
+}
+
+std::size_t KeptPropertyCount(const TExtras* extras) {
+  if (extras == nullptr) return 0;
+  std::size_t kept = 0;
+  std::vector<std::string_view> shown;
+  // A photo given by a link shows as none: it is one of the properties kept.
+  if (!PhotoOf(extras)) shown.push_back("PHOTO");
+  for (const TExtraProperty& p : extras->properties) {
+    const auto named = [&p](std::string_view name) { return p.Is(name); };
+    if (p.feeds != kNoField || std::any_of(std::begin(kOwn), std::end(kOwn), named)) continue;
+    const auto detail = std::find_if(std::begin(kShown), std::end(kShown), named);
+    // The details show the first property of each name; the groups gather every CATEGORIES.
+    // (A PHOTO that is not shown was put among the shown names above, so it counts.)
+    if (detail != std::end(kShown) &&
+        (*detail == "CATEGORIES" || std::find(shown.begin(), shown.end(), *detail) == shown.end())) {
+      shown.push_back(*detail);
+      continue;
+    }
+    ++kept;
+  }
+  return kept;
+}
+
+}  // namespace cimtekercs

@@ -1,0 +1,296 @@
+// The phone book window's "További adatok" part and whole values: a .cir book keeps the described
+// window, a vCard book shows and stores a person's details, and cimtekercs-cli reads back what the
+// window stored.
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUndoStack>
+
+#include "interchange/vcardbook.h"
+#include "persondetails/detailspanel.h"
+#include "persondetails/personphoto.h"
+#include "tests/shell/window_support.h"
+
+namespace cimtekercs::testing {
+namespace {
+
+QByteArray PngBytes(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(200, 40, 40));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+const std::string kLongEmail = "kovacs.bela.konyvelo@nagyonhosszu-ceg.example.hu";
+
+// Two cards as a phone writes them: details, a year-less birthday, groups, a photo, properties of
+// its own.
+std::string PhoneCards() {
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kovács;Béla;;;\r\nFN:Béla Kovács\r\n"
+         "TEL;TYPE=CELL:+36 30 123 4567\r\nEMAIL;TYPE=WORK:" + kLongEmail + "\r\n"
+         "ORG:Példa Kft.;Könyvelés\r\nTITLE:főkönyvelő\r\nNICKNAME:Béci\r\n"
+         "BDAY;X-APPLE-OMIT-YEAR=1604:1604-03-14\r\n"
+         "NOTE:Kedden nem ér rá.\\nHívni délután.\r\nCATEGORIES:munka,foci\r\n"
+         "PHOTO;ENCODING=b;TYPE=PNG:" + PngBytes(40, 30).toBase64().toStdString() + "\r\n"
+         "item1.X-ABLabel:anyu\r\nX-PHONETIC-LAST-NAME:Kovacs\r\nX-ANDROID-CUSTOM:vnd.x;1\r\n"
+         "UID:urn:uuid:0b8c6f4e-1\r\nEND:VCARD\r\n"
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Anna;;;\r\nFN:Anna Nagy\r\n"
+         "CATEGORIES:család\r\nUID:urn:uuid:0b8c6f4e-2\r\nEND:VCARD\r\n";
+}
+
+std::string Dump(const std::string& path) {
+  QProcess cli;
+  cli.start(QStringLiteral(CIMTEKERCS_CLI), {QStringLiteral("dump"), QString::fromStdString(path)});
+  cli.waitForFinished();
+  return cli.readAllStandardOutput().toStdString();
+}
+
+class DetailsPanelTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    interchange::InstallBookKinds();
+  }
+  TCimtekercs_form* Open(const char* name, const std::string& bytes) {
+    WriteFile(Path(name), bytes);
+    TDialogs::SetNextFileName(QString::fromStdString(Path(name)));
+    Trigger("Open1");
+    const auto books = main->PhoneBooks();
+    return books.isEmpty() ? nullptr : books.last();
+  }
+  static QWidget* Part(TCimtekercs_form* book) { return Child<QWidget>(book, "Panel4"); }
+  static QLineEdit* PartEdit(TCimtekercs_form* book, const char* name) {
+    return Child<QLineEdit>(Part(book), name);
+  }
+  static QPlainTextEdit* Note(TCimtekercs_form* book) {
+    return Child<QPlainTextEdit>(Part(book), "megjegyzes");
+  }
+  static QString KeptLine(TCimtekercs_form* book) {
+    return Child<QLabel>(Part(book), "megorzott")->text();
+  }
+  static void Retype(QLineEdit* edit, const QString& text) {
+    edit->clear();
+    Type(edit, text);
+  }
+};
+
+TEST_F(DetailsPanelTest, ACirBookKeepsTheDescribedWindowAndShowsThePartDisabledOnlyWhenAskedFor) {
+  TCimtekercs_form* book = NewBook();
+  ASSERT_NE(book, nullptr);
+  Trigger("UjElemButton");
+  EXPECT_EQ(book->size(), QSize(426, 297));
+  EXPECT_FALSE(Part(book)->isVisible());
+  EXPECT_EQ(Edit(book, "vnev")->maxLength(), 40);
+  EXPECT_EQ(Combo(book, "email")->lineEdit()->maxLength(), 20);
+
+  auto* item = Child<QAction>(book, "TovabbiAdatok1");
+  EXPECT_FALSE(item->isChecked());
+  Trigger(book, "TovabbiAdatok1");
+  EXPECT_TRUE(item->isChecked());
+  EXPECT_EQ(book->size(), QSize(426, 297 + TDetailsPanel::kHeight + 8));
+  EXPECT_TRUE(Part(book)->isVisible());
+  EXPECT_TRUE(Child<QLabel>(Part(book), "vcardhint")->isVisible());
+  EXPECT_EQ(Child<QLabel>(Part(book), "vcardhint")->text(), TDetailsPanel::kCirLine);
+  for (const char* name : {"szervezet", "beosztas", "becenev", "szuletesnap", "csoportok",
+                           "megjegyzes", "fenykepValaszt", "csoportHozzaad"}) {
+    EXPECT_FALSE(Child<QWidget>(Part(book), name)->isEnabled()) << name;
+  }
+  EXPECT_EQ(Edit(book, "vnev")->maxLength(), 40);  // the limits stay
+
+  // Shown and hidden with the input panels.
+  Trigger(book, "Hideinputpanels1");
+  EXPECT_FALSE(Part(book)->isVisible());
+  Trigger(book, "Bevitelimezkmutatsa1");
+  EXPECT_TRUE(Part(book)->isVisible());
+  Trigger(book, "TovabbiAdatok1");
+  EXPECT_EQ(book->size(), QSize(426, 297));
+  EXPECT_FALSE(Part(book)->isVisible());
+}
+
+TEST_F(DetailsPanelTest, APhonesCardShowsEveryDetailWholeValuesAndTheCountOfTheRest) {
+  TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
+  ASSERT_NE(book, nullptr);
+  EXPECT_TRUE(Child<QAction>(book, "TovabbiAdatok1")->isChecked());
+  EXPECT_TRUE(Part(book)->isVisible());
+  EXPECT_EQ(book->height(), 297 + TDetailsPanel::kHeight + 8);
+  EXPECT_FALSE(Child<QLabel>(Part(book), "vcardhint")->isVisible());
+
+  EXPECT_EQ(Combo(book, "email")->currentText(), QString::fromStdString(kLongEmail));
+  EXPECT_EQ(PartEdit(book, "szervezet")->text(), QStringLiteral("Példa Kft.;Könyvelés"));
+  EXPECT_EQ(PartEdit(book, "beosztas")->text(), QStringLiteral("főkönyvelő"));
+  EXPECT_EQ(PartEdit(book, "becenev")->text(), QStringLiteral("Béci"));
+  EXPECT_EQ(PartEdit(book, "szuletesnap")->text(), QStringLiteral("--03-14"));
+  EXPECT_EQ(Note(book)->toPlainText(), QStringLiteral("Kedden nem ér rá.\nHívni délután."));
+  const QString links = Child<QLabel>(Part(book), "csoportlinkek")->text();
+  EXPECT_TRUE(links.contains(QStringLiteral(">munka</a>")) && links.contains(QStringLiteral(">foci</a>")))
+      << links.toStdString();
+  const QLabel* photo = Child<QLabel>(Part(book), "fenykep");
+  ASSERT_FALSE(photo->pixmap().isNull());
+  EXPECT_LE(photo->pixmap().width(), photo->width());
+  EXPECT_EQ(KeptLine(book), QStringLiteral("további 3 tulajdonság megőrizve"));
+  // The book's groups are offered to choose from.
+  QStringList offered;
+  for (int i = 0; i < Combo(book, "csoportok")->count(); ++i)
+    offered << Combo(book, "csoportok")->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"család", "foci", "munka"}));
+
+  // The edits take whole values and say so.
+  EXPECT_GT(Edit(book, "vnev")->maxLength(), 1000);
+  EXPECT_GT(Combo(book, "tel")->lineEdit()->maxLength(), 1000);
+  EXPECT_TRUE(Combo(book, "email")->toolTip().contains(QStringLiteral("vCard")));
+
+  Trigger("KovButton");
+  EXPECT_TRUE(PartEdit(book, "szervezet")->text().isEmpty());
+  EXPECT_TRUE(Note(book)->toPlainText().isEmpty());
+  EXPECT_TRUE(Child<QLabel>(Part(book), "fenykep")->pixmap().isNull());
+  EXPECT_TRUE(KeptLine(book).isEmpty());
+}
+
+TEST_F(DetailsPanelTest, AChangeInThePartIsAChangeOfTheRecordStoredAskedUndoneAndAutosaved) {
+  TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
+  ASSERT_NE(book, nullptr);
+  const std::string path = Path("telefon.vcf");
+  Trigger("Autosave1");
+  auto* store = Child<QAction>(book, "Modositas1");
+  EXPECT_FALSE(store->isEnabled());
+
+  Note(book)->moveCursor(QTextCursor::End);
+  Type(Note(book), QStringLiteral(" Szereti a kávét."));
+  Retype(PartEdit(book, "szuletesnap"), QStringLiteral("1975-03-14"));
+  EXPECT_TRUE(store->isEnabled());
+  // Leaving asks; Cancel stays with the typing.
+  TDialogs::SetNextAnswer(QMessageBox::Cancel);
+  Trigger("KovButton");
+  EXPECT_EQ(TDialogs::Log().back().text, TCimtekercs_form::kLeaveQuestion);
+  EXPECT_EQ(PartEdit(book, "szuletesnap")->text(), QStringLiteral("1975-03-14"));
+
+  Trigger(book, "Modositas1");
+  EXPECT_FALSE(book->Book().Modified());  // autosave wrote it
+  std::string dump = Dump(path);
+  EXPECT_NE(dump.find("\"birthday\":\"1975-03-14\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Hívni délután. Szereti a kávét."), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"title\":\"főkönyvelő\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find(kLongEmail), std::string::npos) << dump;
+  EXPECT_NE(dump.find("X-PHONETIC-LAST-NAME:Kovacs"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"photo\":"), std::string::npos) << dump;
+
+  Trigger(book, "Visszavonas1");
+  EXPECT_EQ(PartEdit(book, "szuletesnap")->text(), QStringLiteral("--03-14"));
+  dump = Dump(path);
+  EXPECT_EQ(dump.find("kávét"), std::string::npos) << dump;
+  // The card's own birthday is back, as it came.
+  EXPECT_NE(dump.find("\"birthday\":\"1604-03-14\""), std::string::npos) << dump;
+  Trigger(book, "Ujra1");
+  EXPECT_EQ(PartEdit(book, "szuletesnap")->text(), QStringLiteral("1975-03-14"));
+  EXPECT_NE(Dump(path).find("kávét"), std::string::npos);
+
+  // A birthday that is no date is not stored: the user is told and stays.
+  Retype(PartEdit(book, "szuletesnap"), QStringLiteral("14.03.1975"));
+  Trigger(book, "Modositas1");
+  EXPECT_EQ(MessageTitles().back(), QStringLiteral("Hiba"));
+  EXPECT_TRUE(book->HasUnstoredChange());
+  Retype(PartEdit(book, "szuletesnap"), QStringLiteral("1975-03-14"));
+  EXPECT_FALSE(book->HasUnstoredChange());
+}
+
+TEST_F(DetailsPanelTest, ANewPersonKeepsALongAddressWholeAndTheDetailsTypedWithIt) {
+  TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
+  ASSERT_NE(book, nullptr);
+  const std::string path = Path("telefon.vcf");
+  Trigger("Autosave1");
+  const std::size_t before = ReadFile(path).size();
+  Trigger("UjElemButton");
+  EXPECT_TRUE(Note(book)->toPlainText().isEmpty());
+  Type(Edit(book, "vnev"), QStringLiteral("Szabó"));
+  const QString address = QStringLiteral("szabo.zsuzsanna.marketing@pelda-vallalat.example.com");
+  AddEntry(book, "email", address);
+  Type(Note(book), QStringLiteral("Új ügyfél"));
+  Type(PartEdit(book, "szuletesnap"), QStringLiteral("--12-24"));
+  Type(Combo(book, "csoportok")->lineEdit(), QStringLiteral("foci"));
+  QTest::keyClick(Combo(book, "csoportok")->lineEdit(), Qt::Key_Return);
+  Trigger("felvitel");
+
+  // The commit appended one card.
+  const std::string file = ReadFile(path);
+  EXPECT_GT(file.size(), before);
+  EXPECT_EQ(file.substr(0, before), PhoneCards());
+  const std::string dump = Dump(path);
+  const std::size_t last = dump.rfind("{\"vnev\":\"Szabó\"");
+  ASSERT_NE(last, std::string::npos) << dump;
+  const std::string card = dump.substr(last);
+  EXPECT_NE(card.find("\"email1\":\"" + address.toStdString() + "\""), std::string::npos) << card;
+  EXPECT_NE(card.find("\"note\":\"Új ügyfél\""), std::string::npos) << card;
+  EXPECT_NE(card.find("\"birthday\":\"--12-24\""), std::string::npos) << card;
+  EXPECT_NE(card.find("\"groups\":[\"foci\"]"), std::string::npos) << card;
+
+  // Undone, the card goes with its details.
+  Trigger(book, "Visszavonas1");
+  EXPECT_EQ(Dump(path).find("Szabó"), std::string::npos);
+}
+
+TEST_F(DetailsPanelTest, AnImageFileIsCheckedBeforeItBecomesThePhotoAndTheGroupsAreLinks) {
+  TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
+  ASSERT_NE(book, nullptr);
+  const std::string path = Path("telefon.vcf");
+  Trigger("Autosave1");
+  Trigger("KovButton");  // Anna: no photo
+  auto* choose = Child<QPushButton>(Part(book), "fenykepValaszt");
+  auto* remove = Child<QPushButton>(Part(book), "fenykepTorol");
+  EXPECT_FALSE(remove->isEnabled());
+
+  WriteFile(Path("level.jpg"), "Kedves Anna, ez egy levél.\n");
+  WriteFile(Path("szeles.png"), PngBytes(kPhotoMaxSide + 1, 1).toStdString());
+  WriteFile(Path("oriasi.png"), std::string(kPhotoFileMaxBytes + 1, '\0'));
+  const std::pair<const char*, const char*> refused[] = {
+      {"level.jpg", "nem kép"}, {"szeles.png", "túl nagy"}, {"oriasi.png", "túl nagy"}};
+  for (const auto& [name, why] : refused) {
+    TDialogs::SetNextFileName(QString::fromStdString(Path(name)));
+    choose->click();
+    ASSERT_FALSE(TDialogs::Log().empty());
+    EXPECT_EQ(TDialogs::Log().back().title, QStringLiteral("Hiba")) << name;
+    EXPECT_TRUE(TDialogs::Log().back().text.contains(QString::fromUtf8(why)))
+        << name << ": " << TDialogs::Log().back().text.toStdString();
+    EXPECT_FALSE(book->HasUnstoredChange()) << name;
+  }
+
+  // A large photo is kept scaled down.
+  WriteFile(Path("nagy.png"), PngBytes(2000, 1500).toStdString());
+  TDialogs::SetNextFileName(QString::fromStdString(Path("nagy.png")));
+  choose->click();
+  EXPECT_FALSE(Child<QLabel>(Part(book), "fenykep")->pixmap().isNull());
+  EXPECT_TRUE(remove->isEnabled());
+  EXPECT_TRUE(book->HasUnstoredChange());
+  Trigger(book, "Modositas1");
+  std::string dump = Dump(path);
+  const std::size_t anna = dump.find("\"vnev\":\"Nagy\"");
+  ASSERT_NE(anna, std::string::npos);
+  const std::size_t photo_at = dump.find("\"photo\":\"", anna);
+  ASSERT_NE(photo_at, std::string::npos) << dump;
+  const std::size_t photo_end = dump.find('"', photo_at + 9);
+  const QImage kept = QImage::fromData(
+      QByteArray::fromBase64(QByteArray::fromStdString(dump.substr(photo_at + 9, photo_end - photo_at - 9))));
+  EXPECT_EQ(kept.size(), QSize(kPhotoScaledSide, kPhotoScaledSide * 3 / 4));
+
+  remove->click();
+  Trigger(book, "Modositas1");
+  dump = Dump(path);
+  EXPECT_EQ(dump.find("\"photo\"", dump.find("\"vnev\":\"Nagy\"")), std::string::npos) << dump;
+
+  // Anna's group is a link: activating it asks for the group's members.
+  QSignalSpy asked(book, &TCimtekercs_form::groupLinkActivated);
+  auto* links = Child<QLabel>(Part(book), "csoportlinkek");
+  QTest::mouseClick(links, Qt::LeftButton, {}, QPoint(6, links->height() / 2));
+  ASSERT_EQ(asked.count(), 1);
+  EXPECT_EQ(asked.front().front().toString(), QStringLiteral("család"));
+}
+
+}  // namespace
+}  // namespace cimtekercs::testing
