@@ -43,5 +43,6 @@ const Command& RestoreCommand();
 const Command& DuplicatesCommand();
 const Command& MergeCommand();
 const Command& ConvertCommand();
+const Command& BirthdaysCommand();
 
 }  // namespace cimtekercs::cli

@@ -6,6 +6,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/export_group.h"
 #include "interchange/contactio.h"
 #include "interchange/csvwriter.h"
 #include "interchange/vcardwriter.h"
@@ -40,7 +41,7 @@ void Export(const Args& args, const RecordSource& records, const interchange::Te
 }
 
 int RunExport(const std::vector<std::string>& raw) {
-  const Args args(raw, {"separator"}, {"vcard", "vcard4", "csv"});
+  const Args args(raw, {"separator", "group"}, {"vcard", "vcard4", "csv"});
   if (args.Positionals().empty() || args.Positionals().size() > 2) {
     throw UsageError("export takes a BOOK and at most one OUT");
   }
@@ -49,6 +50,13 @@ int RunExport(const std::vector<std::string>& raw) {
   const bool to_file = args.Positionals().size() == 2;
   // The export never goes over the book, whatever name or link leads to it.
   if (to_file && IsSameFile(path, args.Positionals()[1])) throw UsageError("OUT is the book itself");
+  if (args.Has("group")) {
+    if (args.Value("group").empty()) throw UsageError("--group G is empty");
+    return ExportGroup(path, args.Value("group"), to_file ? args.Positionals()[1] : std::string(),
+                       [&](const RecordSource& members, const interchange::TextSink& sink) {
+                         Export(args, members, sink);
+                       });
+  }
   // The book is read block by block as it is written out: memory stays small however big it is.
   RecordFile book;
   std::optional<FileRecordSource> records;
@@ -86,7 +94,8 @@ int RunExport(const std::vector<std::string>& raw) {
 const Command& ExportCommand() {
   static const Command command{
       "export", "write a book as vCard or CSV",
-      "usage: cimtekercs-cli export BOOK --vcard|--vcard4|--csv [--separator ';'|','|tab] [OUT]\n"
+      "usage: cimtekercs-cli export BOOK --vcard|--vcard4|--csv [--separator ';'|','|tab]\n"
+      "                             [--group G] [OUT]\n"
       "\n"
       "Writes every record of BOOK to OUT, or to standard output without OUT:\n"
       "  --vcard   vCard 3.0, UTF-8 (records never filled in are left out)\n"
@@ -99,7 +108,12 @@ const Command& ExportCommand() {
       "OUT is replaced only once it is written whole, keeping its permission bits; a\n"
       "symbolic link is written through. Exit status: 0 on success, 1 when BOOK cannot\n"
       "be read whole or OUT cannot be written, 2 on bad usage and when OUT is BOOK\n"
-      "itself (by any name or link).\n",
+      "itself (by any name or link).\n"
+      "  --group G  only the members of a vCard book's group G (accents and case do not\n"
+      "             count, as in detailed --group), in book order; then the exit status\n"
+      "             is a search's: 0 when members were written, 1 when the book has none\n"
+      "             (the not-found message on standard error, OUT not written), 2 on bad\n"
+      "             usage, a BOOK that cannot be read whole or an OUT not written.\n",
       RunExport};
   return command;
 }

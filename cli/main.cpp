@@ -27,6 +27,7 @@ const std::vector<const Command*>& Commands() {
       &cimtekercs::cli::DuplicatesCommand(),
       &cimtekercs::cli::MergeCommand(),
       &cimtekercs::cli::ConvertCommand(),
+      &cimtekercs::cli::BirthdaysCommand(),
   };
   return commands;
 }

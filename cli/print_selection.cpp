@@ -43,7 +43,7 @@ HitFinder ReadPrintSelection(const Args& args) {
   const bool quick = args.Has("search");
   const bool detailed = AnyDetailedEntry(args);
   if (quick && detailed) {
-    throw UsageError("--search and the detailed entries (--vnev ... --web) do not go together");
+    throw UsageError("--search and the detailed entries (--vnev ... --note) do not go together");
   }
   if (!quick && !detailed) {
     for (const std::string& name : PrintSelectionValued()) {
@@ -98,11 +98,12 @@ const char* const kPrintSelectionHelp =
     "the search and detailed commands find them.\n"
     "  --search TEXT      the quick search's hits for TEXT\n"
     "  --fields LIST      with --search: the fields compared, comma-separated, from\n"
-    "                     vnev,knev,varos,utca,tel,email,web (default vnev,knev)\n"
+    "                     vnev,knev,varos,utca,tel,email,web,note (default vnev,knev)\n"
     "  --vnev X, --knev X, --enev X, --varos X, --irsz X, --utca X, --hazsz X,\n"
-    "  --tel X, --email X, --web X\n"
+    "  --tel X, --email X, --web X, --group G, --note X\n"
     "                     instead of --search: the detailed search's hits, records\n"
-    "                     whose fields match every entry given\n"
+    "                     whose fields match every entry given (--group G: the\n"
+    "                     members of a vCard book's group G)\n"
     "  --phone            compare telephone numbers by their digits, as search does\n"
     "  --case-sensitive, --no-accents, --whole-field, --from WHERE, --position N\n"
     "                     as in search\n"

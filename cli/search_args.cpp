@@ -42,7 +42,7 @@ void ReadCommonSearchOptions(const Args& args, TKeresesiFeltetelek& options) {
 }
 
 TKeresesiMezok ReadQuickFields(const std::string& list) {
-  TKeresesiMezok fields{false, false, false, false, false, false, false};
+  TKeresesiMezok fields{false, false, false, false, false, false, false, false};
   std::istringstream in(list);
   std::string name;
   while (std::getline(in, name, ',')) {
@@ -60,6 +60,8 @@ TKeresesiMezok ReadQuickFields(const std::string& list) {
       fields.email = true;
     } else if (name == "web") {
       fields.web = true;
+    } else if (name == "note") {
+      fields.megjegyzes = true;
     } else {
       throw UsageError("--fields: unknown field '" + name + "'");
     }
@@ -75,6 +77,7 @@ const std::vector<DetailedEntry>& DetailedEntries() {
       {"irsz", &TReszletesMinta::irsz},   {"utca", &TReszletesMinta::utca},
       {"hazsz", &TReszletesMinta::hazsz}, {"tel", &TReszletesMinta::tel},
       {"email", &TReszletesMinta::email}, {"web", &TReszletesMinta::web},
+      {"group", &TReszletesMinta::csoport}, {"note", &TReszletesMinta::megjegyzes},
   };
   return entries;
 }

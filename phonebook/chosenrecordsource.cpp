@@ -16,6 +16,14 @@ ChosenRecordSource::ChosenRecordSource(const RecordSource& records,
   }
   std::sort(chosen_.begin(), chosen_.end());
   chosen_.erase(std::unique(chosen_.begin(), chosen_.end()), chosen_.end());
+  // What the records keep beside them goes with them (a vCard book's cards into an export).
+  const ExtrasColumn* extras = records.Extras();
+  if (extras != nullptr && extras->Any()) {
+    extras_.emplace();
+    for (std::size_t i = 0; i < chosen_.size(); ++i) {
+      extras_->Set(i, extras->Share(chosen_[i]), chosen_.size());
+    }
+  }
 }
 
 void ChosenRecordSource::ForEachRun(std::size_t from, bool backwards,

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "phonebook/recordsource.h"
@@ -20,10 +21,13 @@ class ChosenRecordSource : public RecordSource {
   // Runs of chosen records that lie next to each other in the book; indices count chosen records.
   // Reads no further in `records` than the last chosen record (forwards) or the first (backwards).
   void ForEachRun(std::size_t from, bool backwards, const RecordRunVisitor& visit) const override;
+  // The chosen records' extras, by the chosen records' indices; none when `records` has none.
+  const ExtrasColumn* Extras() const override { return extras_ ? &*extras_ : nullptr; }
 
  private:
   const RecordSource& records_;
   std::vector<std::size_t> chosen_;  // 0-based list indices, ascending
+  std::optional<ExtrasColumn> extras_;
 };
 
 }  // namespace cimtekercs

@@ -38,6 +38,9 @@ constexpr int kButtonsY = 236;
 // The telephone-digits option of either page stands left of its buttons.
 constexpr const char* kPhoneDigitsCaption = "Telefonszám szá&mjegyei szerint";
 constexpr int kPhoneDigitsY = kButtonsY + 4;
+// The note and the groups are what a vCard book keeps beside the record.
+constexpr const char* kExtrasTip =
+    "Csak vCard címtekercsben: a .cir címtekercs nem tárol megjegyzést és csoportot";
 
 // The note under the detailed entries: its caption at design time, and the one it takes once the
 // page control has had the focus (two lines joined by a carriage return).
@@ -200,6 +203,8 @@ void Tfinddialog::CreateQuickPage() {
   telcbox = MakeCheck(fields, "telcbox", QStringLiteral("&Telefon"), false, 8, y += kCheckStep);
   emailcbox = MakeCheck(fields, "emailcbox", QStringLiteral("&email"), false, 8, y += kCheckStep);
   webcbox = MakeCheck(fields, "webcbox", QStringLiteral("&WEB"), false, 8, y += kCheckStep);
+  megjcbox = MakeCheck(fields, "megjcbox", QStringLiteral("Me&gjegyzés"), false, 8, y += kCheckStep);
+  megjcbox->setToolTip(QString::fromUtf8(kExtrasTip));
 
   telszamcbox = MakeCheck(page, "telszamcbox", QString::fromUtf8(kPhoneDigitsCaption), false, 8,
                           kPhoneDigitsY);
@@ -274,8 +279,19 @@ void Tfinddialog::CreateDetailedPage() {
   QFont small = Label7->font();
   small.setPixelSize(8);
   Label7->setFont(small);
-  Label7->setGeometry(10, panel3->y() + panel3->height() + 3, kPanelWidth, 24);
+  Label7->setGeometry(10, panel3->y() + panel3->height() + 3, kPanelWidth, 22);
   Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  // What a vCard book keeps beside the record, in a row of its own under the note.
+  const int extras_y = Label7->y() + Label7->height();
+  csoport = LabelledEdit(page, "l_csoport", QStringLiteral("Cs&oport:"), "csoport", 10, extras_y, 110);
+  megjegyzes = LabelledEdit(page, "l_megjegyzes", QStringLiteral("Meg&jegyzés:"), "megjegyzes",
+                            csoport->x() + csoport->width() + 12, extras_y, 0);
+  StretchTo(megjegyzes, kPageRight);
+  for (QLineEdit* edit : {csoport, megjegyzes}) {
+    edit->setToolTip(QString::fromUtf8(kExtrasTip));
+    LabelOf(edit)->setToolTip(edit->toolTip());
+  }
 
   telszam2cbox = MakeCheck(page, "telszam2cbox", QString::fromUtf8(kPhoneDigitsCaption), false, 10,
                            kPhoneDigitsY);
@@ -289,7 +305,8 @@ void Tfinddialog::CreateDetailedPage() {
   connect(kigyujt2btn, &QPushButton::clicked, this, &Tfinddialog::kigyujt2btnClick);
   connect(BitBtn8, &QPushButton::clicked, this, &Tfinddialog::BitBtn4Click);
 
-  for (QLineEdit* edit : {vnev, knev, enev, varos, irsz, utca, hazsz, tel, email, web}) {
+  for (QLineEdit* edit :
+       {vnev, knev, enev, varos, irsz, utca, hazsz, tel, email, web, csoport, megjegyzes}) {
     connect(edit, &QLineEdit::textChanged, this, &Tfinddialog::vnevChange);
   }
 }
@@ -298,10 +315,10 @@ void Tfinddialog::SetTabOrder() {
   const std::initializer_list<QWidget*> quick = {
       szoveg,    kisbnagybcbox, ekezetekcbox, wholecbox,   distinctcbox, behelycbox, elorol1rb,
       innen1rb,  hatulrol1rb,   vnevcbox,     knevcbox,    varoscbox,    utcacbox,   telcbox,
-      emailcbox, webcbox,       telszamcbox,  kigyujt1btn, BitBtn4};
-  const std::initializer_list<QWidget*> detailed = {vnev, knev,         enev,        orszag, varos,
-                                                    irsz, utca,         hazsz,       tel,    email,
-                                                    web,  telszam2cbox, kigyujt2btn, BitBtn8};
+      emailcbox, webcbox,       megjcbox,     telszamcbox, kigyujt1btn,  BitBtn4};
+  const std::initializer_list<QWidget*> detailed = {
+      vnev, knev, enev,    orszag,     varos,        irsz,        utca,   hazsz,
+      tel,  email, web,    csoport,    megjegyzes,   telszam2cbox, kigyujt2btn, BitBtn8};
   QWidget* previous = PageControl1;
   for (QWidget* w : quick) {
     setTabOrder(previous, w);
@@ -330,6 +347,7 @@ TKeresesiMezok Tfinddialog::Fields() const {
   fields.tel = telcbox->isChecked();
   fields.email = emailcbox->isChecked();
   fields.web = webcbox->isChecked();
+  fields.megjegyzes = megjcbox->isChecked();
   return fields;
 }
 
@@ -366,6 +384,8 @@ TReszletesMinta Tfinddialog::Minta() const {
   minta.tel.Store(StoredText(tel->text()));
   minta.email.Store(StoredText(email->text()));
   minta.web.Store(StoredText(web->text()));
+  minta.csoport.Store(StoredText(csoport->text()));
+  minta.megjegyzes.Store(StoredText(megjegyzes->text()));
   minta.tel_by_digits = telszam2cbox->isChecked();
   return minta;
 }
@@ -376,7 +396,8 @@ void Tfinddialog::szovegChange() {
 
 void Tfinddialog::vnevChange() {
   qsizetype length = 0;
-  for (const QLineEdit* edit : {vnev, knev, enev, varos, irsz, utca, hazsz, tel, email, web}) {
+  for (const QLineEdit* edit :
+       {vnev, knev, enev, varos, irsz, utca, hazsz, tel, email, web, csoport, megjegyzes}) {
     length += edit->text().size();
   }
   kigyujt2btn->setEnabled(length > 0);
@@ -431,6 +452,26 @@ void Tfinddialog::Run(const Search& search) {
   }
   TDialogs::Message(this, QMessageBox::Information, QString::fromUtf8(kNotFoundTitle),
                     QString::fromUtf8(kNotFoundText), QMessageBox::Ok);
+}
+
+void Tfinddialog::ListGroupMembers(const QString& group) {
+  if (group.isEmpty()) return;
+  // The dialog shows the search that listed them, as if typed: the results window titles it after
+  // the detailed page, and F3 repeats it.
+  for (QLineEdit* edit :
+       {vnev, knev, enev, varos, irsz, utca, hazsz, tel, email, web, csoport, megjegyzes}) {
+    edit->clear();
+  }
+  csoport->setText(group);
+  PageControl1->setCurrentIndex(kDetailedPage);
+  last_run_ = kigyujt2btn;
+  TKeresesiFeltetelek options = NamedOptions();
+  // Every member, whichever record the book shows.
+  options.Start = TStart::FromFirst;
+  const TReszletesMinta minta = Minta();
+  Run([&](const TAdatlapLista& book, std::vector<TTalalat>& rows) {
+    DetailedSearch(book, minta, options, rows);
+  });
 }
 
 bool Tfinddialog::RepeatLastSearch() {

@@ -64,6 +64,12 @@ class Tfinddialog : public QDialog {
   bool RepeatLastSearch();
 
  public slots:
+  // Lists the members of `group` of the active book in the results window, as a detailed search
+  // whose only entry is the group (shown on the detailed page) run from the first record; a book
+  // without the group gets the not-found message. For the group links of a phone book window.
+  void ListGroupMembers(const QString& group);
+
+ public slots:
   void szovegChange();
   void vnevChange();
   void kigyujt1btnClick();
@@ -115,6 +121,7 @@ class Tfinddialog : public QDialog {
   QCheckBox* telcbox = nullptr;
   QCheckBox* emailcbox = nullptr;
   QCheckBox* webcbox = nullptr;
+  QCheckBox* megjcbox = nullptr;  // a vCard book's note
   QCheckBox* telszamcbox = nullptr;  // telephone slots by their digits
   QPushButton* kigyujt1btn = nullptr;
   QPushButton* BitBtn4 = nullptr;
@@ -131,6 +138,8 @@ class Tfinddialog : public QDialog {
   QLineEdit* tel = nullptr;
   QLineEdit* email = nullptr;
   QLineEdit* web = nullptr;
+  QLineEdit* csoport = nullptr;     // a vCard book's group
+  QLineEdit* megjegyzes = nullptr;  // a vCard book's note
   QCheckBox* telszam2cbox = nullptr;  // the tel entry by its digits
   QLabel* Label7 = nullptr;
   QPushButton* kigyujt2btn = nullptr;

@@ -19,6 +19,8 @@ struct TKeresesiMezok {
   bool tel = false;    // all 10 slots
   bool email = false;  // all 5 slots
   bool web = false;    // all 10 slots
+  // A vCard book's note, word by word: a search word begins one of its words.
+  bool megjegyzes = false;
 };
 
 struct TKeresesiFeltetelek {

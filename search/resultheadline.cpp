@@ -14,7 +14,7 @@ TResultHeadline QuickResultHeadline(std::string_view typed, const TKeresesiMezok
   const std::pair<bool, const char*> names[] = {
       {fields.vnev, "Vezetéknév"}, {fields.knev, "Keresztnév"}, {fields.varos, "Város"},
       {fields.utca, "Utca"},       {fields.tel, "Telefon"},     {fields.email, "email"},
-      {fields.web, "WEB"}};
+      {fields.web, "WEB"},         {fields.megjegyzes, "Megjegyzés"}};
   for (const auto& [searched, name] : names) {
     if (!searched) continue;
     if (!texts.fields.empty()) texts.fields += ", ";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "phonebook/ansitext.h"
+#include "search/extrasmatch.h"
 #include "search/keresoszavak.h"
 #include "search/matching.h"
 #include "search/phonedigits.h"
@@ -31,45 +32,28 @@ class TableSink : public TRowSink {
   std::vector<TTalalat>& rows_;
 };
 
-void SetNameOf(const TAdatlap& record, std::string& name) {
-  name.clear();
-  name.append(record.vnev.View()).append(1, ' ').append(record.knev.View());
-}
-
-// Kept out of the record loop, so that the loop stays small: hits are few.
-[[gnu::noinline]] void AddNamesRow(TRowSink& rows, std::int32_t number, const std::string& letters,
-                                   const TAdatlap& record, std::string& value, bool with_name) {
-  SetNameOf(record, value);
-  if (with_name) {
-    rows.NamedRow(number, letters, value, value);
-  } else {
-    rows.Row(number, letters, value);
-  }
-}
-
-[[gnu::noinline]] void AddNamedRow(TRowSink& rows, std::int32_t number, const char* label,
-                                   std::string_view value, const TAdatlap& record) {
-  std::string name;
-  SetNameOf(record, name);
-  rows.NamedRow(number, label, value, name);
-}
-
-// The bytes the fields take, when some lie beyond the first cache line (the walk's default).
-TWalkLines FieldLines(const std::vector<TFieldRef>& fields) {
-  TWalkLines lines{sizeof(TAdatlap), 0};
-  for (const TFieldRef& field : fields) {
-    lines.from = std::min(lines.from, field.offset);
-    lines.to = std::max(lines.to, field.offset + 1 + field.capacity);
-  }
-  return lines.from >= 64 || lines.to > 128 ? lines : TWalkLines{};
-}
-
 // A field's text as the search compares it: in a book whose records keep whole texts beside their
 // cut images (a vCard book), the whole text (in the record's code page) while the record still
 // holds its cut; the record's own text otherwise.
 class TFieldValues {
  public:
   explicit TFieldValues(const RecordSource& records) : extras_(records.Extras()) {}
+
+  // The extras of record `number`, none in a book without them.
+  const TExtras* ExtrasOf(std::int32_t number) const {
+    return extras_ == nullptr ? nullptr : extras_->Get(static_cast<std::size_t>(number - 1));
+  }
+
+  // The record's "vnev knev", each whole as Of() gives it.
+  void NameOf(const TAdatlap& record, std::int32_t number, std::string& name) {
+    name.clear();
+    if (extras_ == nullptr || !extras_->Any()) {
+      name.append(record.vnev.View()).append(1, ' ').append(record.knev.View());
+      return;
+    }
+    name.append(Of(record, number, kVnevRef)).append(1, ' ');
+    name.append(Of(record, number, kKnevRef));
+  }
 
   std::string_view Of(const TAdatlap& record, std::int32_t number, const TFieldRef& field) {
     const std::string_view stored = FieldText(record, field);
@@ -84,16 +68,68 @@ class TFieldValues {
   }
 
  private:
+  static constexpr TFieldRef kVnevRef{offsetof(TAdatlap, vnev),
+                                      decltype(TAdatlap::vnev)::kCapacity, ""};
+  static constexpr TFieldRef kKnevRef{offsetof(TAdatlap, knev),
+                                      decltype(TAdatlap::knev)::kCapacity, ""};
+
   const ExtrasColumn* extras_;
   std::string whole_;
 };
 
+// Kept out of the record loop, so that the loop stays small: hits are few.
+[[gnu::noinline]] void AddNamesRow(TRowSink& rows, std::int32_t number, const std::string& letters,
+                                   const TAdatlap& record, TFieldValues& values, std::string& value,
+                                   bool with_name) {
+  values.NameOf(record, number, value);
+  if (with_name) {
+    rows.NamedRow(number, letters, value, value);
+  } else {
+    rows.Row(number, letters, value);
+  }
+}
+
+[[gnu::noinline]] void AddNamedRow(TRowSink& rows, std::int32_t number, const char* label,
+                                   std::string_view value, const TAdatlap& record,
+                                   TFieldValues& values) {
+  // The value may lie in the buffer that the name is made in.
+  const std::string kept(value);
+  std::string name;
+  values.NameOf(record, number, name);
+  rows.NamedRow(number, label, kept, name);
+}
+
+// A note that matches yields its row, the note in one line as the value.
+[[gnu::noinline]] bool AddNoteRow(TRowSink& rows, std::int32_t number, const TAdatlap& record,
+                                  TFieldValues& values, const TNoteMatcher& matcher, bool names) {
+  const TExtras* extras = values.ExtrasOf(number);
+  if (extras == nullptr) return false;
+  const std::string note = NoteLineOf(extras);
+  if (!matcher.Matches(note)) return false;
+  if (names) {
+    AddNamedRow(rows, number, kNoteLabel, note, record, values);
+  } else {
+    rows.Row(number, kNoteLabel, note);
+  }
+  return true;
+}
+
+// The bytes the fields take, when some lie beyond the first cache line (the walk's default).
+TWalkLines FieldLines(const std::vector<TFieldRef>& fields) {
+  TWalkLines lines{sizeof(TAdatlap), 0};
+  for (const TFieldRef& field : fields) {
+    lines.from = std::min(lines.from, field.offset);
+    lines.to = std::max(lines.to, field.offset + 1 + field.capacity);
+  }
+  return lines.from >= 64 || lines.to > 128 ? lines : TWalkLines{};
+}
+
 // Runs the quick search's loop over the walk; `matches(field, value)` compares one field.
 template <class Matches>
 void QuickRows(const RecordSource& records, std::int32_t position, const Matches& matches,
-               const TKeresesiFeltetelek& options, TRowSink& rows) {
+               const TNoteMatcher* note, const TKeresesiFeltetelek& options, TRowSink& rows) {
   const std::vector<TFieldRef> fields = QuickSearchFields(options.Fields);
-  if (fields.empty()) return;
+  if (fields.empty() && note == nullptr) return;
   const bool distinct = options.Distinct;
   const bool names = options.Names;
   // Only the telephone slots, by their digits: an empty slot is passed over by its length byte
@@ -104,17 +140,23 @@ void QuickRows(const RecordSource& records, std::int32_t position, const Matches
   WalkRecords(
       records, position, options.Start,
       [&](const TAdatlap& record, std::int32_t number) {
+        bool matched = false;
         for (std::size_t i = 0; i < fields.size(); ++i) {
           if (only_tel && record.tel[i].length == 0) continue;
           const TFieldRef& field = fields[i];
           const std::string_view value = values.Of(record, number, field);
           if (!matches(field, value)) continue;
+          matched = true;
           if (names) {
-            AddNamedRow(rows, number, field.label, value, record);
+            AddNamedRow(rows, number, field.label, value, record, values);
           } else {
             rows.Row(number, field.label, value);
           }
           if (distinct) break;
+        }
+        // The note comes after the record's own fields.
+        if (note != nullptr && !(distinct && matched)) {
+          AddNoteRow(rows, number, record, values, *note, names);
         }
       },
       FieldLines(fields));
@@ -124,7 +166,8 @@ void QuickRows(const RecordSource& records, std::int32_t position, const Matches
 // compared by their digits instead.
 template <class Matcher>
 void QuickRowsWith(const RecordSource& records, std::int32_t position, const Matcher& matcher,
-                   std::string_view text, const TKeresesiFeltetelek& options, TRowSink& rows) {
+                   const TNoteMatcher* note, std::string_view text,
+                   const TKeresesiFeltetelek& options, TRowSink& rows) {
   if (options.PhoneDigits && options.Fields.tel) {
     const TPhoneMatcher phone(text, options.WholeField);
     QuickRows(
@@ -132,12 +175,12 @@ void QuickRowsWith(const RecordSource& records, std::int32_t position, const Mat
         [&](const TFieldRef& field, std::string_view value) {
           return IsTelField(field) ? phone.Matches(value) : matcher.Matches(value);
         },
-        options, rows);
+        note, options, rows);
   } else {
     QuickRows(
         records, position,
-        [&](const TFieldRef&, std::string_view value) { return matcher.Matches(value); }, options,
-        rows);
+        [&](const TFieldRef&, std::string_view value) { return matcher.Matches(value); }, note,
+        options, rows);
   }
 }
 
@@ -148,12 +191,19 @@ void QuickSearch(const RecordSource& records, std::int32_t position, std::string
   if (text.empty()) return;
   const TFoldTable& table = NormaliseTable(options.ReplaceAccents, options.CaseSensitive);
   const std::string normalised = NormaliseText(text, table);
+  const TKeresoszavak words = SplitWords(normalised);
+  // Only a book that keeps extras has notes.
+  std::optional<TNoteMatcher> note;
+  if (options.Fields.megjegyzes && records.Extras() != nullptr && records.Extras()->Any()) {
+    note.emplace(words, normalised, table, options.WholeField);
+  }
+  const TNoteMatcher* note_matcher = note ? &*note : nullptr;
   if (options.WholeField) {
-    QuickRowsWith(records, position, TTextMatcher(normalised, table, true, true), text, options,
-                  rows);
+    QuickRowsWith(records, position, TTextMatcher(normalised, table, true, true), note_matcher,
+                  text, options, rows);
   } else {
-    QuickRowsWith(records, position, TWordPrefixMatcher(SplitWords(normalised), table), text,
-                  options, rows);
+    QuickRowsWith(records, position, TWordPrefixMatcher(words, table), note_matcher, text, options,
+                  rows);
   }
 }
 
@@ -191,8 +241,22 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
     }
     letters += entry.letter;
   }
+  // The entries that compare what a vCard book keeps beside the record come last.
+  const std::string group = NormaliseText(minta.csoport.View(), table);
+  const std::string note = NormaliseText(minta.megjegyzes.View(), table);
+  if (!group.empty()) letters += kGroupLetter;
+  if (!note.empty()) letters += kNoteLetter;
+  const bool by_extras = !group.empty() || !note.empty();
+  // A book without extras has no groups and no notes: nothing can match.
+  if (by_extras && (records.Extras() == nullptr || !records.Extras()->Any())) return;
 
   TFieldValues values(records);
+  const auto matches_extras = [&](std::int32_t number) {
+    const TExtras* extras = values.ExtrasOf(number);
+    if (extras == nullptr) return false;
+    if (!group.empty() && !InGroup(table, extras, group)) return false;
+    return note.empty() || FoldedAtWordStart(table, NoteLineOf(extras), note, options.WholeField);
+  };
   const auto matches = [&](const TAdatlap& record, std::int32_t number, const Entry& entry) {
     // A slot field matches through any one of its slots.
     for (const TFieldRef& field : entry.fields) {
@@ -209,7 +273,8 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
     for (const Entry& entry : entries) {
       if (!matches(record, number, entry)) return;
     }
-    AddNamesRow(rows, number, letters, record, value, options.Names);
+    if (by_extras && !matches_extras(number)) return;
+    AddNamesRow(rows, number, letters, record, values, value, options.Names);
   });
 }
 

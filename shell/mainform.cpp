@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "birthdays/birthdaywindow.h"
 #include "duplicates/duplicatescommands.h"
 #include "interchange/contactsdialogs.h"
 #include "interchange/importintobook.h"
@@ -522,6 +523,7 @@ TCimtekercs_form* Tmainform::CreatePhoneBook() {
   window->setAttribute(Qt::WA_DeleteOnClose);
   auto* book = new TCimtekercs_form(*this);
   duplicates::WireDuplicates(*book, this);
+  birthdays::WireBirthdays(*book, this);
   window->setWidget(book);
   window->setWindowIcon(QApplication::windowIcon());
   // The system menu offers what the window has: no "stay on top" (the only item with a tick).

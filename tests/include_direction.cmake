@@ -2,7 +2,7 @@
 # Run as: cmake -DSOURCE_DIR=<project root> -P include_direction.cmake
 # Fails naming every include that runs the other way.
 
-set(program_folders phonebook search printing interchange versions duplicates persondetails widgets cli fuzz)
+set(program_folders phonebook search printing interchange versions duplicates persondetails birthdays widgets cli fuzz)
 set(offences "")
 
 # A project header is a window header when it includes a toolkit header itself.

@@ -187,6 +187,26 @@ TEST(PrintCli, WithASearchPrintsEachHitsRecordOnceInBookOrder) {
   }
 }
 
+TEST(PrintCli, WithAGroupPrintsOnlyItsMembers) {
+  testing::ScratchDir dir;
+  const std::string book = dir.File("b.vcf");
+  testing::WriteBytes(
+      book,
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nCATEGORIES:Család,Klub\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Béla;;;\r\nCATEGORIES:Klubtagok\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Tóth;Éva;;;\r\nCATEGORIES:klub\r\nEND:VCARD\r\n");
+  const std::string pdf = dir.File("klub.pdf");
+  const auto printed = RunCli({"print", book, "--pdf", pdf, "--group", "KLUB"});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  const std::string text = testing::PdfText(pdf);
+  EXPECT_EQ(testing::Occurrences(text, "Kiss Anna"), 1) << text;
+  EXPECT_EQ(testing::Occurrences(text, "Tóth Éva"), 1) << text;
+  EXPECT_EQ(testing::Occurrences(text, "Nagy"), 0) << text;
+  const std::string nobody = dir.File("senki.pdf");
+  EXPECT_EQ(RunCli({"print", book, "--pdf", nobody, "--group", "Senki"}).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(nobody));
+}
+
 TEST(PrintCli, WithASearchBadUsageAndAnUnreadableBookAreStatusTwo) {
   testing::ScratchDir dir;
   const std::string book = SearchBook(dir);

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "birthdays/birthdaywindow.h"
 #include "printing/nyomtatas.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/finddialog.h"
@@ -142,9 +143,10 @@ TEST_F(AccessKeysTest, NoAddedCaptionSharesAnAccessKeyInItsMenuOrWindow) {
   Tnyomtatas printing(main.get());
   TAboutBox1 about;
   THelpWindow help(main.get());
+  birthdays::TSzuletesnapok coming;
   const std::pair<const char*, const QWidget*> windows[] = {
       {"find dialog", &find}, {"results", &results}, {"print", &printing},
-      {"about", &about},      {"help", &help}};
+      {"about", &about},      {"help", &help},       {"birthdays", &coming}};
   for (const auto& [name, window] : windows) {
     clashes << Clashes(QString::fromLatin1(name), Captions(window));
   }

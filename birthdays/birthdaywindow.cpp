@@ -1,0 +1,150 @@
+#include "birthdays/birthdaywindow.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "birthdays/birthdaytexts.h"
+#include "phonebook/adatlaplista.h"
+#include "phonebook/cimtekercs_form.h"
+#include "phonebook/recordsource.h"
+#include "widgets/errorreport.h"
+
+namespace cimtekercs::birthdays {
+namespace {
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+enum Column { kDate, kWeekday, kWhen, kName, kAge };
+
+}  // namespace
+
+TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("Szuletesnapok"));
+  setWindowTitle(QStringLiteral("Közelgő születésnapok"));
+  resize(560, 360);
+
+  auto* days_label = new QLabel(QStringLiteral("A következő na&pokban:"), this);
+  napok = new QSpinBox(this);
+  napok->setObjectName(QStringLiteral("napok"));
+  napok->setRange(0, kMostDays);
+  napok->setValue(kDefaultDays);
+  napok->setToolTip(QStringLiteral("0: csak a mai születésnapok"));
+  days_label->setBuddy(napok);
+  uzenet = new QLabel(this);
+  uzenet->setObjectName(QStringLiteral("uzenet"));
+  uzenet->setWordWrap(true);
+  lista = new QTreeWidget(this);
+  lista->setObjectName(QStringLiteral("lista"));
+  lista->setHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Nap"), QStringLiteral("Mikor"),
+                          QStringLiteral("Név"), QStringLiteral("Életkor")});
+  lista->setRootIsDecorated(false);
+  lista->setColumnWidth(kDate, 90);
+  lista->setColumnWidth(kWeekday, 80);
+  lista->setColumnWidth(kWhen, 90);
+  lista->setColumnWidth(kName, 200);
+  auto* refresh = new QPushButton(QStringLiteral("&Frissítés"), this);
+  refresh->setObjectName(QStringLiteral("FrissitesButton"));
+  auto* close_button = new QPushButton(QStringLiteral("&Bezárás"), this);
+  close_button->setObjectName(QStringLiteral("BezarasButton"));
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(days_label);
+  top->addWidget(napok);
+  top->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(refresh);
+  buttons->addStretch();
+  buttons->addWidget(close_button);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(uzenet);
+  layout->addWidget(lista);
+  layout->addLayout(buttons);
+
+  connect(napok, &QSpinBox::valueChanged, this, [this] { RunCommand(this, [this] { Refresh(); }); });
+  connect(refresh, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { Refresh(); }); });
+  connect(close_button, &QPushButton::clicked, this, &QWidget::close);
+  connect(lista, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    RunCommand(this, [&] { listaDoubleClick(item); });
+  });
+}
+
+TSzuletesnapok* TSzuletesnapok::Of(QWidget* frame) {
+  if (auto* window = frame->findChild<TSzuletesnapok*>(QString(), Qt::FindDirectChildrenOnly)) {
+    return window;
+  }
+  return new TSzuletesnapok(frame);
+}
+
+void TSzuletesnapok::ShowFor(TCimtekercs_form* book) {
+  book_ = book;
+  Refresh();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TSzuletesnapok::Refresh() {
+  lista->clear();
+  listed_.clear();
+  uzenet->setVisible(true);
+  if (!book_) {
+    uzenet->clear();
+    return;
+  }
+  const TAdatlapLista& book = book_->Book();
+  setWindowTitle(QStringLiteral("Közelgő születésnapok – %1").arg(book_->windowTitle()));
+  if (!book.KeepsExtras()) {
+    uzenet->setText(Text(kNoBirthdaysInCir));
+    return;
+  }
+  const QDate today = Today();
+  listed_ = ComingBirthdays(StoreRecordSource(book.Records(), &book.AllExtras()),
+                            {today.year(), today.month(), today.day()}, napok->value());
+  uzenet->setText(listed_.empty() ? Text(NoneComingText(napok->value())) : QString());
+  uzenet->setVisible(listed_.empty());
+  for (const TComingBirthday& coming : listed_) {
+    auto* item = new QTreeWidgetItem(lista);
+    item->setText(kDate, Text(DayText(coming.day)));
+    item->setText(kWeekday, Text(WeekdayName(Weekday(coming.day))));
+    item->setText(kWhen, Text(WhenText(coming.days_ahead)));
+    item->setText(kName, Text(coming.name));
+    if (coming.age) item->setText(kAge, QString::number(*coming.age));
+    item->setData(0, kRecordRole, coming.number);
+    if (coming.days_ahead == 0) {
+      // Today's stand out.
+      QFont bold = item->font(0);
+      bold.setBold(true);
+      for (int column = 0; column < lista->columnCount(); ++column) item->setFont(column, bold);
+    }
+  }
+  if (lista->topLevelItemCount() > 0) lista->setCurrentItem(lista->topLevelItem(0));
+}
+
+void TSzuletesnapok::listaDoubleClick(QTreeWidgetItem* item) {
+  if (!item || !book_) return;
+  book_->UgrasAdottSzamura(item->data(0, kRecordRole).toInt());
+  book_->ShowCurrentRecord();
+}
+
+void WireBirthdays(TCimtekercs_form& book, QWidget* frame) {
+  auto* view = book.findChild<QMenu*>(QStringLiteral("View1"));
+  if (!view) return;
+  view->addSeparator()->setObjectName(QStringLiteral("SzuletesnapokSeparator"));
+  QAction* item = view->addAction(QStringLiteral("Kö&zelgő születésnapok..."));
+  item->setObjectName(QStringLiteral("Szuletesnapok1"));
+  QPointer<QWidget> owner(frame);
+  QObject::connect(item, &QAction::triggered, &book, [&book, owner] {
+    if (!owner) return;
+    RunCommand(owner, [&] { TSzuletesnapok::Of(owner)->ShowFor(&book); });
+  });
+}
+
+}  // namespace cimtekercs::birthdays

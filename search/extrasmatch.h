@@ -1,0 +1,47 @@
+// How a search compares what a record keeps beside its image: its note (free text, searched word
+// by word) and its groups (labels, each equal or not).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "phonebook/extras.h"
+#include "search/keresoszavak.h"
+#include "search/textfold.h"
+
+namespace cimtekercs {
+
+// The label of a note hit, and its entry's letter in a detailed run's letters.
+inline constexpr const char* kNoteLabel = "Megjegyzés";
+inline constexpr char kNoteLetter = 'M';
+inline constexpr char kGroupLetter = 'C';
+
+// The note in record bytes as one line: its line breaks become blanks. Empty without one.
+std::string NoteLineOf(const TExtras* extras);
+
+// Whether `folded` (already normalised by `table`, not empty) stands in `text` where a word of it
+// begins; with `whole_words` it must also end where a word ends. Words are runs of letters and
+// digits: any byte from 0x80 up counts as a letter.
+bool FoldedAtWordStart(const TFoldTable& table, std::string_view text, std::string_view folded,
+                       bool whole_words);
+
+// The quick search of a note: in word mode a non-empty search word begins some word of the note;
+// in whole mode the whole normalised search text stands there as whole words.
+class TNoteMatcher {
+ public:
+  TNoteMatcher(const TKeresoszavak& words, std::string_view normalised_text,
+               const TFoldTable& table, bool whole_field);
+  bool Matches(std::string_view note) const;
+
+ private:
+  const TFoldTable* table_;
+  TKeresoszavak words_;
+  std::string text_;
+  bool whole_field_;
+};
+
+// Whether one of the person's groups equals `folded_entry` once folded by `table` (the search's
+// accent and case options): a group is a label, so "Klub" never finds "Klubtagok".
+bool InGroup(const TFoldTable& table, const TExtras* extras, std::string_view folded_entry);
+
+}  // namespace cimtekercs

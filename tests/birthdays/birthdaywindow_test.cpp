@@ -1,0 +1,116 @@
+// The window "Közelgő születésnapok", reached from the phone book window's View menu.
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include "birthdays/birthdaytexts.h"
+#include "birthdays/birthdaywindow.h"
+#include "interchange/vcardbook.h"
+#include "phonebook/bookstorage.h"
+#include "tests/shell/window_support.h"
+
+namespace cimtekercs::testing {
+namespace {
+
+using birthdays::TSzuletesnapok;
+
+const char kCards[] =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nBDAY:1990-12-17\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Béla;;;\r\nBDAY:--12-20\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Tóth;Cili;;;\r\nBDAY:2000-02-29\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Szabó;Dani;;;\r\nEND:VCARD\r\n";
+
+class BirthdayWindowTest : public WindowTest {
+ protected:
+  // The program opens .vcf files as vCard books.
+  void SetUp() override {
+    interchange::InstallBookKinds();
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    SetBookStorageChooser({});
+  }
+  // Opens the window from `book`'s View menu, counting from 17 December 2026.
+  TSzuletesnapok* OpenFor(TCimtekercs_form* book) {
+    TSzuletesnapok::Of(main.get())->SetToday(QDate(2026, 12, 17));
+    auto* view = Child<QMenu>(book, "View1");
+    const QList<QAction*> items = view->actions();
+    EXPECT_GE(items.size(), 2);
+    // The last item, behind a separator of its own.
+    EXPECT_EQ(items.last()->objectName(), QStringLiteral("Szuletesnapok1"));
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+    Trigger(book, "Szuletesnapok1");
+    auto* window = TSzuletesnapok::Of(main.get());
+    EXPECT_TRUE(window->isVisible());
+    return window;
+  }
+  static QStringList Rows(TSzuletesnapok* window) {
+    QStringList rows;
+    auto* list = Child<QTreeWidget>(window, "lista");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = list->topLevelItem(i);
+      QStringList cells;
+      for (int c = 0; c < list->columnCount(); ++c) cells << item->text(c);
+      rows << cells.join(QLatin1Char('|')) + (item->font(0).bold() ? QStringLiteral(" *") : QString());
+    }
+    return rows;
+  }
+};
+
+TEST_F(BirthdayWindowTest, ListsTheComingBirthdaysSoonestFirstAndPagesTheBookToThePerson) {
+  WriteFile(Path("b.vcf"), kCards);
+  main->OpenBookFiles({QString::fromStdString(Path("b.vcf"))});
+  TCimtekercs_form* book = main->ActivePhoneBook();
+  ASSERT_NE(book, nullptr);
+  TSzuletesnapok* window = OpenFor(book);
+  EXPECT_EQ(Rows(window), (QStringList{
+                              QStringLiteral("2026-12-17|csütörtök|ma|Kiss Anna|36 *"),
+                              QStringLiteral("2026-12-20|vasárnap|3 nap múlva|Nagy Béla|"),
+                          }));
+  EXPECT_FALSE(Child<QLabel>(window, "uzenet")->isVisible());
+
+  auto* days = Child<QSpinBox>(window, "napok");
+  EXPECT_EQ(days->value(), 30);
+  days->setValue(80);  // 29 February on the 28th in a common year
+  EXPECT_EQ(Rows(window).last(), QStringLiteral("2027-02-28|vasárnap|73 nap múlva|Tóth Cili|27"));
+  days->setValue(0);
+  EXPECT_EQ(Rows(window).size(), 1);
+
+  days->setValue(30);
+  auto* list = Child<QTreeWidget>(window, "lista");
+  QTreeWidgetItem* bela = list->topLevelItem(1);
+  const QRect place = list->visualItemRect(bela);
+  // A double click is a click and then the second press.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+  EXPECT_EQ(book->Book().Position(), 1);  // a single click pages nothing
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+  EXPECT_EQ(book->Book().Position(), 2);
+  EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Nagy"));
+}
+
+TEST_F(BirthdayWindowTest, SaysInOneLineThatACirBookKeepsNoBirthdaysAndNoneWhenNoneIsComing) {
+  TCimtekercs_form* cir = NewBook();
+  ASSERT_NE(cir, nullptr);
+  TSzuletesnapok* window = OpenFor(cir);
+  EXPECT_TRUE(Rows(window).isEmpty());
+  auto* line = Child<QLabel>(window, "uzenet");
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text(), QString::fromUtf8(birthdays::kNoBirthdaysInCir));
+
+  WriteFile(Path("b.vcf"), kCards);
+  main->OpenBookFiles({QString::fromStdString(Path("b.vcf"))});
+  TCimtekercs_form* cards = main->ActivePhoneBook();
+  ASSERT_NE(cards, nullptr);
+  ASSERT_NE(cards, cir);
+  window = OpenFor(cards);
+  Child<QSpinBox>(window, "napok")->setValue(0);
+  window->SetToday(QDate(2026, 6, 1));
+  window->Refresh();
+  EXPECT_TRUE(Rows(window).isEmpty());
+  EXPECT_EQ(line->text(), QStringLiteral("Ma nincs születésnap."));
+}
+
+}  // namespace
+}  // namespace cimtekercs::testing

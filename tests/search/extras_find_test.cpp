@@ -1,0 +1,137 @@
+// The find dialog's entries for what a vCard book keeps beside the record (group, note), the
+// quick search's note, whole values in the results, and listing a group's members.
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "interchange/vcardbook.h"
+#include "phonebook/bookstorage.h"
+#include "tests/search/search_windows_fixture.h"
+
+namespace cimtekercs::testing {
+namespace {
+
+const char kCards[] =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nFN:Kiss Anna\r\nCATEGORIES:Család,Klub\r\n"
+    "NOTE:Győri horgász\\nkedden hívni\r\n"
+    "EMAIL:anna.kiss.horgaszklub@egyesulet.example.hu\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Béla;;;\r\nFN:Nagy Béla\r\nCATEGORIES:Klubtagok\r\n"
+    "END:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Tóth;Éva;;;\r\nFN:Tóth Éva\r\nCATEGORIES:klub\r\n"
+    "NOTE:Kiss Anna barátnője\r\nEND:VCARD\r\n";
+
+class ExtrasFindTest : public SearchWindowsTest {
+ protected:
+  // The program opens .vcf files as vCard books.
+  void SetUp() override {
+    interchange::InstallBookKinds();
+    SearchWindowsTest::SetUp();
+  }
+  void TearDown() override {
+    SearchWindowsTest::TearDown();
+    SetBookStorageChooser({});
+  }
+  TCimtekercs_form* OpenCards() {
+    const QString path = dir.filePath(QStringLiteral("b.vcf"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kCards);
+    file.close();
+    main->OpenBookFiles({path});
+    TCimtekercs_form* book = main->ActivePhoneBook();
+    EXPECT_NE(book, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->ActiveBook() == book; }));
+    return book;
+  }
+  void Detailed(const QString& group, const QString& note) {
+    if (!find->isVisible()) ShowFind();
+    F<QTabWidget>("PageControl1")->setCurrentIndex(Tfinddialog::kDetailedPage);
+    SetText(F<QLineEdit>("csoport"), group);
+    SetText(F<QLineEdit>("megjegyzes"), note);
+  }
+  QString Cell(int row, int column) const {
+    const auto* model = R<QTableView>("kerlista")->model();
+    return model->data(model->index(row, column)).toString();
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(ExtrasFindTest, GroupAndNoteEntriesStartADetailedSearchOfTheirOwn) {
+  ASSERT_NE(OpenCards(), nullptr);
+  Detailed(QStringLiteral("KLUB"), {});
+  EXPECT_TRUE(F<QPushButton>("kigyujt2btn")->isEnabled());
+  Run("kigyujt2btn");
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1, 3}));  // not "Klubtagok"
+  EXPECT_EQ(Shown("Label_kermezok"), QStringLiteral("C"));
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("Kiss Anna"));
+
+  CloseResults();
+  Detailed(QStringLiteral("klub"), QStringLiteral("kiss"));
+  Run("kigyujt2btn");
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{3}));
+  EXPECT_EQ(Shown("Label_kermezok"), QStringLiteral("CM"));
+
+  // Emptied again, the button goes as with the described entries.
+  Detailed({}, {});
+  EXPECT_FALSE(F<QPushButton>("kigyujt2btn")->isEnabled());
+  // Nobody in the group: the described message.
+  Detailed(QStringLiteral("Senki"), {});
+  Run("kigyujt2btn");
+  EXPECT_EQ(Messages().back(), QStringLiteral("Információ|Nem találtam a keresési feltételeknek "
+                                              "megfelelő adatlapot !"));
+}
+
+TEST_F(ExtrasFindTest, QuickSearchTakesTheNoteOnlyWhenAskedAndShowsWholeValues) {
+  ASSERT_NE(OpenCards(), nullptr);
+  ShowFind();
+  auto* note = F<QCheckBox>("megjcbox");
+  EXPECT_FALSE(note->isChecked());
+  QuickRun(QStringLiteral("kiss gyor"));
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1}));  // the surname only
+
+  CloseResults();
+  ShowFind();
+  note->click();
+  QuickRun(QStringLiteral("kiss gyor"));
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("Megjegyzés"));
+  EXPECT_EQ(Cell(1, 2), QStringLiteral("Kiss Anna barátnője"));
+  EXPECT_EQ(Shown("Label_kermezok"), QStringLiteral("Vezetéknév, Keresztnév, Megjegyzés"));
+
+  // An address longer than the record's field: the value column shows all of it.
+  CloseResults();
+  ShowFind();
+  note->click();
+  F<QCheckBox>("emailcbox")->click();
+  QuickRun(QStringLiteral("anna.kiss.horg"));
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("anna.kiss.horgaszklub@egyesulet.example.hu"));
+}
+
+TEST_F(ExtrasFindTest, ListingAGroupsMembersShowsThemAsADetailedSearch) {
+  TCimtekercs_form* book = OpenCards();
+  ASSERT_NE(book, nullptr);
+  ShowFind();
+  SetText(F<QLineEdit>("vnev"), QStringLiteral("Nagy"));  // left from an earlier search
+  F<QRadioButton>("hatulrol1rb")->click();
+  find->close();
+
+  find->ListGroupMembers(QStringLiteral("Klub"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(results.get()));
+  // Every member, from the first record, whatever the dialog held.
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(Shown("Label1"), QStringLiteral("A részletes keresés eredménye:"));
+  EXPECT_EQ(F<QLineEdit>("csoport")->text(), QStringLiteral("Klub"));
+  EXPECT_EQ(F<QLineEdit>("vnev")->text(), QString());
+  ClickRow(2);
+  EXPECT_EQ(book->Book().Position(), 3);
+
+  const auto before = Messages().size();
+  find->ListGroupMembers(QStringLiteral("Senki"));
+  ASSERT_EQ(Messages().size(), before + 1);
+  EXPECT_TRUE(Messages().back().startsWith(QStringLiteral("Információ|")));
+}
+
+}  // namespace
+}  // namespace cimtekercs::testing

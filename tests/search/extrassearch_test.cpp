@@ -1,0 +1,175 @@
+// Searching what a vCard book keeps beside its records: the note and the groups.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "phonebook/ansitext.h"
+#include "search/extrasmatch.h"
+#include "search/searchrun.h"
+#include "tests/phonebook/test_support.h"
+
+namespace cimtekercs {
+namespace {
+
+std::string Ansi(std::string_view utf8) { return ansitext::FromUtf8(utf8); }
+
+struct Person {
+  const char* vnev;
+  const char* note;    // UTF-8, "" for none
+  const char* groups;  // the CATEGORIES value, "" for none
+};
+
+// Records with their notes and groups, as a vCard book holds them.
+class Book {
+ public:
+  explicit Book(const std::vector<Person>& people) {
+    std::vector<TAdatlap> records;
+    for (const Person& p : people) records.push_back(testing::Person(Ansi(p.vnev), "X"));
+    store_ = testing::StoreOf(records);
+    for (std::size_t i = 0; i < people.size(); ++i) {
+      auto extras = std::make_shared<TExtras>();
+      if (*people[i].note) extras->properties.push_back({"NOTE", "", people[i].note});
+      if (*people[i].groups) extras->properties.push_back({"CATEGORIES", "", people[i].groups});
+      column_.Set(i, extras, people.size());
+    }
+  }
+  StoreRecordSource Source() const { return StoreRecordSource(store_, &column_); }
+  StoreRecordSource WithoutExtras() const { return StoreRecordSource(store_); }
+
+ private:
+  RecordStore store_;
+  ExtrasColumn column_;
+};
+
+class Rows : public TRowSink {
+ public:
+  void Row(std::int32_t number, std::string_view label, std::string_view value) override {
+    rows.push_back(std::to_string(number) + "|" + std::string(label) + "|" +
+                   ansitext::ToUtf8(value));
+  }
+  std::vector<std::string> rows;
+};
+
+const Book& Sample() {
+  static const Book book({{"Kovács", "Horgászklub titkára.\\nSzületett: Győr", "Család,Klub"},
+                          {"Nagy", "", "klub"},
+                          {"Kiss", "Nagy Ilona barátja", "Klubtagok"},
+                          {"Tóth", "", ""},
+                          {"Szabó", "Győri ismerős", "Család"}});
+  return book;
+}
+
+std::vector<std::string> Detailed(const RecordSource& source, const char* group, const char* note,
+                                  TKeresesiFeltetelek options = {}) {
+  TReszletesMinta minta;
+  minta.csoport.Store(Ansi(group));
+  minta.megjegyzes.Store(Ansi(note));
+  Rows rows;
+  DetailedSearch(source, 1, minta, options, rows);
+  return rows.rows;
+}
+
+TEST(GroupSearch, AGroupIsEqualAfterFoldingNeverAPrefixAndCombinesWithOtherEntries) {
+  TKeresesiFeltetelek case_sensitive;
+  case_sensitive.CaseSensitive = true;
+  TKeresesiFeltetelek whole;
+  whole.WholeField = true;
+  struct Case {
+    const char* group;
+    TKeresesiFeltetelek options;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"klub", {}, {"1|C|Kovács X", "2|C|Nagy X"}},  // not "Klubtagok"
+      {"KLUB", whole, {"1|C|Kovács X", "2|C|Nagy X"}},
+      {"csalad", {}, {"1|C|Kovács X", "5|C|Szabó X"}},  // accents folded as in the quick search
+      {"Klub", case_sensitive, {"1|C|Kovács X"}},
+      {"Klu", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    EXPECT_EQ(Detailed(Sample().Source(), c.group, "", c.options), c.expected);
+  }
+  // With another entry: letters in the described order, the group's last.
+  TReszletesMinta minta;
+  minta.vnev.Store("sz");
+  minta.csoport.Store(Ansi("Család"));
+  Rows rows;
+  DetailedSearch(Sample().Source(), 1, minta, {}, rows);
+  EXPECT_EQ(rows.rows, std::vector<std::string>{"5|VC|Szabó X"});
+  // A book without extras (.cir) has no groups.
+  EXPECT_TRUE(Detailed(Sample().WithoutExtras(), "Klub", "").empty());
+}
+
+TEST(NoteSearch, DetailedEntryStandsAtAWordStartWholeWordsWithWholeField) {
+  TKeresesiFeltetelek whole;
+  whole.WholeField = true;
+  struct Case {
+    const char* note;
+    TKeresesiFeltetelek options;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"gyor", {}, {"1|M|Kovács X", "5|M|Szabó X"}},  // after a line break, at the start
+      {"gyor", whole, {"1|M|Kovács X"}},              // "Győri" is not the whole word
+      {"klub", {}, {}},                                // inside "Horgászklub": not a word start
+      {"nagy ilona", {}, {"3|M|Kiss X"}},              // blanks are ordinary characters
+      // A line break reads as a blank, as the results row shows the note.
+      {"titkára. Született", whole, {"1|M|Kovács X"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(Detailed(Sample().Source(), "", c.note, c.options), c.expected);
+  }
+  EXPECT_EQ(Detailed(Sample().Source(), "klub", "horg"), std::vector<std::string>{"1|CM|Kovács X"});
+}
+
+TEST(NoteSearch, QuickSearchComparesTheNoteLastAndShowsItInOneLine) {
+  TKeresesiFeltetelek options;
+  options.Fields.megjegyzes = true;
+  Rows rows;
+  QuickSearch(Sample().Source(), 1, Ansi("nagy gyor"), options, rows);
+  EXPECT_EQ(rows.rows, (std::vector<std::string>{
+                           "1|Megjegyzés|Horgászklub titkára. Született: Győr",
+                           "2|Vezetéknév|Nagy", "3|Megjegyzés|Nagy Ilona barátja",
+                           "5|Megjegyzés|Győri ismerős"}));
+  // Distinct off: a record's name and its note are both rows, the note after.
+  options.Distinct = false;
+  rows.rows.clear();
+  QuickSearch(Sample().Source(), 1, Ansi("kiss nagy"), options, rows);
+  EXPECT_EQ(rows.rows, (std::vector<std::string>{"2|Vezetéknév|Nagy", "3|Vezetéknév|Kiss",
+                                                 "3|Megjegyzés|Nagy Ilona barátja"}));
+  // Whole-field: the whole text as whole words of the note.
+  options.WholeField = true;
+  rows.rows.clear();
+  QuickSearch(Sample().Source(), 1, Ansi("nagy ilona"), options, rows);
+  EXPECT_EQ(rows.rows, std::vector<std::string>{"3|Megjegyzés|Nagy Ilona barátja"});
+  // Off by default.
+  rows.rows.clear();
+  QuickSearch(Sample().Source(), 1, Ansi("gyor"), TKeresesiFeltetelek{}, rows);
+  EXPECT_TRUE(rows.rows.empty());
+}
+
+TEST(NoteSearch, FoldedAtWordStartEdges) {
+  const TFoldTable& table = NormaliseTable(true, false);
+  struct Case {
+    const char* text;
+    const char* folded;
+    bool whole;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"abc", "abc", true, true},      {"abc", "abcd", false, false}, {"x-abc", "abc", true, true},
+      {"xabc", "abc", false, false},   {"abcd", "abc", true, false},  {"abcd abc", "abc", true, true},
+      {"", "a", false, false},         {"a", "", false, false},       {"Éva", "eva", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.folded);
+    EXPECT_EQ(FoldedAtWordStart(table, Ansi(c.text), c.folded, c.whole), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace cimtekercs
