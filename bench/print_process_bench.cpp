@@ -109,20 +109,23 @@ BENCHMARK_CAPTURE(CliPrint, 100k, 100000)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK_CAPTURE(CliPrint, 1M, 1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // enscript lays the lines out in the bold fixed-pitch face at the size the layout fits on A4,
-// without its own page header; ps2pdf makes the PDF of that.
+// without its own page header; ps2pdf makes the PDF of that. Through a PostScript file: ps2pdf
+// reading a pipe is many times slower, which would flatter the ratio.
 void EnscriptPs2pdf(benchmark::State& state, std::size_t people) {
   if (std::system("command -v enscript >/dev/null 2>&1 && command -v ps2pdf >/dev/null 2>&1") != 0) {
     state.SkipWithError("baseline absent: no enscript or ps2pdf (apt-get install enscript ghostscript)");
     return;
   }
   const std::string& lines = Lines(people);
+  const std::string ps = BenchFolder() + "/enscript.ps";
   const std::string pdf = BenchFolder() + "/enscript.pdf";
   double mb = 0;
   for (auto _ : state) {
     mb = Run({"sh", "-c",
-              "enscript --quiet --no-header --media=A4 --font=Courier-Bold9 --output=- '" + lines +
-                  "' | ps2pdf - '" + pdf + "'"});
+              "enscript --quiet --no-header --media=A4 --font=Courier-Bold9 --output='" + ps +
+                  "' '" + lines + "' && ps2pdf '" + ps + "' '" + pdf + "'"});
   }
+  std::filesystem::remove(ps);
   Report(state, mb, pdf);
 }
 BENCHMARK_CAPTURE(EnscriptPs2pdf, 100k, 100000)->Unit(benchmark::kMillisecond)->UseRealTime()

@@ -194,7 +194,13 @@ void PdfCanvas::SetFont(const PrintFont& font) {
 }
 
 int PdfCanvas::TextWidth(std::string_view text) {
-  return current_->metrics.horizontalAdvance(PrintText(text));
+  // Every page measures its header again: the toolkit shapes each text once.
+  auto key = std::make_pair(current_, std::string(text));
+  if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+  if (widths_.size() >= kShapedKept) widths_.clear();
+  const int width = current_->metrics.horizontalAdvance(PrintText(text));
+  widths_.emplace(std::move(key), width);
+  return width;
 }
 
 int PdfCanvas::TextHeight(std::string_view) {
@@ -251,15 +257,24 @@ void PdfCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 void PdfCanvas::DrawBytes(DrawnFont& font, int x, int baseline, std::string_view text) {
+  // Blanks at the end leave no mark (the padding of the record's first line).
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return;
   StartText();
   SelectFont(font.name, font.size, font.spacing);
   MoveTextTo(x, baseline);
   PdfFontFace& face = *font.face;
+  bool escaped = false;
+  for (const char c : text) {
+    face.UseByte(static_cast<unsigned char>(c));
+    escaped |= c == '(' || c == ')' || c == '\\' || c == '\r' || c == '\n';
+  }
   if (font.exact) {
     page_ += '(';
-    for (const char c : text) {
-      face.UseByte(static_cast<unsigned char>(c));
-      AppendByte(page_, c);
+    if (escaped) {
+      for (const char c : text) AppendByte(page_, c);
+    } else {
+      page_ += text;
     }
     page_ += ")Tj\n";
     return;
@@ -269,7 +284,6 @@ void PdfCanvas::DrawBytes(DrawnFont& font, int x, int baseline, std::string_view
   double drift = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    face.UseByte(byte);
     AppendByte(page_, text[i]);
     drift += font.off[byte];
     if (i + 1 < text.size() && std::fabs(drift) > kSamePlace) {

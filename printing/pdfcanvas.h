@@ -89,6 +89,7 @@ class PdfCanvas : public PrintCanvas {
   std::vector<std::unique_ptr<PdfFontFace>> faces_;
   std::vector<std::unique_ptr<DrawnFont>> drawn_;
   std::map<std::pair<const ReadyFont*, std::string>, std::vector<ShapedRun>> shaped_;
+  std::map<std::pair<const ReadyFont*, std::string>, int> widths_;
   int pages_object_ = 0, resources_object_ = 0;
   std::vector<int> page_objects_;
   std::string page_;  // the content of the page being drawn

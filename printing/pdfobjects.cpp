@@ -1,6 +1,8 @@
 #include "printing/pdfobjects.h"
 
 #include <QIODevice>
+#include <libdeflate.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +12,7 @@ namespace cimtekercs {
 namespace {
 
 // Level 1 keeps the writing ahead of everything else the job does, at about a fifth of the
-// text's size; higher levels win a few per cent of size for several times the time.
+// text's size; higher levels win a few per cent of size for half as much time again or more.
 constexpr int kZipLevel = 1;
 
 }  // namespace
@@ -35,13 +37,14 @@ void AppendReal(std::string& out, double value) {
 }
 
 PdfObjects::PdfObjects(QIODevice& out) : out_(out) {
-  if (deflateInit(&zip_, kZipLevel) != Z_OK) throw std::bad_alloc();
+  zip_ = libdeflate_alloc_compressor(kZipLevel);
+  if (zip_ == nullptr) throw std::bad_alloc();
   // The comment's bytes above 127 mark the file as binary for programs that look.
   Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
 PdfObjects::~PdfObjects() {
-  deflateEnd(&zip_);
+  libdeflate_free_compressor(zip_);
 }
 
 int PdfObjects::Reserve() {
@@ -72,14 +75,11 @@ void PdfObjects::Object(int number, std::string_view body) {
 void PdfObjects::Stream(int number, std::string_view dict, std::string_view data, bool compress) {
   std::string_view stored = data;
   if (compress) {
-    deflateReset(&zip_);
-    zipped_.resize(deflateBound(&zip_, static_cast<uLong>(data.size())));
-    zip_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zip_.avail_in = static_cast<uInt>(data.size());
-    zip_.next_out = reinterpret_cast<Bytef*>(zipped_.data());
-    zip_.avail_out = static_cast<uInt>(zipped_.size());
-    if (deflate(&zip_, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("Compression failed");
-    stored = std::string_view(zipped_.data(), zip_.total_out);
+    zipped_.resize(libdeflate_zlib_compress_bound(zip_, data.size()));
+    const std::size_t size =
+        libdeflate_zlib_compress(zip_, data.data(), data.size(), zipped_.data(), zipped_.size());
+    if (size == 0) throw std::runtime_error("Compression failed");
+    stored = std::string_view(zipped_.data(), size);
   }
   Start(number);
   std::string head = "<<";

@@ -2,14 +2,13 @@
 // table that closes the file.
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QIODevice;
+struct libdeflate_compressor;
 
 namespace cimtekercs {
 
@@ -26,7 +25,7 @@ class PdfObjects {
   // One whole object: `body` between "N 0 obj" and "endobj".
   void Object(int number, std::string_view body);
   // A stream object: `dict` holds the entries besides /Length and /Filter, `data` the stream
-  // itself, compressed when `compress` (fast zlib: the file's bulk goes through here).
+  // itself, compressed when `compress` (at a fast level: the file's bulk goes through here).
   void Stream(int number, std::string_view dict, std::string_view data, bool compress = true);
   // The cross-reference table and the trailer; every reserved object must have been written.
   void Finish(int catalog, int info);
@@ -38,7 +37,7 @@ class PdfObjects {
   QIODevice& out_;
   std::vector<std::uint64_t> offsets_{0};  // by object number; 0 is the free list's head
   std::uint64_t written_ = 0;
-  z_stream zip_{};
+  libdeflate_compressor* zip_ = nullptr;
   std::string zipped_;
 };
 
