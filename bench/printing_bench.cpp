@@ -1,5 +1,6 @@
-// Printing a book of 10,000 people to PDF at 600 dpi, beside the page layout alone and beside the
-// toolkit drawing the same lines in one plain text pass a page, the least a PDF of that text costs.
+// Printing a book of 10,000 people to PDF at 600 dpi, on the toolkit's PDF writer and on the canvas
+// that writes the PDF itself, beside the page layout alone and beside the toolkit drawing the same
+// lines in one plain text pass a page.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 #include "bench/ratio_reporter.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/recordstore.h"
+#include "printing/pdfcanvas.h"
 #include "printing/printlayout.h"
 #include "printing/qtprintcanvas.h"
 
@@ -72,6 +74,26 @@ void BM_PrintToPdf(benchmark::State& state) {
   state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_PrintToPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same job on the canvas that writes the PDF itself, as cimtekercs-cli print now prints.
+void BM_PdfCanvasToPdf(benchmark::State& state) {
+  const RecordStore& book = Book(static_cast<std::size_t>(state.range(0)));
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+  printlayout::PrintSummary summary;
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+      PdfCanvas canvas(out, a4, 600, QStringLiteral("Címtekercs"));
+      summary = printlayout::PrintBook(canvas, &book, "/home/anna/ismerosok.cir");
+    }
+    bytes = out.size();
+  }
+  state.counters["pages"] = summary.pages;
+  state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_PdfCanvasToPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The layout with a canvas that draws nothing: what the line building and paging cost.
 class NullCanvas : public PrintCanvas {
@@ -150,6 +172,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   cimtekercs::bench::RunAndPrintRatios({
       {"BM_PrintToPdf", "BM_PlainTextPdf", "the layout's job against one text a page"},
+      {"BM_PdfCanvasToPdf", "BM_PrintToPdf", "the PDF canvas against the toolkit's PDF writer"},
+      {"BM_PdfCanvasToPdf", "BM_LayoutOnly", "the PDF canvas against the layout alone"},
   });
   return 0;
 }

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,9 +23,9 @@
 #include "phonebook/chosenrecordsource.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/recordfile.h"
+#include "printing/pdfcanvas.h"
 #include "printing/pdffile.h"
 #include "printing/printlayout.h"
-#include "printing/qtprintcanvas.h"
 #include "cli/readbook.h"
 #include "interchange/vcardbook.h"
 #include "search/talalat.h"
@@ -97,12 +97,8 @@ int PrintPdf(const std::string& book_path, const std::string& out_path, const Hi
     TPdfFile file(out_path);
     printlayout::PrintSummary summary;
     {
-      QPdfWriter writer(&file);
-      writer.setResolution(kResolution);
-      writer.setPageSize(QPageSize(QPageSize::A4));
-      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-      writer.setCreator(QStringLiteral("Címtekercs"));
-      QtPrintCanvas canvas(writer);
+      const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+      PdfCanvas canvas(file, a4, kResolution, QStringLiteral("Címtekercs"));
       TerminalProgress progress;
       if (hits) {
         summary = printlayout::PrintBook(canvas, ChosenRecordSource(book->Records(), *hits),
@@ -135,7 +131,7 @@ int PrintPdf(const std::string& book_path, const std::string& out_path, const Hi
 int main(int argc, char** argv) {
   // A file-size limit makes a write fail and the new file go, instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  // The PDF writer builds every page in a buffer that grows and is freed again: without these the
+  // Pages are built and compressed in buffers that grow and are freed again: without these the
   // heap hands its top back to the system after each page and faults it in again for the next.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);

@@ -28,6 +28,7 @@
 #include "phonebook/chosenrecordsource.h"
 #include "phonebook/newfile.h"
 #include "phonebook/recordsource.h"
+#include "printing/pdfcanvas.h"
 #include "printing/pdffile.h"
 #include "printing/pdfname.h"
 #include "printing/printdialogpdfname.h"
@@ -140,18 +141,13 @@ bool Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source,
       throw std::runtime_error("A PDF nem kerülhet a címtekercs fájljának helyére");
     }
     // The printer's own PDF output would empty an existing file as the job begins: the job is
-    // written beside it instead, with the printer's page and resolution.
+    // written beside it instead, with the printer's page and resolution, by the canvas that
+    // writes PDF itself (a printer and the preview draw through the toolkit).
     TPdfFile file(out);
     bool stopped = false;
     {
-      QPdfWriter writer(&file);
-      writer.setResolution(printer.resolution());
-      writer.setPageLayout(printer.pageLayout());
-      writer.setCreator(printer.creator());
-      QtPrintCanvas canvas(writer, [&](const QString& title) {
-        name_job(title);
-        writer.setTitle(title);
-      });
+      PdfCanvas canvas(file, printer.pageLayout(), printer.resolution(), printer.creator(),
+                       name_job);
       stopped = PrintJob(canvas, source, progress).stopped;
     }
     if (stopped) return false;  // the new file goes with `file`

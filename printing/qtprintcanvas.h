@@ -2,19 +2,14 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPoint>
-#include <QRawFont>
 #include <QString>
-#include <array>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
 
 #include "printing/printcanvas.h"
+#include "printing/printfonts.h"
 
 class QPagedPaintDevice;
 class QPdfWriter;
@@ -45,24 +40,10 @@ class QtPrintCanvas : public PrintCanvas {
   void MoveTo(int x, int y) override { current_ = QPoint(x, y); }
   void LineTo(int x, int y) override;
 
-  // The face a font of the layout gets on this machine: metric-compatible stand-ins for the
-  // Windows faces it names (Liberation Sans for Arial, a fixed-pitch face for Courier New).
-  static QFont ResolveFont(const PrintFont& font);
+  // The face a font of the layout gets on this machine (ResolvePrintFont).
+  static QFont ResolveFont(const PrintFont& font) { return ResolvePrintFont(font); }
 
  private:
-  // A layout font made ready for this device once per job, however many pages set it again.
-  struct ReadyFont {
-    PrintFont wanted;
-    QFont font;
-    QFontMetrics metrics;  // on the device
-    // For a fixed-pitch face: each byte's glyph (0: none, the toolkit's shaping then draws the
-    // line) and advance. A line of such a face is drawn as one run of glyphs at known places,
-    // without shaping it again for every record.
-    std::optional<QRawFont> raw;
-    std::array<quint32, 256> glyphs{};
-    std::array<qreal, 256> advances{};
-  };
-  const ReadyFont& Ready(const PrintFont& wanted);
   // False when some byte of `text` has no glyph of its own in the face.
   bool DrawGlyphs(int x, int y, std::string_view text);
   void ApplyPen();
@@ -70,15 +51,12 @@ class QtPrintCanvas : public PrintCanvas {
   QPagedPaintDevice& device_;
   std::function<void(const QString&)> name_job_;
   QPainter painter_;
-  std::vector<std::unique_ptr<ReadyFont>> ready_;
+  ReadyFonts ready_;
   const ReadyFont* current_font_ = nullptr;
   QList<quint32> run_glyphs_;  // reused by every line
   QList<QPointF> run_places_;
   int pen_width_ = 1;
   QPoint current_;
 };
-
-// Windows-1252 bytes as the toolkit's text.
-QString PrintText(std::string_view bytes);
 
 }  // namespace cimtekercs

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libdeflate-dev  # the printed PDF's compression
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   libicu-dev  # Hungarian collation: the sort by name
   clang libclang-rt-14-dev
