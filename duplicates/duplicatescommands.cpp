@@ -59,7 +59,8 @@ TImportDuplicates AskImportDuplicates(QWidget* parent, std::size_t paired) {
 }
 
 QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<TAdatlap> records,
-                           const TCimtekercs_form::ImportedBookSaver& save) {
+                           const TCimtekercs_form::ImportedBookSaver& save,
+                           const std::vector<ExtrasPtr>& extras) {
   TImportDuplicates choice = TImportDuplicates::Add;
   TImportPlan plan = PlanImport(book.Book(), records, choice);
   if (plan.paired > 0) {
@@ -74,8 +75,14 @@ QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<
                  .arg(QString::fromStdString(ListLabel(left.item.list)))
                  .arg(QString::fromStdString(ansitext::ToUtf8(left.item.value)));
   }
+  std::vector<ExtrasPtr> added_extras;
+  if (!extras.empty()) {
+    for (const std::size_t k : plan.added) {
+      added_extras.push_back(k < extras.size() ? extras[k] : nullptr);
+    }
+  }
   if (plan.merges.empty()) {
-    book.AddImportedRecords(std::move(plan.to_add), save);
+    book.AddImportedRecords(std::move(plan.to_add), save, added_extras);
   } else if (plan.to_add.empty()) {
     book.PushChange(new TMergeCommand(book, std::move(plan.merges)));
   } else {
@@ -84,7 +91,7 @@ QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<
     stack->beginMacro(QStringLiteral("Importálás"));
     stack->push(new TMergeCommand(book, std::move(plan.merges)));
     try {
-      book.AddImportedRecords(std::move(plan.to_add), save);
+      book.AddImportedRecords(std::move(plan.to_add), save, added_extras);
     } catch (...) {
       stack->endMacro();
       throw;

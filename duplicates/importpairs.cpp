@@ -38,6 +38,7 @@ TImportPlan PlanImport(const TAdatlapLista& book, const std::vector<TAdatlap>& i
   const std::vector<std::size_t> to_add = planner.Take(incoming);
   TImportPlan plan = planner.Finish();
   for (const std::size_t k : to_add) plan.to_add.push_back(incoming[k]);
+  plan.added = to_add;
   return plan;
 }
 

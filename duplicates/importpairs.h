@@ -24,6 +24,7 @@ struct TImportLeftOut {
 struct TImportPlan {
   std::size_t paired = 0;           // contacts that pair with a record of the book
   std::vector<TAdatlap> to_add;     // in the order of the contacts
+  std::vector<std::size_t> added;   // PlanImport: the place of each of them among the contacts
   std::vector<TMergeStep> merges;   // Merge: one step per record merged into, nobody leaving
   std::vector<TImportLeftOut> left_out;
 };
