@@ -8,6 +8,7 @@
 #include "phonebook/ansitext.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/leftoutextras.h"
 #include "phonebook/newfile.h"
 
 namespace cimtekercs::cli {
@@ -40,27 +41,22 @@ std::size_t ListLosses(const TAdatlapLista& book, std::ostream& out) {
   static const char* const kFields[] = {"vnev", "knev", "tartalek", "enev", "orszag",
                                         "varos", "irsz", "utca",     "hazsz"};
   std::size_t items = 0;
-  for (std::size_t i = 0; i < book.ListSize(); ++i) {
-    const TExtras* extras = book.Extras(i);
-    if (extras == nullptr) continue;
-    const std::string head =
-        "  " + std::to_string(i + 1) + ". névjegy (" + NameOf(book.Record(i)) + "): ";
-    for (const auto& whole : extras->whole) {
-      const std::uint8_t f = whole.field;
+  ForEachLeftOutItem(book, [&](const TLeftOutItem& item) {
+    out << "  " << item.record + 1 << ". névjegy (" << NameOf(book.Record(item.record)) << "): ";
+    if (item.whole != nullptr) {
+      const std::uint8_t f = item.whole->field;
       const std::string field = f < kFieldTel     ? kFields[f]
                                 : f < kFieldEmail ? "tel" + std::to_string(f - kFieldTel + 1)
                                 : f < kFieldWeb   ? "email" + std::to_string(f - kFieldEmail + 1)
                                                   : "web" + std::to_string(f - kFieldWeb + 1);
-      out << head << field << " rövidítve: \"" << whole.utf8 << "\"\n";
-      ++items;
-    }
-    for (const auto& p : extras->properties) {
-      if (p.feeds != kNoField || p.Is("VERSION")) continue;
-      out << head << p.name << " kimaradt: \"" << p.value.substr(0, 80)
+      out << field << " rövidítve: \"" << item.whole->utf8 << "\"\n";
+    } else {
+      const TExtraProperty& p = *item.property;
+      out << p.name << " kimaradt: \"" << p.value.substr(0, 80)
           << (p.value.size() > 80 ? "..." : "") << "\"\n";
-      ++items;
     }
-  }
+    ++items;
+  });
   return items;
 }
 

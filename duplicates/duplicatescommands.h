@@ -23,8 +23,10 @@ TImportDuplicates AskImportDuplicates(QWidget* parent, std::size_t paired);
 
 // An import's records into `book` as one undoable step: when some of them pair with its records,
 // the user chooses what becomes of them. Returns the report's lines about them: none when none
-// paired. A TIOError of the autosave passes through.
+// paired. A TIOError of the autosave passes through. `extras` (a vCard file's whole cards) go with
+// their records into a vCard book, added or merged; another book takes only the texts.
 QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<TAdatlap> records,
-                           const TCimtekercs_form::ImportedBookSaver& save = {});
+                           const TCimtekercs_form::ImportedBookSaver& save = {},
+                           const std::vector<ExtrasPtr>& extras = {});
 
 }  // namespace cimtekercs::duplicates

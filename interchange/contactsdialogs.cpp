@@ -10,6 +10,8 @@
 #include "interchange/contactio.h"
 #include "interchange/csvwriter.h"
 #include "interchange/importerror.h"
+#include "interchange/vcardbook.h"
+#include "interchange/vcardreader.h"
 #include "interchange/vcardwriter.h"
 #include "phonebook/newfile.h"
 #include "widgets/dialogs.h"
@@ -30,7 +32,7 @@ std::string LocalPath(const QString& name) { return QFile::encodeName(name).toSt
 
 }  // namespace
 
-std::optional<ImportResult> AskContactsToImport(QWidget* parent) {
+std::optional<ImportResult> AskContactsToImport(QWidget* parent, bool whole_cards) {
   const auto choice =
       TDialogs::AskFile(parent, false, QStringLiteral("Importálás"),
                         {kContactFiles, kVCardFiles, kCsvFiles, kAnyFile}, QString());
@@ -40,6 +42,12 @@ std::optional<ImportResult> AskContactsToImport(QWidget* parent) {
   if (choice->filter == kCsvFiles) format = ContactFormat::Csv;
   const std::string bytes = ReadWholeFile(LocalPath(choice->name));
   try {
+    if (whole_cards && format != ContactFormat::Csv && LooksLikeVCard(bytes)) {
+      ImportResult cards = ReadVCardBook(bytes);
+      // What a damaged file loses is told as the report tells the rest.
+      for (auto& line : cards.damage) cards.Warn(std::move(line));
+      return cards;
+    }
     return ReadContactFile(bytes, format);
   } catch (const ImportError& error) {
     TDialogs::Message(parent, QMessageBox::Critical, QStringLiteral("Hiba"),
@@ -82,6 +90,9 @@ void ExportBook(QWidget* parent, const TAdatlapLista& book) {
   const StoreRecordSource records(book.Records());
   WriteExportFile(path, [&](const TextSink& sink) {
     if (csv) return WriteCsv(records, kDefaultCsvSeparator, sink);
+    if (version == VCardVersion::V3 && (book.KeepsExtras() || book.AllExtras().Any())) {
+      return WriteBookCards(book.Records(), book.AllExtras(), sink);
+    }
     WriteVCards(records, version, sink);
   });
 }

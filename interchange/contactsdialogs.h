@@ -13,8 +13,9 @@ namespace cimtekercs::interchange {
 
 // "Importálás...": the open dialog for a vCard or CSV file, whose records are returned. None when
 // the user cancelled, or when the file is no contact file (its error is shown, titled "Hiba").
-// A file that cannot be read throws TIOError, for the general error report.
-std::optional<ImportResult> AskContactsToImport(QWidget* parent);
+// A file that cannot be read throws TIOError, for the general error report. With `whole_cards` (the
+// book is a vCard book) a vCard file's cards come whole: every property in the records' extras.
+std::optional<ImportResult> AskContactsToImport(QWidget* parent, bool whole_cards = false);
 
 // "N adatlap beolvasva; M mező rövidítve, K elem kimaradt", with what was cut or left out per
 // contact in the box's details. `more` (the contacts already in the book, say) follows the summary,
@@ -22,8 +23,9 @@ std::optional<ImportResult> AskContactsToImport(QWidget* parent);
 void ShowImportReport(QWidget* parent, const ImportResult& result, const QStringList& more = {});
 
 // "Exportálás...": the save dialog, whose filter picks vCard 3.0, vCard 4.0 or CSV, then the book
-// written there (as the command line's export writes a file). Throws TIOError when the file cannot
-// be written, std::runtime_error when it is the book's own file.
+// written there (as the command line's export writes a file). A vCard book goes to vCard 3.0 with
+// its cards whole, as its own file holds them. Throws TIOError when the file cannot be written,
+// std::runtime_error when it is the book's own file.
 void ExportBook(QWidget* parent, const TAdatlapLista& book);
 
 }  // namespace cimtekercs::interchange

@@ -264,7 +264,7 @@ void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* ext
   out += "END:VCARD\r\n";
 }
 
-std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extras) {
+void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, const TextSink& sink) {
   std::string out;
   std::size_t index = 0;
   records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
@@ -273,8 +273,15 @@ std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extra
       static const TAdatlap kZero = TAdatlap::Zeroed();
       if (e == nullptr && std::memcmp(&first[i], &kZero, kTextBytes) == 0) continue;
       AppendBookCard(out, first[i], e);
+      PassOn(out, sink);
     }
   });
+  PassOn(out, sink, true);
+}
+
+std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extras) {
+  std::string out;
+  WriteBookCards(records, extras, [&out](std::string_view block) { out += block; });
   return out;
 }
 

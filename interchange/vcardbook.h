@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "interchange/textsink.h"
 #include "phonebook/bookstorage.h"
 #include "phonebook/extras.h"
 #include "phonebook/recordstore.h"
@@ -40,6 +41,8 @@ void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* ext
 // Every record with its extras, in list order; an all-blank record without extras (begun and never
 // committed) is left out.
 std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extras);
+// The same, handed to `sink` block by block as it is made (an export of a vCard book).
+void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, const TextSink& sink);
 
 // Whether a file of this name is a vCard book when it is new or empty: ".vcf" or ".vcard".
 bool HasVCardName(const std::string& path);

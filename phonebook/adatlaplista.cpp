@@ -12,6 +12,7 @@
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/leftoutextras.h"
 #include "phonebook/memorycap.h"
 #include "phonebook/newfile.h"
 
@@ -30,6 +31,21 @@ bool HasNoText(const TAdatlap& record) {
     if (bytes[i] != 0) return false;
   }
   return true;
+}
+
+// The same name with ".vcf" in place of its suffix (or after it, when it has none).
+std::string WithVCardSuffix(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  // A leading dot names a hidden file, not a suffix.
+  const bool has_suffix = dot != std::string::npos && dot > start;
+  return (has_suffix ? path.substr(0, dot) : path) + ".vcf";
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -331,6 +347,20 @@ std::optional<std::string> TAdatlapLista::AskTargetName(TBookPrompts& prompts) c
   for (;;) {
     auto path = prompts.AskSaveFileName();
     if (!path) return std::nullopt;
+    if (!StorageForFile(*path, true)->KeepsExtras()) {
+      const std::string left_out = LeftOutSummary(*this);
+      if (!left_out.empty()) {
+        const std::string vcf = WithVCardSuffix(*path);
+        const std::string question = booktexts::kLeftOutPrefix + left_out + ".\r" +
+                                     booktexts::kKeepExtrasQuestion + "\rIgen: " + BaseName(vcf) +
+                                     " · Nem: " + BaseName(*path) + ", ezek nélkül";
+        switch (prompts.AskYesNoCancel(question, booktexts::kKeepExtrasCaption)) {
+          case TAnswer::Cancel: return std::nullopt;
+          case TAnswer::Yes: *path = vcf; break;
+          case TAnswer::No: break;
+        }
+      }
+    }
     struct stat st{};
     const bool other_file =
         ::stat(path->c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !IsBoundTo(*path);
@@ -376,6 +406,14 @@ void TAdatlapLista::WriteList() {
   storage_->WriteWhole(file_, file_name_, records_, extras_);
   changed_since_whole_write_ = false;
   display_name_ = file_name_;
+  LeaveOutUnkeptExtras();
+}
+
+void TAdatlapLista::LeaveOutUnkeptExtras() {
+  // A book saved as a kind that keeps no extras holds what its file holds, as if opened again.
+  if (storage_->KeepsExtras() || !extras_.Any()) return;
+  extras_.Clear();
+  revision_ = ++last_revision;
 }
 
 bool TAdatlapLista::SaveBook(TBookPrompts& prompts) {

@@ -101,7 +101,10 @@ class TAdatlapLista {
   // Binds a file if none is bound, then writes every record. Returns true only when the records
   // reached the file; false when the user cancelled or the file could not be created or is another
   // writer's. A chosen file that exists, other than the bound one, is replaced only when the user
-  // says so; otherwise the save dialog asks again.
+  // says so; otherwise the save dialog asks again. A chosen file of a kind that keeps no extras
+  // (.cir), for a book holding some, is asked about first, naming what it would leave out: Yes
+  // saves a vCard book of the same name with ".vcf" instead, No saves the .cir book and the book
+  // lets its extras go once they are written, Cancel saves nothing.
   bool SaveBook(TBookPrompts& prompts);
   // Binds a newly chosen file, then writes every record. Returns as SaveBook.
   bool SaveBookAs(TBookPrompts& prompts);
@@ -192,6 +195,7 @@ class TAdatlapLista {
   // A write goes only to a file this document holds the lock of.
   void HoldLock();
   void WriteList();
+  void LeaveOutUnkeptExtras();
 
   RecordStore records_;
   ExtrasColumn extras_;

@@ -24,6 +24,12 @@ inline constexpr const char* kInUseCaption = "Hiba";
 inline constexpr const char* kReplaceQuestion = "A file már létezik !\rKívánja felülírni ?";
 inline constexpr const char* kReplaceCaption = "Figyelmeztetés";
 
+// Before a book holding extras is saved as a .cir book: what it would leave out, then the question;
+// the answers' meanings follow with the two file names.
+inline constexpr const char* kLeftOutPrefix = "A .cir címtekercsből kimaradna: ";
+inline constexpr const char* kKeepExtrasQuestion = "vCard címtekercsként menti?";
+inline constexpr const char* kKeepExtrasCaption = "Kérdés";
+
 inline constexpr const char* kUnsavedQuestion =
     "Nem mentette el a címtekercs változásait !\rKívánja elmenteni ?";
 inline constexpr const char* kUnsavedCaption = "Figyelmeztetés";

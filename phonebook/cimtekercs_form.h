@@ -141,8 +141,10 @@ class TCimtekercs_form : public QWidget {
   // of them. Under autosave the book is saved whole (one with no file yet asks first, as a commit
   // does). A TIOError of that save passes through.
   // `save` writes the book as an import does (the contact files' code, wired in by the shell).
+  // `extras` go with the records of the same place (a vCard book takes its cards whole).
   using ImportedBookSaver = std::function<void(TAdatlapLista&, TBookPrompts&)>;
-  void AddImportedRecords(std::vector<TAdatlap> records, const ImportedBookSaver& save = {});
+  void AddImportedRecords(std::vector<TAdatlap> records, const ImportedBookSaver& save = {},
+                          const std::vector<ExtrasPtr>& extras = {});
   void ModositasClick();
   void TorlesClick();
   void ListaelemTorlesClick();

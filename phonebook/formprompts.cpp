@@ -12,7 +12,7 @@ QWidget* TFormPrompts::Parent() const {
 }
 
 std::optional<std::string> TFormPrompts::AskSaveFileName() {
-  const auto name = TDialogs::AskSaveFileName(Parent());
+  const auto name = TDialogs::AskSaveFileName(Parent(), book_ != nullptr && book_->KeepsExtras());
   if (!name) return std::nullopt;
   return QFile::encodeName(*name).toStdString();
 }

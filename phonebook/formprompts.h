@@ -1,6 +1,7 @@
 // The phone book window's answers to its document's questions: the save dialog and message boxes.
 #pragma once
 
+#include "phonebook/adatlaplista.h"
 #include "phonebook/bookprompts.h"
 
 class QWidget;
@@ -9,8 +10,9 @@ namespace cimtekercs {
 
 class TFormPrompts : public TBookPrompts {
  public:
-  // Dialogs are shown over `owner`'s window.
-  explicit TFormPrompts(QWidget* owner) : owner_(owner) {}
+  // Dialogs are shown over `owner`'s window. The save dialog offers `book`'s own kind first.
+  explicit TFormPrompts(QWidget* owner, const TAdatlapLista* book = nullptr)
+      : owner_(owner), book_(book) {}
 
   std::optional<std::string> AskSaveFileName() override;
   TAnswer AskYesNoCancel(const std::string& text, const std::string& caption) override;
@@ -20,6 +22,7 @@ class TFormPrompts : public TBookPrompts {
  private:
   QWidget* Parent() const;
   QWidget* owner_;
+  const TAdatlapLista* book_;
 };
 
 }  // namespace cimtekercs

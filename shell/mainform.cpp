@@ -633,7 +633,11 @@ void Tmainform::PrintPreview1Click() {
 
 void Tmainform::Importalas1Click() {
   std::optional<interchange::ImportResult> result;
-  if (!RunCommand(this, [&] { result = interchange::AskContactsToImport(this); }) || !result) {
+  // A vCard book takes a vCard file's cards whole.
+  const TCimtekercs_form* target = ActivePhoneBook();
+  const bool whole_cards = target != nullptr && target->Book().KeepsExtras();
+  if (!RunCommand(this, [&] { result = interchange::AskContactsToImport(this, whole_cards); }) ||
+      !result) {
     return;
   }
   QStringList duplicates;
@@ -648,7 +652,7 @@ void Tmainform::Importalas1Click() {
     if (book) {
       RunCommand(this, [&] {
         duplicates = duplicates::ImportIntoForm(this, *book, result->records,
-                                                interchange::SaveImportedBook);
+                                                interchange::SaveImportedBook, result->extras);
       });
     }
   }

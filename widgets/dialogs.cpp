@@ -23,11 +23,15 @@ Script& TheScript() {
   return script;
 }
 
-std::optional<QString> ScriptedFileName(TDialogs::Kind kind, const QString& title) {
+std::optional<QString> ScriptedFileName(TDialogs::Kind kind, const QString& title,
+                                        const QStringList& filters = {},
+                                        const QString& first_filter = {}) {
   Script& s = TheScript();
   TDialogs::Asked asked;
   asked.kind = kind;
   asked.title = title;
+  asked.filters = filters;
+  asked.first_filter = first_filter;
   std::optional<QString> name;
   if (s.file_names.empty()) {
     asked.answered = false;
@@ -53,25 +57,6 @@ bool FolderExists(QWidget* parent, const QString& name) {
   return false;
 }
 
-// The scripted file dialog: a name in a missing folder is refused as the real save dialog does.
-std::optional<QString> ScriptedFileDialog(QWidget* parent, bool save, const QString& title = {}) {
-  const auto kind = save ? TDialogs::Kind::SaveFile : TDialogs::Kind::OpenFile;
-  auto name = ScriptedFileName(kind, title);
-  while (save && name && !FolderExists(parent, *name)) name = ScriptedFileName(kind, title);
-  return name;
-}
-
-std::optional<QString> RunFileDialog(QWidget* parent, bool save) {
-  if (TDialogs::Scripted()) return ScriptedFileDialog(parent, save);
-  QFileDialog dialog(parent);
-  TDialogs::SetUpBookFileDialog(dialog, save);
-  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-    const QString name = dialog.selectedFiles().constFirst();
-    if (!save || FolderExists(parent, name)) return name;
-  }
-  return std::nullopt;
-}
-
 // The suffix a filter such as "CSV (*.csv *.txt)" names first: "csv".
 QString FirstSuffix(const QString& filter) {
   const qsizetype star = filter.indexOf(QStringLiteral("*."));
@@ -79,6 +64,53 @@ QString FirstSuffix(const QString& filter) {
   qsizetype end = star + 2;
   while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
   return filter.mid(star + 2, end - star - 2);
+}
+
+// The queued filter of a scripted dialog, or the one it chooses at first.
+QString ScriptedFilter(const QString& first_filter) {
+  Script& s = TheScript();
+  if (s.filters.empty()) return first_filter;
+  QString filter = s.filters.front();
+  s.filters.pop_front();
+  return filter;
+}
+
+// The scripted file dialog: a name in a missing folder is refused as the real save dialog does.
+std::optional<QString> ScriptedFileDialog(QWidget* parent, bool save, const QString& title = {},
+                                          const QStringList& filters = {},
+                                          const QString& first_filter = {}) {
+  const auto kind = save ? TDialogs::Kind::SaveFile : TDialogs::Kind::OpenFile;
+  auto name = ScriptedFileName(kind, title, filters, first_filter);
+  while (save && name && !FolderExists(parent, *name)) {
+    name = ScriptedFileName(kind, title, filters, first_filter);
+  }
+  return name;
+}
+
+// A saved name without a suffix takes the chosen filter's, as the dialog's default suffix gives it.
+QString WithFilterSuffix(const QString& name, const QString& filter) {
+  if (!QFileInfo(name).suffix().isEmpty()) return name;
+  const QString suffix = FirstSuffix(filter);
+  return suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
+}
+
+std::optional<QString> RunFileDialog(QWidget* parent, bool save, bool vcard_book) {
+  const QStringList filters = TDialogs::BookFilters(save);
+  const QString first_filter = save && vcard_book ? TDialogs::kVCardBookFilter : filters.front();
+  if (TDialogs::Scripted()) {
+    auto name = ScriptedFileDialog(parent, save, {}, filters, first_filter);
+    const QString filter = ScriptedFilter(first_filter);
+    if (save && name) name = WithFilterSuffix(*name, filter);
+    return name;
+  }
+  QFileDialog dialog(parent);
+  TDialogs::SetUpBookFileDialog(dialog, save, vcard_book);
+  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    QString name = dialog.selectedFiles().constFirst();
+    if (save) name = WithFilterSuffix(name, dialog.selectedNameFilter());
+    if (!save || FolderExists(parent, name)) return name;
+  }
+  return std::nullopt;
 }
 
 QMessageBox::StandardButton CancelAnswer(QMessageBox::StandardButtons buttons) {
@@ -96,20 +128,35 @@ QString MessageText(const std::string& text) {
   return shown;
 }
 
-void TDialogs::SetUpBookFileDialog(QFileDialog& dialog, bool save) {
+QStringList TDialogs::BookFilters(bool save) {
+  if (save) return {kBookFilter, kVCardBookFilter};
+  return {kBookFilter, kVCardBookFilter, kAnyBookFilter};
+}
+
+void TDialogs::SetUpBookFileDialog(QFileDialog& dialog, bool save, bool vcard_book) {
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(kBookSuffix);
-  dialog.setNameFilter(kBookFilter);
-  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setNameFilters(BookFilters(save));
+  const bool vcard_first = save && vcard_book;
+  dialog.selectNameFilter(vcard_first ? kVCardBookFilter : kBookFilter);
+  dialog.setDefaultSuffix(vcard_first ? FirstSuffix(kVCardBookFilter) : kBookSuffix);
+  if (save) {
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The kind chosen gives a name typed without a suffix its own.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                       const QString suffix = FirstSuffix(filter);
+                       if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+                     });
+  }
 }
 
 std::optional<QString> TDialogs::AskOpenFileName(QWidget* parent) {
-  return RunFileDialog(parent, false);
+  return RunFileDialog(parent, false, false);
 }
 
-std::optional<QString> TDialogs::AskSaveFileName(QWidget* parent) {
-  return RunFileDialog(parent, true);
+std::optional<QString> TDialogs::AskSaveFileName(QWidget* parent, bool vcard_book) {
+  return RunFileDialog(parent, true, vcard_book);
 }
 
 std::optional<TDialogs::FileChoice> TDialogs::AskFile(QWidget* parent, bool save,
@@ -117,13 +164,8 @@ std::optional<TDialogs::FileChoice> TDialogs::AskFile(QWidget* parent, bool save
                                                       const QStringList& filters,
                                                       const QString& default_suffix) {
   if (Scripted()) {
-    const auto name = ScriptedFileDialog(parent, save, title);
-    Script& s = TheScript();
-    QString filter = filters.value(0);
-    if (!s.filters.empty()) {
-      filter = s.filters.front();
-      s.filters.pop_front();
-    }
+    const auto name = ScriptedFileDialog(parent, save, title, filters, filters.value(0));
+    const QString filter = ScriptedFilter(filters.value(0));
     if (!name) return std::nullopt;
     return FileChoice{*name, filter};
   }

@@ -28,18 +28,27 @@ class TDialogs {
     QString text;
     QMessageBox::StandardButtons buttons;
     bool answered = true;
+    // A file dialog's filters, in the order offered, and the one chosen at first.
+    QStringList filters;
+    QString first_filter;
   };
 
   static inline const QString kBookSuffix = QStringLiteral("cir");
   static inline const QString kBookFilter = QStringLiteral("Címtekercs File (*.cir)");
+  // Beside it, vCard books, and in the open dialog both kinds at once.
+  static inline const QString kVCardBookFilter = QStringLiteral("vCard címtekercs (*.vcf)");
+  static inline const QString kAnyBookFilter = QStringLiteral("Minden címtekercs (*.cir *.vcf)");
 
-  // The open and save dialogs of book files. None when the user cancels.
+  // The open and save dialogs of book files. None when the user cancels. The book filter comes
+  // first and is chosen at first; the save dialog chooses the vCard one instead for a vCard book
+  // (`vcard_book`). A name saved without a suffix takes the chosen filter's.
   static std::optional<QString> AskOpenFileName(QWidget* parent);
-  static std::optional<QString> AskSaveFileName(QWidget* parent);
-  // Default suffix "cir" and the book filter. The save dialog replaces a file without asking (a
-  // name in a missing folder is refused by AskSaveFileName); the open dialog takes any typed name
-  // (a missing file fails at opening).
-  static void SetUpBookFileDialog(QFileDialog& dialog, bool save);
+  static std::optional<QString> AskSaveFileName(QWidget* parent, bool vcard_book = false);
+  // The filters and default suffix. The save dialog replaces a file without asking (a name in a
+  // missing folder is refused by AskSaveFileName); the open dialog takes any typed name (a missing
+  // file fails at opening).
+  static void SetUpBookFileDialog(QFileDialog& dialog, bool save, bool vcard_book = false);
+  static QStringList BookFilters(bool save);
 
   // A file dialog for other files than books: `title`, the `filters` offered (the first chosen at
   // first) and, when saving, the suffix of the chosen filter (`default_suffix` before one is chosen)

@@ -369,8 +369,13 @@ TEST_F(VCardBook, SaveAsTurnsACirBookIntoAVCardBookAndBack) {
   EXPECT_NE(vcf.find("FN:Kiss Anna\r\nN:Kiss;Anna;;;\r\n"), std::string::npos) << vcf;
   EXPECT_EQ(ReadBytes(cir), testing::BookBytes({Person("Kiss", "Anna"), Person("Nagy")}));
 
+  // What the vCard book gave its cards is asked about before the .cir book leaves it out.
   prompts_.file_names.push_back(dir_.File("vissza.cir"));
+  prompts_.answers.push_back(TAnswer::No);
   ASSERT_TRUE(book.SaveBookAs(prompts_));
+  EXPECT_NE(prompts_.last_text.find(": 2 azonosító (UID), 2 módosítás ideje (REV)."),
+            std::string::npos)
+      << prompts_.last_text;
   EXPECT_FALSE(book.KeepsExtras());
   EXPECT_EQ(ReadBytes(dir_.File("vissza.cir")), ReadBytes(cir));
 }
