@@ -59,12 +59,16 @@ TImportDuplicates AskImportDuplicates(QWidget* parent, std::size_t paired) {
 }
 
 QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<TAdatlap> records,
-                           const TCimtekercs_form::ImportedBookSaver& save) {
+                           const TCimtekercs_form::ImportedBookSaver& save,
+                           const std::vector<ExtrasPtr>& given_extras) {
+  // Only a vCard book keeps extras.
+  const std::vector<ExtrasPtr> extras =
+      book.Book().KeepsExtras() ? given_extras : std::vector<ExtrasPtr>{};
   TImportDuplicates choice = TImportDuplicates::Add;
-  TImportPlan plan = PlanImport(book.Book(), records, choice);
+  TImportPlan plan = PlanImport(book.Book(), records, choice, extras);
   if (plan.paired > 0) {
     choice = AskImportDuplicates(parent, plan.paired);
-    if (choice != TImportDuplicates::Add) plan = PlanImport(book.Book(), records, choice);
+    if (choice != TImportDuplicates::Add) plan = PlanImport(book.Book(), records, choice, extras);
   }
   QStringList lines;
   if (plan.paired > 0) lines << QString::fromStdString(PairedReport(plan, choice));
@@ -75,7 +79,7 @@ QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<
                  .arg(QString::fromStdString(ansitext::ToUtf8(left.item.value)));
   }
   if (plan.merges.empty()) {
-    book.AddImportedRecords(std::move(plan.to_add), save);
+    book.AddImportedRecords(std::move(plan.to_add), save, plan.to_add_extras);
   } else if (plan.to_add.empty()) {
     book.PushChange(new TMergeCommand(book, std::move(plan.merges)));
   } else {
@@ -84,7 +88,7 @@ QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<
     stack->beginMacro(QStringLiteral("Importálás"));
     stack->push(new TMergeCommand(book, std::move(plan.merges)));
     try {
-      book.AddImportedRecords(std::move(plan.to_add), save);
+      book.AddImportedRecords(std::move(plan.to_add), save, plan.to_add_extras);
     } catch (...) {
       stack->endMacro();
       throw;

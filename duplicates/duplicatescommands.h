@@ -21,10 +21,12 @@ void WireDuplicates(TCimtekercs_form& book, QWidget* frame);
 // them (the default, as before).
 TImportDuplicates AskImportDuplicates(QWidget* parent, std::size_t paired);
 
-// An import's records into `book` as one undoable step: when some of them pair with its records,
-// the user chooses what becomes of them. Returns the report's lines about them: none when none
-// paired. A TIOError of the autosave passes through.
+// An import's records (with their extras, when a vCard book takes them whole) into `book` as one
+// undoable step: when some of them pair with its records, the user chooses what becomes of them.
+// Returns the report's lines about them: none when none paired. A TIOError of the autosave passes
+// through.
 QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<TAdatlap> records,
-                           const TCimtekercs_form::ImportedBookSaver& save = {});
+                           const TCimtekercs_form::ImportedBookSaver& save = {},
+                           const std::vector<ExtrasPtr>& extras = {});
 
 }  // namespace cimtekercs::duplicates

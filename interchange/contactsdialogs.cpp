@@ -10,6 +10,7 @@
 #include "interchange/contactio.h"
 #include "interchange/csvwriter.h"
 #include "interchange/importerror.h"
+#include "interchange/vcardreader.h"
 #include "interchange/vcardwriter.h"
 #include "phonebook/newfile.h"
 #include "widgets/dialogs.h"
@@ -30,7 +31,7 @@ std::string LocalPath(const QString& name) { return QFile::encodeName(name).toSt
 
 }  // namespace
 
-std::optional<ImportResult> AskContactsToImport(QWidget* parent) {
+std::optional<ImportResult> AskContactsToImport(QWidget* parent, bool whole_cards) {
   const auto choice =
       TDialogs::AskFile(parent, false, QStringLiteral("Importálás"),
                         {kContactFiles, kVCardFiles, kCsvFiles, kAnyFile}, QString());
@@ -40,6 +41,9 @@ std::optional<ImportResult> AskContactsToImport(QWidget* parent) {
   if (choice->filter == kCsvFiles) format = ContactFormat::Csv;
   const std::string bytes = ReadWholeFile(LocalPath(choice->name));
   try {
+    if (whole_cards && format != ContactFormat::Csv && LooksLikeVCard(bytes)) {
+      return ReadVCardBook(bytes);
+    }
     return ReadContactFile(bytes, format);
   } catch (const ImportError& error) {
     TDialogs::Message(parent, QMessageBox::Critical, QStringLiteral("Hiba"),

@@ -13,8 +13,9 @@ namespace cimtekercs::interchange {
 
 // "Importálás...": the open dialog for a vCard or CSV file, whose records are returned. None when
 // the user cancelled, or when the file is no contact file (its error is shown, titled "Hiba").
-// A file that cannot be read throws TIOError, for the general error report.
-std::optional<ImportResult> AskContactsToImport(QWidget* parent);
+// A file that cannot be read throws TIOError, for the general error report. With `whole_cards`
+// (for a vCard book) a vCard file's cards come with their extras, every property kept.
+std::optional<ImportResult> AskContactsToImport(QWidget* parent, bool whole_cards = false);
 
 // "N adatlap beolvasva; M mező rövidítve, K elem kimaradt", with what was cut or left out per
 // contact in the box's details. `more` (the contacts already in the book, say) follows the summary,

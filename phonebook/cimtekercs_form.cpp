@@ -747,11 +747,12 @@ void TCimtekercs_form::ShowChangedRecord(std::optional<std::size_t> index) {
 }
 
 void TCimtekercs_form::AddImportedRecords(std::vector<TAdatlap> records,
-                                          const ImportedBookSaver& save) {
+                                          const ImportedBookSaver& save,
+                                          const std::vector<ExtrasPtr>& extras) {
   if (records.empty()) return;
   const bool was_empty = book_.ListSize() == 0;
   const std::size_t index = book_.ListSize() - (book_.BegunRecordAwaits() ? 1 : 0);
-  book_.AppendCommittedRecords(records);
+  book_.AppendCommittedRecords(records, extras);
   undo_stack_->push(new TImportCommand(*this, index, std::move(records)));
   if (was_empty) {
     SetPanelsVisible(true);

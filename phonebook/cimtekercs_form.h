@@ -134,9 +134,11 @@ class TCimtekercs_form : public QWidget {
   // being entered keeps its typed texts and stays the last; a book that was empty shows the first
   // of them. Under autosave the book is saved whole (one with no file yet asks first, as a commit
   // does). A TIOError of that save passes through.
-  // `save` writes the book as an import does (the contact files' code, wired in by the shell).
+  // `save` writes the book as an import does (the contact files' code, wired in by the shell);
+  // `extras`, when given, are the records' own (a vCard book takes cards whole).
   using ImportedBookSaver = std::function<void(TAdatlapLista&, TBookPrompts&)>;
-  void AddImportedRecords(std::vector<TAdatlap> records, const ImportedBookSaver& save = {});
+  void AddImportedRecords(std::vector<TAdatlap> records, const ImportedBookSaver& save = {},
+                          const std::vector<ExtrasPtr>& extras = {});
   void ModositasClick();
   void TorlesClick();
   void ListaelemTorlesClick();

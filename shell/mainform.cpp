@@ -631,7 +631,11 @@ void Tmainform::PrintPreview1Click() {
 
 void Tmainform::Importalas1Click() {
   std::optional<interchange::ImportResult> result;
-  if (!RunCommand(this, [&] { result = interchange::AskContactsToImport(this); }) || !result) {
+  // A vCard book takes a vCard file's cards whole.
+  const TCimtekercs_form* active = ActivePhoneBook();
+  const bool whole_cards = active && active->Book().KeepsExtras();
+  if (!RunCommand(this, [&] { result = interchange::AskContactsToImport(this, whole_cards); }) ||
+      !result) {
     return;
   }
   QStringList duplicates;
@@ -646,7 +650,7 @@ void Tmainform::Importalas1Click() {
     if (book) {
       RunCommand(this, [&] {
         duplicates = duplicates::ImportIntoForm(this, *book, result->records,
-                                                interchange::SaveImportedBook);
+                                                interchange::SaveImportedBook, result->extras);
       });
     }
   }
