@@ -173,7 +173,7 @@ TOsszevonas::TOsszevonas(const std::vector<TMergeSource>& sources,
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  resize(qMin(1000, 160 + 200 * static_cast<int>(sources.size() + 1)), keeps_extras ? 680 : 520);
+  resize(qMin(1200, 200 + 250 * static_cast<int>(sources.size() + 1)), keeps_extras ? 680 : 520);
 }
 
 void TOsszevonas::AddListRows(QGridLayout* grid, QWidget* inner, int& row,
