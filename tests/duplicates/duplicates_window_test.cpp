@@ -426,11 +426,15 @@ TEST_F(VCardDuplicatesWindowTest, AMergingImportFillsTheCardsExtras) {
   TCimtekercs_form* book = OpenVCardBook("b.vcf", kAnnaAndPeter);
   ASSERT_NE(book, nullptr);
   ASSERT_EQ(book->Book().ListSize(), 2u);
-  WriteFile(Path("phone.vcf"), kAnnaAgain);
+  // The person already there is merged; a new one comes with its extras too.
+  WriteFile(Path("phone.vcf"), kAnnaAgain +
+                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Új;Ember;;;\r\n"
+                                   "NOTE:új ismerős\r\nEND:VCARD\r\n");
   TDialogs::SetNextAnswer(QMessageBox::Apply);
   TDialogs::SetNextFileName(QString::fromStdString(Path("phone.vcf")));
   Trigger("Importalas1");
-  ASSERT_EQ(book->Book().ListSize(), 2u);
+  ASSERT_EQ(book->Book().ListSize(), 3u);
+  EXPECT_EQ(PropertyText(book->Book().Extras(2), "NOTE"), "új ismerős");
   EXPECT_EQ(PropertyText(book->Book().Extras(0), "NOTE"), "első");
   EXPECT_EQ(PropertyText(book->Book().Extras(0), "BDAY"), "1985-04-12");
   EXPECT_EQ(GroupsOf(book->Book().Extras(0)), (std::vector<std::string>{"Munka", "Barátok"}));
