@@ -23,6 +23,9 @@ namespace {
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
+// A value as a button's text: an '&' in it is no access key.
+QString ButtonText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
 QLabel* ListLabel(QWidget* parent, const QString& text, const QString& name) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
@@ -137,7 +140,8 @@ TOsszevonas::TOsszevonas(const std::vector<TMergeSource>& sources,
       // A vCard book's whole text, not the cut its record holds.
       const QString value = Utf8(keeps_extras ? MergedFieldWholeText(sources[r], field)
                                               : ansitext::ToUtf8(MergedFieldText(sources[r].record, field)));
-      auto* button = new QRadioButton(value.isEmpty() ? QStringLiteral("(üres)") : value, inner);
+      auto* button =
+          new QRadioButton(value.isEmpty() ? QStringLiteral("(üres)") : ButtonText(value), inner);
       button->setObjectName(QStringLiteral("field%1_%2").arg(field).arg(r));
       groups_[field]->addButton(button, static_cast<int>(r));
       button->setChecked(preferred[field] == r);
@@ -216,7 +220,7 @@ void TOsszevonas::AddExtrasRows(QGridLayout* grid, QWidget* inner, int& row,
         button->setIconSize(QSize(48, 48));
       }
       if (!HasExtra(extras, name)) text = QStringLiteral("(üres)");
-      button->setText(text.size() > 60 ? text.left(60) + QStringLiteral("…") : text);
+      button->setText(ButtonText(text.size() > 60 ? text.left(60) + QStringLiteral("…") : text));
       button->setToolTip(text);
       button->setObjectName(QStringLiteral("extra%1_%2").arg(k).arg(r));
       extras_[k]->addButton(button, static_cast<int>(r));

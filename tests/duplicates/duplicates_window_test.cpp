@@ -333,7 +333,7 @@ const std::string kAnnaAndPeter =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Péter;;;\r\nUID:peter\r\nEND:VCARD\r\n";
 const std::string kAnnaAgain =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Anna;Kovács;;;\r\nTEL;TYPE=WORK:06 1 222 3333\r\n"
-    "NOTE:második\r\nBDAY:1985-04-12\r\nCATEGORIES:Barátok\r\nX-FOO:bar\r\nUID:anna-2\r\n"
+    "NOTE:Tom & Jerry\r\nBDAY:1985-04-12\r\nCATEGORIES:Barátok\r\nX-FOO:bar\r\nUID:anna-2\r\n"
     "END:VCARD\r\n";
 const std::string kPersonCards = kAnnaAndPeter + kAnnaAgain;
 
@@ -374,11 +374,12 @@ TEST_F(VCardDuplicatesWindowTest, AMergeShowsAndTakesTheExtrasAndUndoesThem) {
   });
   Select(window, 0);
   Click(window, "OsszevonasButton");
-  EXPECT_EQ(seen, (QStringList{"első", "második", "(üres)", "Munka, Barátok",
+  // A value's '&' is shown, not taken as an access key.
+  EXPECT_EQ(seen, (QStringList{"első", "Tom && Jerry", "(üres)", "Munka, Barátok",
                                "+36 30 123 4567\n06 1 222 3333", "X-FOO: bar"}));
   ASSERT_EQ(book->Book().ListSize(), 2u);
   const TExtras* merged = book->Book().Extras(0);
-  EXPECT_EQ(PropertyText(merged, "NOTE"), "második");
+  EXPECT_EQ(PropertyText(merged, "NOTE"), "Tom & Jerry");
   EXPECT_EQ(PropertyText(merged, "BDAY"), "1985-04-12");
   EXPECT_EQ(PropertyText(merged, "UID"), "anna-1");
   EXPECT_EQ(PropertyText(merged, "X-FOO"), "bar");
@@ -389,7 +390,7 @@ TEST_F(VCardDuplicatesWindowTest, AMergeShowsAndTakesTheExtrasAndUndoesThem) {
   EXPECT_EQ(PropertyText(book->Book().Extras(0), "NOTE"), "első");
   EXPECT_EQ(PropertyText(book->Book().Extras(0), "BDAY"), "");
   EXPECT_EQ(PropertyText(book->Book().Extras(2), "UID"), "anna-2");
-  EXPECT_EQ(PropertyText(book->Book().Extras(2), "NOTE"), "második");
+  EXPECT_EQ(PropertyText(book->Book().Extras(2), "NOTE"), "Tom & Jerry");
 }
 
 TEST_F(VCardDuplicatesWindowTest, NotTheSameIsKeptInTheCardsAsOneStepAndSurvivesReopening) {
