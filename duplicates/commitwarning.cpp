@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 
 #include "duplicates/duplicatefinder.h"
 #include "duplicates/rulenames.h"
@@ -11,17 +12,26 @@
 namespace cimtekercs::duplicates {
 namespace {
 
-bool warn_on_commit = false;
+// The user's settings of the program, in the desktop's configuration folder.
+QSettings UserSettings() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kSettingsOwner),
+                   QString::fromUtf8(kSettingsOwner));
+}
 
 }  // namespace
 
-bool CommitWarningEnabled() { return warn_on_commit; }
-void SetCommitWarningEnabled(bool enabled) { warn_on_commit = enabled; }
+bool CommitWarningEnabled() {
+  return UserSettings().value(QString::fromUtf8(kCommitWarningKey), false).toBool();
+}
+
+void SetCommitWarningEnabled(bool enabled) {
+  UserSettings().setValue(QString::fromUtf8(kCommitWarningKey), enabled);
+}
 
 std::optional<std::size_t> AskAboutPartner(QWidget* parent, const TAdatlapLista& book,
                                            const TAdatlap& entered,
                                            std::optional<std::size_t> self) {
-  if (!warn_on_commit) return std::nullopt;
+  if (!CommitWarningEnabled()) return std::nullopt;
   const auto partner = FindPartner(book, entered, self);
   if (!partner) return std::nullopt;
   QString name = QString::fromStdString(ansitext::ToUtf8(ShownName(book.Record(partner->index))));

@@ -11,7 +11,10 @@ class QWidget;
 
 namespace cimtekercs::duplicates {
 
-// Off until the user turns it on (in the duplicates window), for the rest of the session.
+// Off until the user turns it on (in the duplicates window); kept in the user's settings of the
+// program ($XDG_CONFIG_HOME/cimtekercs/cimtekercs.conf), so it holds in every later run too.
+inline constexpr const char* kSettingsOwner = "cimtekercs";
+inline constexpr const char* kCommitWarningKey = "duplicates/warnOnCommit";
 bool CommitWarningEnabled();
 void SetCommitWarningEnabled(bool enabled);
 

@@ -14,6 +14,8 @@
 #include <set>
 
 #include "duplicates/commitwarning.h"
+#include "duplicates/keepapartcommand.h"
+#include "duplicates/keptapart.h"
 #include "duplicates/mergecommand.h"
 #include "duplicates/mergedialog.h"
 #include "duplicates/rulenames.h"
@@ -140,6 +142,11 @@ bool TDuplikatumok::Refresh() {
     return false;
   }
   setWindowTitle(QStringLiteral("Duplikátumok - ") + book_->windowTitle());
+  not_same_->setToolTip(book_->Book().KeepsExtras()
+                            ? QStringLiteral("A kiválasztott adatlap nem ugyanaz a személy, mint a "
+                                             "csoport többi tagja (a névjegyekben megőrizve)")
+                            : QStringLiteral("A kiválasztott adatlap nem ugyanaz a személy, mint a "
+                                             "csoport többi tagja (ebben a munkamenetben)"));
   const TAdatlapLista& book = book_->Book();
   TBlockProgress progress(this, QStringLiteral("Duplikátumok keresése"),
                           QStringLiteral("Átnézett személyek: %1 / %2"), kQuietRecords);
@@ -246,19 +253,22 @@ void TDuplikatumok::OsszevonasClick() {
                       QMessageBox::Ok);
     return;
   }
-  std::vector<TAdatlap> records;
+  const TAdatlapLista& book = book_->Book();
+  std::vector<TMergeSource> sources;
   std::vector<std::size_t> numbers;
   for (const std::size_t r : numbers_of) {
-    records.push_back(book_->Book().Record(r));
+    sources.push_back({book.Record(r), book.SharedExtras(r)});
     numbers.push_back(r + 1);
   }
-  TOsszevonas dialog(records, numbers, this);
+  const bool keeps_extras = book.KeepsExtras();
+  TOsszevonas dialog(sources, numbers, keeps_extras, this);
   const bool accepted = TDialogs::Scripted()
                             ? (merge_dialog_script ? merge_dialog_script(dialog) : false)
                             : dialog.exec() == QDialog::Accepted;
   if (!accepted || !book_ || RefreshedIfStale() || !book_->LeaveShownRecord()) return;
-  TMergeStep step{numbers_of.front(), dialog.Merged().texts,
-                  {numbers_of.begin() + 1, numbers_of.end()}};
+  const TMergedPerson merged = dialog.Merged();
+  TMergeStep step{numbers_of.front(), merged.texts, {numbers_of.begin() + 1, numbers_of.end()},
+                  merged.extras, keeps_extras};
   book_->PushChange(new TMergeCommand(*book_, {step}));
   Refresh();
 }
@@ -269,13 +279,21 @@ void TDuplikatumok::NemUgyanazClick() {
   if (!book_ || RefreshedIfStale() || !Selected(&g, &record)) return;
   const auto& members = groups_[g].records;
   const TAdatlapLista& book = book_->Book();
-  TDismissedPairs& dismissed = DismissedOf()[book_.data()];
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
   if (record) {
     for (const std::size_t other : members) {
-      if (other != *record) dismissed.Add(book.Record(*record), book.Record(other));
+      if (other != *record) pairs.emplace_back(*record, other);
     }
   } else if (members.size() == 2) {
-    dismissed.Add(book.Record(members[0]), book.Record(members[1]));
+    pairs.emplace_back(members[0], members[1]);
+  }
+  if (book.KeepsExtras()) {
+    // A vCard book keeps it in the cards, as one undoable change saved as the others are.
+    auto cards = KeepApart(book, pairs);
+    if (!cards.empty()) book_->PushChange(new TKeepApartCommand(*book_, std::move(cards)));
+  } else {
+    TDismissedPairs& dismissed = DismissedOf()[book_.data()];
+    for (const auto& [a, b] : pairs) dismissed.Add(book.Record(a), book.Record(b));
   }
   Refresh();
 }

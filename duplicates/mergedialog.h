@@ -1,13 +1,16 @@
-// "Összevonás": the records of one person side by side, a value picked per field, the lists joined.
+// "Összevonás": the records of one person side by side, a value picked per field (and, in a vCard
+// book, per extra), the lists joined.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 #include <vector>
 
+#include "duplicates/personmerge.h"
 #include "duplicates/recordmerge.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QLabel;
 
 namespace cimtekercs::duplicates {
@@ -20,19 +23,29 @@ class TOsszevonas : public QDialog {
       QStringLiteral("Vezetéknév"), QStringLiteral("Keresztnév"), QStringLiteral("Egyéb előtétek"),
       QStringLiteral("Ország"),     QStringLiteral("Város"),      QStringLiteral("Irányítószám"),
       QStringLiteral("Utca / tér"), QStringLiteral("Házszám")};
+  static inline const QString kExtraLabels[kPickedExtras] = {
+      QStringLiteral("Megjegyzés"), QStringLiteral("Születésnap"), QStringLiteral("Szervezet"),
+      QStringLiteral("Beosztás"),   QStringLiteral("Becenév"),     QStringLiteral("Fénykép")};
 
-  // `records` in merge order (the first one's values preferred), `numbers` their record numbers.
-  TOsszevonas(const std::vector<TAdatlap>& records, const std::vector<std::size_t>& numbers,
-              QWidget* parent = nullptr);
+  // `sources` in merge order (the first one's values preferred), `numbers` their record numbers;
+  // `keeps_extras` for a vCard book, whose extras are shown and merged too.
+  TOsszevonas(const std::vector<TMergeSource>& sources, const std::vector<std::size_t>& numbers,
+              bool keeps_extras, QWidget* parent = nullptr);
 
-  // The record each field's value comes from, as the radio buttons say.
+  // The record each field's (and extra's) value comes from, as the radio buttons say.
   TFieldChoices Choices() const;
+  TExtrasChoices ExtrasChoices() const;
   // The merged record as chosen.
-  TMergedRecord Merged() const;
+  TMergedPerson Merged() const;
 
  private:
-  std::vector<TAdatlap> records_;
+  void AddListRows(QGridLayout* grid, QWidget* inner, int& row, const TMergedPerson& joined);
+  void AddExtrasRows(QGridLayout* grid, QWidget* inner, int& row, const TMergedPerson& joined);
+
+  std::vector<TMergeSource> sources_;
+  bool keeps_extras_;
   QButtonGroup* groups_[kMergedFields] = {};
+  QButtonGroup* extras_[kPickedExtras] = {};
 };
 
 }  // namespace cimtekercs::duplicates

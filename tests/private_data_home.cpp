@@ -1,5 +1,6 @@
-// Every test process keeps the versions its saves make in a data folder of its own, removed at its
-// end: no test writes into the user's real home.
+// Every test process keeps the versions its saves make in a data folder of its own, and the
+// program's settings in a configuration folder of its own, both removed at its end: no test
+// writes into the user's real home.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ const pid_t kOwner = [] {
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   DataHome() = pattern;
   ::setenv("XDG_DATA_HOME", pattern.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
   std::atexit([] {
     // Forked children of a test end with _exit; this is the test process itself.
     if (::getpid() != kOwner) return;

@@ -201,5 +201,76 @@ TEST_F(CliDuplicatesTest, ContactsImportedTwiceAreFoundAndMergedBackToOneEach) {
   EXPECT_EQ(RunCli({"duplicates", book}).status, 1);
 }
 
+// A phone's cards with extras: a second address book's worth of what the record cannot hold.
+std::string PhoneCardsWithExtras() {
+  std::string ede = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Tóth;Ede;;;\r\n";
+  for (int i = 10; i < 22; ++i) ede += "TEL:+36 1 555 00" + std::to_string(i) + "\r\n";
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kovács;Anna;;;\r\nTEL;TYPE=CELL:+36 1 234 5678\r\n"
+         "EMAIL:anna.kovacs.hosszu.cim@example.com\r\nNOTE:kolléga\r\nBDAY:1985-04-12\r\n"
+         "ORG:Példa Kft.\r\nTITLE:mérnök\r\nNICKNAME:Panni\r\nCATEGORIES:Munka\r\n"
+         "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgo=\r\n"
+         "X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Béla;1\r\nEND:VCARD\r\n" +
+         ede + "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nN:Új;Ember;;;\r\nEND:VCARD\r\n";
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(CliDuplicatesTest, AVCardBooksCardsImportedTwiceMergeBackWithEveryExtra) {
+  WriteBytes(dir.File("phone.vcf"), PhoneCardsWithExtras());
+  const std::string book = dir.File("book.vcf");
+  ASSERT_EQ(RunCli({"import", book, dir.File("phone.vcf")}).status, 0);
+  ASSERT_EQ(RunCli({"import", book, dir.File("phone.vcf")}).status, 0);
+  const auto found = RunCli({"duplicates", book});
+  ASSERT_EQ(found.status, 0) << found.err;
+  EXPECT_EQ(found.out.substr(0, 4), "1 4\t");
+  EXPECT_NE(found.out.find("\n2 5\t"), std::string::npos) << found.out;
+  EXPECT_NE(found.out.find("\n3 6\t"), std::string::npos) << found.out;
+  // Twelve numbers do not fit the slots, yet nothing is refused: the rest stays on the card.
+  for (const auto& [n, m] : {std::pair{"3", "6"}, std::pair{"2", "5"}, std::pair{"1", "4"}}) {
+    const auto merged = RunCli({"merge", book, n, m});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+  }
+  EXPECT_EQ(RunCli({"duplicates", book}).status, 1);
+  // Once more from the file, merged: every person still once, every extra once.
+  const auto again = RunCli({"import", book, dir.File("phone.vcf"), "--duplicates", "merge"});
+  EXPECT_NE(again.err.find("3 névjegy már szerepelt a címtekercsben: összevonva"), std::string::npos)
+      << again.err;
+  const auto dump = RunCli({"dump", book});
+  ASSERT_EQ(dump.status, 0);
+  EXPECT_EQ(Occurrences(dump.out, "\n"), 3u);
+  for (const char* part :
+       {"\"note\":\"kolléga\"", "\"birthday\":\"1985-04-12\"", "\"org\":\"Példa Kft.\"",
+        "\"title\":\"mérnök\"", "\"nickname\":\"Panni\"", "\"photo\":\"iVBORw0KGgo=\"",
+        "\"groups\":[\"Munka\"]", "anna.kovacs.hosszu.cim@example.com",
+        "X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Béla;1", "+36 1 555 0021", "\"Új\""}) {
+    EXPECT_EQ(Occurrences(dump.out, part), 1u) << part;
+  }
+  const std::string saved = ReadBytes(book);
+  EXPECT_EQ(Occurrences(saved, "\r\nTEL"), 13u);
+  EXPECT_EQ(Occurrences(saved, "\r\nNOTE:"), 1u);
+  EXPECT_EQ(Occurrences(saved, "BEGIN:VCARD"), 3u);
+}
+
+TEST_F(CliDuplicatesTest, DuplicatesPassesOverPairsTheCardsKeepApart) {
+  const std::string book = dir.File("apart.vcf");
+  const auto card = [](const std::string& uid, const std::string& more) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Ede;;;\r\nUID:" + uid + "\r\n" + more +
+           "END:VCARD\r\n";
+  };
+  WriteBytes(book, card("a", "X-CIMTEKERCS-NEM-UGYANAZ:b\r\n") + card("b", ""));
+  EXPECT_EQ(RunCli({"duplicates", book}).status, 1);
+  // Either card naming the other is enough; a third card still pairs with both.
+  WriteBytes(book, card("a", "") + card("b", "X-CIMTEKERCS-NEM-UGYANAZ:a\r\n") + card("c", ""));
+  const auto found = RunCli({"duplicates", book});
+  EXPECT_EQ(found.status, 0);
+  EXPECT_EQ(found.out.substr(0, 6), "1 2 3\t");
+  WriteBytes(book, card("a", "") + card("b", ""));
+  EXPECT_EQ(RunCli({"duplicates", book}).status, 0);
+}
+
 }  // namespace
 }  // namespace cimtekercs

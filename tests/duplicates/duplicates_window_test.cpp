@@ -5,12 +5,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTreeWidget>
 #include <QUndoStack>
 
 #include "duplicates/commitwarning.h"
 #include "duplicates/duplicateswindow.h"
 #include "duplicates/mergedialog.h"
+#include "interchange/vcardbook.h"
+#include "phonebook/personvalues.h"
 #include "tests/interchange/interchange_support.h"
 #include "tests/shell/window_support.h"
 
@@ -321,6 +324,141 @@ TEST_F(DuplicatesWindowTest, ABigBookShowsProgressAndCanBeCancelled) {
   EXPECT_EQ(cancel.label, QStringLiteral("Átnézett személyek: 65536 / 70000"));
   EXPECT_EQ(Child<QLabel>(window, "summary")->text(), QStringLiteral("A keresés megszakadt."));
   EXPECT_EQ(Tree(window)->topLevelItemCount(), 0);
+}
+
+// Two cards of one person with extras, and a third person.
+const std::string kAnnaAndPeter =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kovács;Anna;;;\r\nTEL:+36 30 123 4567\r\n"
+    "NOTE:első\r\nCATEGORIES:Munka\r\nUID:anna-1\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Péter;;;\r\nUID:peter\r\nEND:VCARD\r\n";
+const std::string kAnnaAgain =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Anna;Kovács;;;\r\nTEL;TYPE=WORK:06 1 222 3333\r\n"
+    "NOTE:Tom & Jerry\r\nBDAY:1985-04-12\r\nCATEGORIES:Barátok\r\nX-FOO:bar\r\nUID:anna-2\r\n"
+    "END:VCARD\r\n";
+const std::string kPersonCards = kAnnaAndPeter + kAnnaAgain;
+
+class VCardDuplicatesWindowTest : public DuplicatesWindowTest {
+ protected:
+  void SetUp() override {
+    DuplicatesWindowTest::SetUp();
+    interchange::InstallBookKinds();
+  }
+  TCimtekercs_form* OpenVCardBook(const char* name, const std::string& cards) {
+    WriteFile(Path(name), cards);
+    main->OpenBookFiles({QString::fromStdString(Path(name))});
+    TCimtekercs_form* book = main->ActivePhoneBook();
+    EXPECT_NE(book, nullptr);
+    EXPECT_TRUE(book && book->Book().KeepsExtras());
+    return book;
+  }
+};
+
+TEST_F(VCardDuplicatesWindowTest, AMergeShowsAndTakesTheExtrasAndUndoesThem) {
+  TCimtekercs_form* book = OpenVCardBook("b.vcf", kPersonCards);
+  ASSERT_NE(book, nullptr);
+  TDuplikatumok* window = OpenWindow(book);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(Tree(window)->topLevelItemCount(), 1);
+  QStringList seen;
+  TDuplikatumok::SetMergeDialogScript([&](TOsszevonas& dialog) {
+    // The note of each card, the first one's ticked; birthday from the only card holding one.
+    auto* second_note = Child<QRadioButton>(&dialog, "extra0_1");
+    seen << Child<QRadioButton>(&dialog, "extra0_0")->text() << second_note->text()
+         << Child<QRadioButton>(&dialog, "extra1_0")->text()
+         << Child<QLabel>(&dialog, "joinedGroups")->text() << Child<QLabel>(&dialog, "joined0")->text()
+         << Child<QLabel>(&dialog, "joinedOthers")->text();
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "extra0_0")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "extra1_1")->isChecked());
+    second_note->click();
+    return true;
+  });
+  Select(window, 0);
+  Click(window, "OsszevonasButton");
+  // A value's '&' is shown, not taken as an access key.
+  EXPECT_EQ(seen, (QStringList{"első", "Tom && Jerry", "(üres)", "Munka, Barátok",
+                               "+36 30 123 4567\n06 1 222 3333", "X-FOO: bar"}));
+  ASSERT_EQ(book->Book().ListSize(), 2u);
+  const TExtras* merged = book->Book().Extras(0);
+  EXPECT_EQ(PropertyText(merged, "NOTE"), "Tom & Jerry");
+  EXPECT_EQ(PropertyText(merged, "BDAY"), "1985-04-12");
+  EXPECT_EQ(PropertyText(merged, "UID"), "anna-1");
+  EXPECT_EQ(PropertyText(merged, "X-FOO"), "bar");
+  EXPECT_EQ(GroupsOf(merged), (std::vector<std::string>{"Munka", "Barátok"}));
+
+  Trigger(book, "Visszavonas1");
+  ASSERT_EQ(book->Book().ListSize(), 3u);
+  EXPECT_EQ(PropertyText(book->Book().Extras(0), "NOTE"), "első");
+  EXPECT_EQ(PropertyText(book->Book().Extras(0), "BDAY"), "");
+  EXPECT_EQ(PropertyText(book->Book().Extras(2), "UID"), "anna-2");
+  EXPECT_EQ(PropertyText(book->Book().Extras(2), "NOTE"), "Tom & Jerry");
+}
+
+TEST_F(VCardDuplicatesWindowTest, NotTheSameIsKeptInTheCardsAsOneStepAndSurvivesReopening) {
+  TCimtekercs_form* book = OpenVCardBook("b.vcf", kPersonCards);
+  ASSERT_NE(book, nullptr);
+  TDuplikatumok* window = OpenWindow(book);
+  ASSERT_NE(window, nullptr);
+  Select(window, 0);
+  Click(window, "NemUgyanazButton");
+  EXPECT_EQ(Tree(window)->topLevelItemCount(), 0);
+  EXPECT_EQ(Child<QAction>(book, "Visszavonas1")->text(), QStringLiteral("Visszav&onás: Nem ugyanaz"));
+  Trigger(book, "Visszavonas1");
+  Click(window, "FrissitesButton");
+  EXPECT_EQ(Tree(window)->topLevelItemCount(), 1);
+  Trigger(book, "Ujra1");
+  Click(window, "FrissitesButton");
+  EXPECT_EQ(Tree(window)->topLevelItemCount(), 0);
+
+  // Saved and opened again in a new window: the cards still keep the pair apart.
+  Trigger("Save1");
+  const std::string saved = ReadFile(Path("b.vcf"));
+  EXPECT_NE(saved.find("X-CIMTEKERCS-NEM-UGYANAZ:anna-2"), std::string::npos);
+  EXPECT_NE(saved.find("X-CIMTEKERCS-NEM-UGYANAZ:anna-1"), std::string::npos);
+  EXPECT_FALSE(book->Book().Modified());
+  ASSERT_TRUE(book->CloseWindow());
+  book = OpenVCardBook("b.vcf", saved);
+  ASSERT_NE(book, nullptr);
+  window = OpenWindow(book);
+  EXPECT_EQ(Tree(window)->topLevelItemCount(), 0);
+  EXPECT_EQ(Child<QLabel>(window, "summary")->text(), QStringLiteral("Nincs ismétlődő személy."));
+}
+
+TEST_F(VCardDuplicatesWindowTest, AMergingImportFillsTheCardsExtras) {
+  TCimtekercs_form* book = OpenVCardBook("b.vcf", kAnnaAndPeter);
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->Book().ListSize(), 2u);
+  // The person already there is merged; a new one comes with its extras too.
+  WriteFile(Path("phone.vcf"), kAnnaAgain +
+                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Új;Ember;;;\r\n"
+                                   "NOTE:új ismerős\r\nEND:VCARD\r\n");
+  TDialogs::SetNextAnswer(QMessageBox::Apply);
+  TDialogs::SetNextFileName(QString::fromStdString(Path("phone.vcf")));
+  Trigger("Importalas1");
+  ASSERT_EQ(book->Book().ListSize(), 3u);
+  EXPECT_EQ(PropertyText(book->Book().Extras(2), "NOTE"), "új ismerős");
+  EXPECT_EQ(PropertyText(book->Book().Extras(0), "NOTE"), "első");
+  EXPECT_EQ(PropertyText(book->Book().Extras(0), "BDAY"), "1985-04-12");
+  EXPECT_EQ(GroupsOf(book->Book().Extras(0)), (std::vector<std::string>{"Munka", "Barátok"}));
+  EXPECT_EQ(ReadSlotList(book->Book().Record(0).tel),
+            (std::vector<std::string>{"+36 30 123 4567", "06 1 222 3333"}));
+}
+
+TEST_F(DuplicatesWindowTest, TheCommitQuestionsSettingIsKeptForLaterRuns) {
+  const auto stored = [] {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "cimtekercs", "cimtekercs")
+        .value(duplicates::kCommitWarningKey);
+  };
+  EXPECT_FALSE(duplicates::CommitWarningEnabled());
+  TDuplikatumok* window = OpenWindow(BookWith(People()));
+  ASSERT_NE(window, nullptr);
+  Child<QCheckBox>(window, "FigyelmeztetesCheck")->click();
+  EXPECT_EQ(stored(), QVariant(true));
+  // What a later run finds in the settings is what holds.
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, "cimtekercs", "cimtekercs")
+      .setValue(duplicates::kCommitWarningKey, false);
+  EXPECT_FALSE(duplicates::CommitWarningEnabled());
+  window->ShowFor(main->ActivePhoneBook());
+  EXPECT_FALSE(Child<QCheckBox>(window, "FigyelmeztetesCheck")->isChecked());
 }
 
 }  // namespace
