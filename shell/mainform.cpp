@@ -524,6 +524,10 @@ TCimtekercs_form* Tmainform::CreatePhoneBook() {
   auto* book = new TCimtekercs_form(*this);
   duplicates::WireDuplicates(*book, this);
   birthdays::WireBirthdays(*book, this);
+  // A group's label in the details part lists the group's members as a search would.
+  connect(book, &TCimtekercs_form::groupLinkActivated, this, [this](const QString& group) {
+    if (auto* find = qobject_cast<Tfinddialog*>(find_dialog_.data())) find->ListGroupMembers(group);
+  });
   window->setWidget(book);
   window->setWindowIcon(QApplication::windowIcon());
   // The system menu offers what the window has: no "stay on top" (the only item with a tick).

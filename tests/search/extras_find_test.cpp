@@ -133,5 +133,13 @@ TEST_F(ExtrasFindTest, ListingAGroupsMembersShowsThemAsADetailedSearch) {
   EXPECT_TRUE(Messages().back().startsWith(QStringLiteral("Információ|")));
 }
 
+TEST_F(ExtrasFindTest, AGroupLinkOfTheBookWindowListsTheGroupsMembers) {
+  TCimtekercs_form* book = OpenCards();
+  ASSERT_NE(book, nullptr);
+  emit book->groupLinkActivated(QStringLiteral("Klub"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(results.get()));
+  EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1, 3}));
+}
+
 }  // namespace
 }  // namespace cimtekercs::testing
