@@ -48,7 +48,7 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   lista->setColumnWidth(kDate, 90);
   lista->setColumnWidth(kWeekday, 80);
   lista->setColumnWidth(kWhen, 90);
-  lista->setColumnWidth(kName, 200);
+  lista->setColumnWidth(kName, 180);
   auto* refresh = new QPushButton(QStringLiteral("&Frissítés"), this);
   refresh->setObjectName(QStringLiteral("FrissitesButton"));
   auto* close_button = new QPushButton(QStringLiteral("&Bezárás"), this);
