@@ -171,5 +171,22 @@ TEST(NoteSearch, FoldedAtWordStartEdges) {
   }
 }
 
+TEST(DetailedRows, ShowTheWholeNamesOfAVCardBook) {
+  // A surname longer than its field: the record holds its cut, the extras the whole.
+  const std::string whole = "Bodnárné Szentgyörgyvölgyi-Hatvanpusztai Erzsébet";
+  TAdatlap record = testing::Person(Ansi(whole), "Anna");
+  const RecordStore store = testing::StoreOf({record});
+  ExtrasColumn column;
+  auto extras = std::make_shared<TExtras>();
+  extras->whole.push_back({kFieldVnev, whole});
+  extras->properties.push_back({"CATEGORIES", "", "Klub"});
+  column.Set(0, extras, 1);
+  TReszletesMinta minta;
+  minta.csoport.Store("Klub");
+  Rows rows;
+  DetailedSearch(StoreRecordSource(store, &column), 1, minta, {}, rows);
+  EXPECT_EQ(rows.rows, std::vector<std::string>{"1|C|" + whole + " Anna"});
+}
+
 }  // namespace
 }  // namespace cimtekercs
