@@ -28,7 +28,7 @@ enum Column { kDate, kWeekday, kWhen, kName, kAge };
 TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("Szuletesnapok"));
   setWindowTitle(QStringLiteral("Közelgő születésnapok"));
-  resize(560, 360);
+  resize(620, 360);
 
   auto* days_label = new QLabel(QStringLiteral("A következő na&pokban:"), this);
   napok = new QSpinBox(this);
@@ -39,7 +39,7 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   days_label->setBuddy(napok);
   uzenet = new QLabel(this);
   uzenet->setObjectName(QStringLiteral("uzenet"));
-  uzenet->setWordWrap(true);
+  uzenet->setWordWrap(false);  // one line, the window as wide as it
   lista = new QTreeWidget(this);
   lista->setObjectName(QStringLiteral("lista"));
   lista->setHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Nap"), QStringLiteral("Mikor"),
@@ -48,7 +48,7 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   lista->setColumnWidth(kDate, 90);
   lista->setColumnWidth(kWeekday, 80);
   lista->setColumnWidth(kWhen, 90);
-  lista->setColumnWidth(kName, 180);
+  lista->setColumnWidth(kName, 160);
   auto* refresh = new QPushButton(QStringLiteral("&Frissítés"), this);
   refresh->setObjectName(QStringLiteral("FrissitesButton"));
   auto* close_button = new QPushButton(QStringLiteral("&Bezárás"), this);
