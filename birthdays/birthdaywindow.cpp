@@ -19,7 +19,9 @@
 namespace cimtekercs::birthdays {
 namespace {
 
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString Text(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
 
 enum Column { kDate, kWeekday, kWhen, kName, kAge };
 
@@ -68,12 +70,13 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(lista);
   layout->addLayout(buttons);
 
-  connect(napok, &QSpinBox::valueChanged, this, [this] { RunCommand(this, [this] { Refresh(); }); });
-  connect(refresh, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { Refresh(); }); });
+  connect(napok, &QSpinBox::valueChanged, this,
+          [this] { RunCommand(this, [this] { Refresh(); }); });
+  connect(refresh, &QPushButton::clicked, this,
+          [this] { RunCommand(this, [this] { Refresh(); }); });
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
-  connect(lista, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    RunCommand(this, [&] { listaDoubleClick(item); });
-  });
+  connect(lista, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* item) { RunCommand(this, [&] { listaDoubleClick(item); }); });
 }
 
 TSzuletesnapok* TSzuletesnapok::Of(QWidget* frame) {

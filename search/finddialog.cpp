@@ -203,7 +203,8 @@ void Tfinddialog::CreateQuickPage() {
   telcbox = MakeCheck(fields, "telcbox", QStringLiteral("&Telefon"), false, 8, y += kCheckStep);
   emailcbox = MakeCheck(fields, "emailcbox", QStringLiteral("&email"), false, 8, y += kCheckStep);
   webcbox = MakeCheck(fields, "webcbox", QStringLiteral("&WEB"), false, 8, y += kCheckStep);
-  megjcbox = MakeCheck(fields, "megjcbox", QStringLiteral("Me&gjegyzés"), false, 8, y += kCheckStep);
+  megjcbox =
+      MakeCheck(fields, "megjcbox", QStringLiteral("Me&gjegyzés"), false, 8, y += kCheckStep);
   megjcbox->setToolTip(QString::fromUtf8(kExtrasTip));
 
   telszamcbox = MakeCheck(page, "telszamcbox", QString::fromUtf8(kPhoneDigitsCaption), false, 8,
@@ -284,7 +285,8 @@ void Tfinddialog::CreateDetailedPage() {
 
   // What a vCard book keeps beside the record, in a row of its own under the note.
   const int extras_y = Label7->y() + Label7->height();
-  csoport = LabelledEdit(page, "l_csoport", QStringLiteral("Cs&oport:"), "csoport", 10, extras_y, 110);
+  csoport =
+      LabelledEdit(page, "l_csoport", QStringLiteral("Cs&oport:"), "csoport", 10, extras_y, 110);
   megjegyzes = LabelledEdit(page, "l_megjegyzes", QStringLiteral("Meg&jegyzés:"), "megjegyzes",
                             csoport->x() + csoport->width() + 12, extras_y, 0);
   StretchTo(megjegyzes, kPageRight);
@@ -317,8 +319,8 @@ void Tfinddialog::SetTabOrder() {
       innen1rb,  hatulrol1rb,   vnevcbox,     knevcbox,    varoscbox,    utcacbox,   telcbox,
       emailcbox, webcbox,       megjcbox,     telszamcbox, kigyujt1btn,  BitBtn4};
   const std::initializer_list<QWidget*> detailed = {
-      vnev, knev, enev,    orszag,     varos,        irsz,        utca,   hazsz,
-      tel,  email, web,    csoport,    megjegyzes,   telszam2cbox, kigyujt2btn, BitBtn8};
+      vnev, knev,  enev, orszag,  varos,      irsz,         utca,        hazsz,
+      tel,  email, web,  csoport, megjegyzes, telszam2cbox, kigyujt2btn, BitBtn8};
   QWidget* previous = PageControl1;
   for (QWidget* w : quick) {
     setTabOrder(previous, w);
