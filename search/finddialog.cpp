@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,12 +11,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStringListModel>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <string>
 
+#include "phonebook/adatlaplista.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
+#include "search/extrasmatch.h"
 #include "search/searchrun.h"
 #include "widgets/accessiblenames.h"
 #include "widgets/activebook.h"
@@ -294,6 +298,12 @@ void Tfinddialog::CreateDetailedPage() {
     edit->setToolTip(QString::fromUtf8(kExtrasTip));
     LabelOf(edit)->setToolTip(edit->toolTip());
   }
+  // The book's groups are offered as the user types; filled when the entry takes the focus.
+  auto* groups = new QCompleter(new QStringListModel(csoport), csoport);
+  groups->setObjectName(QStringLiteral("csoportok"));
+  groups->setCaseSensitivity(Qt::CaseInsensitive);
+  groups->setFilterMode(Qt::MatchStartsWith);
+  csoport->setCompleter(groups);
 
   telszam2cbox = MakeCheck(page, "telszam2cbox", QString::fromUtf8(kPhoneDigitsCaption), false, 10,
                            kPhoneDigitsY);
@@ -519,8 +529,20 @@ void Tfinddialog::FocusPage(int index) {
   }
 }
 
+void Tfinddialog::OfferGroups() {
+  QStringList names;
+  if (const TAdatlapLista* book = SearchedBook()) {
+    for (const std::string& group :
+         BookGroups(StoreRecordSource(book->Records(), &book->AllExtras()))) {
+      names << QString::fromStdString(group);
+    }
+  }
+  static_cast<QStringListModel*>(csoport->completer()->model())->setStringList(names);
+}
+
 void Tfinddialog::FocusChanged(QWidget* old, QWidget* now) {
   if (!now || now->window() != this) return;
+  if (now == csoport) OfferGroups();
   if (now == PageControl1->tabBar() || now == PageControl1) {
     PageControl1Enter();
     return;

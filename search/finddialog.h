@@ -94,6 +94,8 @@ class Tfinddialog : public QDialog {
   using Search = std::function<void(const TAdatlapLista& book, std::vector<TTalalat>& rows)>;
   void Run(const Search& search);
   void FocusChanged(QWidget* old, QWidget* now);
+  // The active book's groups, for the group entry to complete.
+  void OfferGroups();
   void FocusPage(int index);
 
   TActiveBook& active_book_;

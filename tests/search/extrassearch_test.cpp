@@ -189,5 +189,12 @@ TEST(DetailedRows, ShowTheWholeNamesOfAVCardBook) {
   EXPECT_EQ(rows.rows, std::vector<std::string>{"1|C|" + whole + " Anna"});
 }
 
+TEST(GroupSearch, TheBooksGroupsAreOfferedOnceEachInFoldedOrder) {
+  // "klub" is the group "Klub" written otherwise: the first spelling stands for both.
+  EXPECT_EQ(BookGroups(Sample().Source()),
+            (std::vector<std::string>{"Család", "Klub", "Klubtagok"}));
+  EXPECT_TRUE(BookGroups(Sample().WithoutExtras()).empty());
+}
+
 }  // namespace
 }  // namespace cimtekercs
