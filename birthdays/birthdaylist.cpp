@@ -7,7 +7,9 @@
 namespace cimtekercs::birthdays {
 namespace {
 
-bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool LeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -15,7 +17,9 @@ int DaysInMonth(int year, int month) {
 }
 
 // Floor division, for days before 1970 and years before 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 }  // namespace
 
@@ -50,8 +54,8 @@ int Weekday(const TDay& day) {
 }
 
 const char* WeekdayName(int weekday) {
-  static constexpr std::array<const char*, 7> kNames = {
-      "hétfő", "kedd", "szerda", "csütörtök", "péntek", "szombat", "vasárnap"};
+  static constexpr std::array<const char*, 7> kNames = {"hétfő",  "kedd",    "szerda",  "csütörtök",
+                                                        "péntek", "szombat", "vasárnap"};
   return kNames[static_cast<std::size_t>(((weekday % 7) + 7) % 7)];
 }
 
@@ -91,8 +95,8 @@ std::vector<TComingBirthday> ComingBirthdays(const RecordSource& records, const 
       if (ahead > days) continue;
       TComingBirthday coming;
       coming.number = static_cast<std::int32_t>(index + i + 1);
-      coming.name = FieldTextOf(first[i], own, kFieldVnev) + ' ' +
-                    FieldTextOf(first[i], own, kFieldKnev);
+      coming.name =
+          FieldTextOf(first[i], own, kFieldVnev) + ' ' + FieldTextOf(first[i], own, kFieldKnev);
       coming.birthday = *birthday;
       coming.day = day;
       coming.days_ahead = static_cast<int>(ahead);
@@ -102,9 +106,8 @@ std::vector<TComingBirthday> ComingBirthdays(const RecordSource& records, const 
     }
     return true;
   });
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-    return a.days_ahead < b.days_ahead;
-  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const auto& a, const auto& b) { return a.days_ahead < b.days_ahead; });
   return out;
 }
 

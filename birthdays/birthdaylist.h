@@ -34,12 +34,12 @@ std::string DayText(const TDay& day);
 TDay BirthdayIn(const TPersonDate& birthday, int year);
 
 struct TComingBirthday {
-  std::int32_t number = 0;    // the record's 1-based place in the book
-  std::string name;           // "vnev knev", whole (UTF-8)
-  TPersonDate birthday;       // as the card gives it
-  TDay day;                   // the day it falls on next, `from` included
-  int days_ahead = 0;         // 0 on `from` itself: today's
-  std::optional<int> age;     // the age reached that day, when the year is known
+  std::int32_t number = 0;  // the record's 1-based place in the book
+  std::string name;         // "vnev knev", whole (UTF-8)
+  TPersonDate birthday;     // as the card gives it
+  TDay day;                 // the day it falls on next, `from` included
+  int days_ahead = 0;       // 0 on `from` itself: today's
+  std::optional<int> age;   // the age reached that day, when the year is known
   bool operator==(const TComingBirthday&) const = default;
 };
 

@@ -9,8 +9,8 @@ namespace cimtekercs::birthdays {
 
 // Said instead of a list for a .cir book, which keeps no birthdays.
 inline constexpr const char* kNoBirthdaysInCir =
-    "A .cir címtekercs nem tárol születésnapot: vCard címtekercsként (Mentés másként ▸ vCard) "
-    "megőrzi őket.";
+    "A .cir címtekercs nem tárol születésnapot: mentse vCard címtekercsként (Mentés másként ▸ "
+    "vCard).";
 // Said when no birthday falls in the window.
 std::string NoneComingText(int days);
 // "ma", "holnap", or "N nap múlva".

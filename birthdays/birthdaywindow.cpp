@@ -19,7 +19,9 @@
 namespace cimtekercs::birthdays {
 namespace {
 
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString Text(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
 
 enum Column { kDate, kWeekday, kWhen, kName, kAge };
 
@@ -28,7 +30,7 @@ enum Column { kDate, kWeekday, kWhen, kName, kAge };
 TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("Szuletesnapok"));
   setWindowTitle(QStringLiteral("Közelgő születésnapok"));
-  resize(560, 360);
+  resize(620, 360);
 
   auto* days_label = new QLabel(QStringLiteral("A következő na&pokban:"), this);
   napok = new QSpinBox(this);
@@ -39,7 +41,7 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   days_label->setBuddy(napok);
   uzenet = new QLabel(this);
   uzenet->setObjectName(QStringLiteral("uzenet"));
-  uzenet->setWordWrap(true);
+  uzenet->setWordWrap(false);  // one line, the window as wide as it
   lista = new QTreeWidget(this);
   lista->setObjectName(QStringLiteral("lista"));
   lista->setHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Nap"), QStringLiteral("Mikor"),
@@ -48,7 +50,7 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   lista->setColumnWidth(kDate, 90);
   lista->setColumnWidth(kWeekday, 80);
   lista->setColumnWidth(kWhen, 90);
-  lista->setColumnWidth(kName, 200);
+  lista->setColumnWidth(kName, 160);
   auto* refresh = new QPushButton(QStringLiteral("&Frissítés"), this);
   refresh->setObjectName(QStringLiteral("FrissitesButton"));
   auto* close_button = new QPushButton(QStringLiteral("&Bezárás"), this);
@@ -68,12 +70,13 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(lista);
   layout->addLayout(buttons);
 
-  connect(napok, &QSpinBox::valueChanged, this, [this] { RunCommand(this, [this] { Refresh(); }); });
-  connect(refresh, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { Refresh(); }); });
+  connect(napok, &QSpinBox::valueChanged, this,
+          [this] { RunCommand(this, [this] { Refresh(); }); });
+  connect(refresh, &QPushButton::clicked, this,
+          [this] { RunCommand(this, [this] { Refresh(); }); });
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
-  connect(lista, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    RunCommand(this, [&] { listaDoubleClick(item); });
-  });
+  connect(lista, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* item) { RunCommand(this, [&] { listaDoubleClick(item); }); });
 }
 
 TSzuletesnapok* TSzuletesnapok::Of(QWidget* frame) {

@@ -41,17 +41,17 @@ TDay ReadDate(const Args& args) {
 }
 
 std::string Line(const TComingBirthday& b) {
-  return DayText(b.day) + '\t' + WeekdayName(Weekday(b.day)) + '\t' +
-         std::to_string(b.days_ahead) + '\t' + (b.age ? std::to_string(*b.age) : "") + '\t' +
-         std::to_string(b.number) + '\t' + b.name;
+  return DayText(b.day) + '\t' + WeekdayName(Weekday(b.day)) + '\t' + std::to_string(b.days_ahead) +
+         '\t' + (b.age ? std::to_string(*b.age) : "") + '\t' + std::to_string(b.number) + '\t' +
+         b.name;
 }
 
 std::string Json(const TComingBirthday& b) {
-  std::string json = "{\"date\":\"" + DayText(b.day) + "\",\"weekday\":" +
-                     JsonString(WeekdayName(Weekday(b.day))) +
+  std::string json = "{\"date\":\"" + DayText(b.day) +
+                     "\",\"weekday\":" + JsonString(WeekdayName(Weekday(b.day))) +
                      ",\"days\":" + std::to_string(b.days_ahead) +
-                     ",\"today\":" + (b.days_ahead == 0 ? "true" : "false") +
-                     ",\"birthday\":\"" + PersonDateText(b.birthday) + "\"";
+                     ",\"today\":" + (b.days_ahead == 0 ? "true" : "false") + ",\"birthday\":\"" +
+                     PersonDateText(b.birthday) + "\"";
   if (b.age) json += ",\"age\":" + std::to_string(*b.age);
   return json + ",\"index\":" + std::to_string(b.number) + ",\"name\":" + JsonString(b.name) + "}";
 }

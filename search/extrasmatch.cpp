@@ -1,5 +1,8 @@
 #include "search/extrasmatch.h"
 
+#include <algorithm>
+#include <map>
+
 #include "phonebook/ansitext.h"
 #include "phonebook/personvalues.h"
 #include "search/matching.h"
@@ -58,6 +61,21 @@ bool InGroup(const TFoldTable& table, const TExtras* extras, std::string_view fo
     }
   }
   return false;
+}
+
+std::vector<std::string> BookGroups(const RecordSource& records) {
+  const ExtrasColumn* column = records.Extras();
+  std::map<std::string, std::string> by_folded;
+  if (column == nullptr || !column->Any()) return {};
+  const TFoldTable& table = NormaliseTable(true, false);
+  for (std::size_t i = 0; i < records.Size(); ++i) {
+    for (std::string& group : GroupsOf(column->Get(i))) {
+      by_folded.try_emplace(NormaliseText(ansitext::FromUtf8(group), table), std::move(group));
+    }
+  }
+  std::vector<std::string> groups;
+  for (auto& [folded, group] : by_folded) groups.push_back(std::move(group));
+  return groups;
 }
 
 }  // namespace cimtekercs

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "phonebook/extras.h"
+#include "phonebook/recordsource.h"
 #include "search/keresoszavak.h"
 #include "search/textfold.h"
 
@@ -43,5 +45,9 @@ class TNoteMatcher {
 // Whether one of the person's groups equals `folded_entry` once folded by `table` (the search's
 // accent and case options): a group is a label, so "Klub" never finds "Klubtagok".
 bool InGroup(const TFoldTable& table, const TExtras* extras, std::string_view folded_entry);
+
+// Every group that a person of the book is in, each once however its accents and case are
+// written (the first spelling met), ordered by the folded bytes: what a group entry offers.
+std::vector<std::string> BookGroups(const RecordSource& records);
 
 }  // namespace cimtekercs

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,12 +11,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStringListModel>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <string>
 
+#include "phonebook/adatlaplista.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
+#include "search/extrasmatch.h"
 #include "search/searchrun.h"
 #include "widgets/accessiblenames.h"
 #include "widgets/activebook.h"
@@ -203,7 +207,8 @@ void Tfinddialog::CreateQuickPage() {
   telcbox = MakeCheck(fields, "telcbox", QStringLiteral("&Telefon"), false, 8, y += kCheckStep);
   emailcbox = MakeCheck(fields, "emailcbox", QStringLiteral("&email"), false, 8, y += kCheckStep);
   webcbox = MakeCheck(fields, "webcbox", QStringLiteral("&WEB"), false, 8, y += kCheckStep);
-  megjcbox = MakeCheck(fields, "megjcbox", QStringLiteral("Me&gjegyzés"), false, 8, y += kCheckStep);
+  megjcbox =
+      MakeCheck(fields, "megjcbox", QStringLiteral("Me&gjegyzés"), false, 8, y += kCheckStep);
   megjcbox->setToolTip(QString::fromUtf8(kExtrasTip));
 
   telszamcbox = MakeCheck(page, "telszamcbox", QString::fromUtf8(kPhoneDigitsCaption), false, 8,
@@ -284,7 +289,8 @@ void Tfinddialog::CreateDetailedPage() {
 
   // What a vCard book keeps beside the record, in a row of its own under the note.
   const int extras_y = Label7->y() + Label7->height();
-  csoport = LabelledEdit(page, "l_csoport", QStringLiteral("Cs&oport:"), "csoport", 10, extras_y, 110);
+  csoport =
+      LabelledEdit(page, "l_csoport", QStringLiteral("Cs&oport:"), "csoport", 10, extras_y, 110);
   megjegyzes = LabelledEdit(page, "l_megjegyzes", QStringLiteral("Meg&jegyzés:"), "megjegyzes",
                             csoport->x() + csoport->width() + 12, extras_y, 0);
   StretchTo(megjegyzes, kPageRight);
@@ -292,6 +298,12 @@ void Tfinddialog::CreateDetailedPage() {
     edit->setToolTip(QString::fromUtf8(kExtrasTip));
     LabelOf(edit)->setToolTip(edit->toolTip());
   }
+  // The book's groups are offered as the user types; filled when the entry takes the focus.
+  auto* groups = new QCompleter(new QStringListModel(csoport), csoport);
+  groups->setObjectName(QStringLiteral("csoportok"));
+  groups->setCaseSensitivity(Qt::CaseInsensitive);
+  groups->setFilterMode(Qt::MatchStartsWith);
+  csoport->setCompleter(groups);
 
   telszam2cbox = MakeCheck(page, "telszam2cbox", QString::fromUtf8(kPhoneDigitsCaption), false, 10,
                            kPhoneDigitsY);
@@ -317,8 +329,8 @@ void Tfinddialog::SetTabOrder() {
       innen1rb,  hatulrol1rb,   vnevcbox,     knevcbox,    varoscbox,    utcacbox,   telcbox,
       emailcbox, webcbox,       megjcbox,     telszamcbox, kigyujt1btn,  BitBtn4};
   const std::initializer_list<QWidget*> detailed = {
-      vnev, knev, enev,    orszag,     varos,        irsz,        utca,   hazsz,
-      tel,  email, web,    csoport,    megjegyzes,   telszam2cbox, kigyujt2btn, BitBtn8};
+      vnev, knev,  enev, orszag,  varos,      irsz,         utca,        hazsz,
+      tel,  email, web,  csoport, megjegyzes, telszam2cbox, kigyujt2btn, BitBtn8};
   QWidget* previous = PageControl1;
   for (QWidget* w : quick) {
     setTabOrder(previous, w);
@@ -517,8 +529,20 @@ void Tfinddialog::FocusPage(int index) {
   }
 }
 
+void Tfinddialog::OfferGroups() {
+  QStringList names;
+  if (const TAdatlapLista* book = SearchedBook()) {
+    for (const std::string& group :
+         BookGroups(StoreRecordSource(book->Records(), &book->AllExtras()))) {
+      names << QString::fromStdString(group);
+    }
+  }
+  static_cast<QStringListModel*>(csoport->completer()->model())->setStringList(names);
+}
+
 void Tfinddialog::FocusChanged(QWidget* old, QWidget* now) {
   if (!now || now->window() != this) return;
+  if (now == csoport) OfferGroups();
   if (now == PageControl1->tabBar() || now == PageControl1) {
     PageControl1Enter();
     return;

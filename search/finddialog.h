@@ -94,6 +94,8 @@ class Tfinddialog : public QDialog {
   using Search = std::function<void(const TAdatlapLista& book, std::vector<TTalalat>& rows)>;
   void Run(const Search& search);
   void FocusChanged(QWidget* old, QWidget* now);
+  // The active book's groups, for the group entry to complete.
+  void OfferGroups();
   void FocusPage(int index);
 
   TActiveBook& active_book_;
@@ -121,7 +123,7 @@ class Tfinddialog : public QDialog {
   QCheckBox* telcbox = nullptr;
   QCheckBox* emailcbox = nullptr;
   QCheckBox* webcbox = nullptr;
-  QCheckBox* megjcbox = nullptr;  // a vCard book's note
+  QCheckBox* megjcbox = nullptr;     // a vCard book's note
   QCheckBox* telszamcbox = nullptr;  // telephone slots by their digits
   QPushButton* kigyujt1btn = nullptr;
   QPushButton* BitBtn4 = nullptr;
@@ -138,8 +140,8 @@ class Tfinddialog : public QDialog {
   QLineEdit* tel = nullptr;
   QLineEdit* email = nullptr;
   QLineEdit* web = nullptr;
-  QLineEdit* csoport = nullptr;     // a vCard book's group
-  QLineEdit* megjegyzes = nullptr;  // a vCard book's note
+  QLineEdit* csoport = nullptr;       // a vCard book's group
+  QLineEdit* megjegyzes = nullptr;    // a vCard book's note
   QCheckBox* telszam2cbox = nullptr;  // the tel entry by its digits
   QLabel* Label7 = nullptr;
   QPushButton* kigyujt2btn = nullptr;

@@ -68,10 +68,10 @@ class TFieldValues {
   }
 
  private:
-  static constexpr TFieldRef kVnevRef{offsetof(TAdatlap, vnev),
-                                      decltype(TAdatlap::vnev)::kCapacity, ""};
-  static constexpr TFieldRef kKnevRef{offsetof(TAdatlap, knev),
-                                      decltype(TAdatlap::knev)::kCapacity, ""};
+  static constexpr TFieldRef kVnevRef{offsetof(TAdatlap, vnev), decltype(TAdatlap::vnev)::kCapacity,
+                                      ""};
+  static constexpr TFieldRef kKnevRef{offsetof(TAdatlap, knev), decltype(TAdatlap::knev)::kCapacity,
+                                      ""};
 
   const ExtrasColumn* extras_;
   std::string whole_;

@@ -81,9 +81,11 @@ TEST(ComingBirthdays, WindowYearBoundaryLeapDayNoYearAndToday) {
       {"2028-02-29", 0, {"Cili@2028-02-29+0/28"}},
       {"2028-03-01", 30, {}},
       // Yesterday's comes round only next year.
-      {"2026-12-17", 365, {"Anna@2026-12-17+0/41", "Hugo@2026-12-17+0/-", "Feri@2026-12-20+3/-",
-                           "Gizi@2026-12-31+14/54", "Bela@2027-01-05+19/-",
-                           "Cili@2027-02-28+73/27", "Dani@2027-12-16+364/37"}},
+      {"2026-12-17",
+       365,
+       {"Anna@2026-12-17+0/41", "Hugo@2026-12-17+0/-", "Feri@2026-12-20+3/-",
+        "Gizi@2026-12-31+14/54", "Bela@2027-01-05+19/-", "Cili@2027-02-28+73/27",
+        "Dani@2027-12-16+364/37"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " +" + std::to_string(c.days));
@@ -99,8 +101,9 @@ TEST(ComingBirthdays, NoneInABookWithoutExtrasOrForANegativeWindow) {
 }
 
 TEST(ComingBirthdays, NameIsTheWholeTextAndAgeNeedsABirthYearBeforeTheDay) {
-  RecordStore store = testing::StoreOf({testing::Person(ansitext::FromUtf8("Kovács"), ansitext::FromUtf8("Béla")),
-                                        testing::Person("Jovo", "X")});
+  RecordStore store =
+      testing::StoreOf({testing::Person(ansitext::FromUtf8("Kovács"), ansitext::FromUtf8("Béla")),
+                        testing::Person("Jovo", "X")});
   ExtrasColumn column;
   auto kovacs = std::make_shared<TExtras>();
   kovacs->properties.push_back({"BDAY", "", "1980-06-01"});
@@ -118,9 +121,9 @@ TEST(ComingBirthdays, NameIsTheWholeTextAndAgeNeedsABirthYearBeforeTheDay) {
 }
 
 TEST(Calendar, DayNumbersWeekdaysAndParsing) {
-  const std::pair<TDay, int> weekdays[] = {
-      {{1970, 1, 1}, 3}, {{2026, 12, 17}, 3}, {{2000, 2, 29}, 1}, {{1900, 3, 1}, 3},
-      {{2027, 1, 4}, 0}, {{1969, 12, 31}, 2}};
+  const std::pair<TDay, int> weekdays[] = {{{1970, 1, 1}, 3},  {{2026, 12, 17}, 3},
+                                           {{2000, 2, 29}, 1}, {{1900, 3, 1}, 3},
+                                           {{2027, 1, 4}, 0},  {{1969, 12, 31}, 2}};
   for (const auto& [day, weekday] : weekdays) {
     SCOPED_TRACE(DayText(day));
     EXPECT_EQ(Weekday(day), weekday);

@@ -15,7 +15,8 @@ using testing::ScratchDir;
 using testing::WriteBytes;
 
 const std::string kCards =
-    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nFN:Kiss Anna\r\nBDAY:1990-01-02\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nFN:Kiss "
+    "Anna\r\nBDAY:1990-01-02\r\nEND:VCARD\r\n"
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Béla;;;\r\nFN:Nagy Béla\r\nEND:VCARD\r\n"
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Tóth;Éva;;;\r\nFN:Tóth Éva\r\nBDAY:--12-31\r\nEND:VCARD\r\n";
 
@@ -32,10 +33,9 @@ TEST(CliBirthdays, ListsSoonestFirstWithExitStatusesLikeASearch) {
 
   const auto json = RunCli({"birthdays", book, "--date", "2026-12-31", "--days", "0", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out,
-            R"({"date":"2026-12-31","weekday":"csütörtök","days":0,"today":true,)"
-            R"("birthday":"--12-31","index":3,"name":"Tóth Éva"})"
-            "\n");
+  EXPECT_EQ(json.out, R"({"date":"2026-12-31","weekday":"csütörtök","days":0,"today":true,)"
+                      R"("birthday":"--12-31","index":3,"name":"Tóth Éva"})"
+                      "\n");
 
   const auto none = RunCli({"birthdays", book, "--date", "2026-06-01"});
   EXPECT_EQ(none.status, 1);

@@ -1,11 +1,12 @@
 // The window "Közelgő születésnapok", reached from the phone book window's View menu.
+#include "birthdays/birthdaywindow.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTreeWidget>
 
 #include "birthdays/birthdaytexts.h"
-#include "birthdays/birthdaywindow.h"
 #include "interchange/vcardbook.h"
 #include "phonebook/bookstorage.h"
 #include "tests/shell/window_support.h"
@@ -53,7 +54,8 @@ class BirthdayWindowTest : public WindowTest {
       const QTreeWidgetItem* item = list->topLevelItem(i);
       QStringList cells;
       for (int c = 0; c < list->columnCount(); ++c) cells << item->text(c);
-      rows << cells.join(QLatin1Char('|')) + (item->font(0).bold() ? QStringLiteral(" *") : QString());
+      rows << cells.join(QLatin1Char('|')) +
+                  (item->font(0).bold() ? QStringLiteral(" *") : QString());
     }
     return rows;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,32 @@ TEST(ChosenRecordSource, ReadsTheBookOnlyAsFarAsTheChosenRecords) {
     return false;
   });
   EXPECT_EQ(visits, 1);
+}
+
+TEST(ChosenRecordSource, TheChosenRecordsKeepTheirOwnExtras) {
+  const ThreeAtATime book(5);
+  EXPECT_EQ(ChosenRecordSource(book, {2, 4}).Extras(), nullptr);  // a .cir book has none
+
+  // A book whose records 2, 4 and 5 keep extras, each naming its record.
+  class WithExtras : public ThreeAtATime {
+   public:
+    WithExtras() : ThreeAtATime(5) {
+      for (const std::size_t i : {1u, 3u, 4u}) {
+        auto extras = std::make_shared<TExtras>();
+        extras->properties.push_back({"NOTE", "", "P" + std::to_string(i + 1)});
+        column.Set(i, extras, 5);
+      }
+    }
+    const ExtrasColumn* Extras() const override { return &column; }
+    ExtrasColumn column;
+  } cards;
+  const ChosenRecordSource chosen(cards, {5, 1, 4});
+  ASSERT_NE(chosen.Extras(), nullptr);
+  EXPECT_EQ(chosen.Extras()->Get(0), nullptr);  // record 1 has none
+  ASSERT_NE(chosen.Extras()->Get(1), nullptr);
+  EXPECT_EQ(chosen.Extras()->Get(1)->Value("NOTE"), "P4");
+  ASSERT_NE(chosen.Extras()->Get(2), nullptr);
+  EXPECT_EQ(chosen.Extras()->Get(2)->Value("NOTE"), "P5");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The find dialog's entries for what a vCard book keeps beside the record (group, note), the
 // quick search's note, whole values in the results, and listing a group's members.
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include "interchange/vcardbook.h"
@@ -61,6 +63,14 @@ class ExtrasFindTest : public SearchWindowsTest {
 TEST_F(ExtrasFindTest, GroupAndNoteEntriesStartADetailedSearchOfTheirOwn) {
   ASSERT_NE(OpenCards(), nullptr);
   Detailed(QStringLiteral("KLUB"), {});
+  // The entry offers the book's groups once it has the focus.
+  auto* group = F<QLineEdit>("csoport");
+  group->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return group->hasFocus(); }));
+  const auto* offered = qobject_cast<const QStringListModel*>(group->completer()->model());
+  ASSERT_NE(offered, nullptr);
+  EXPECT_EQ(offered->stringList(), (QStringList{QStringLiteral("Család"), QStringLiteral("Klub"),
+                                                QStringLiteral("Klubtagok")}));
   EXPECT_TRUE(F<QPushButton>("kigyujt2btn")->isEnabled());
   Run("kigyujt2btn");
   EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1, 3}));  // not "Klubtagok"

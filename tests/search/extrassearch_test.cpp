@@ -13,7 +13,9 @@
 namespace cimtekercs {
 namespace {
 
-std::string Ansi(std::string_view utf8) { return ansitext::FromUtf8(utf8); }
+std::string Ansi(std::string_view utf8) {
+  return ansitext::FromUtf8(utf8);
+}
 
 struct Person {
   const char* vnev;
@@ -114,8 +116,8 @@ TEST(NoteSearch, DetailedEntryStandsAtAWordStartWholeWordsWithWholeField) {
   const Case cases[] = {
       {"gyor", {}, {"1|M|Kovács X", "5|M|Szabó X"}},  // after a line break, at the start
       {"gyor", whole, {"1|M|Kovács X"}},              // "Győri" is not the whole word
-      {"klub", {}, {}},                                // inside "Horgászklub": not a word start
-      {"nagy ilona", {}, {"3|M|Kiss X"}},              // blanks are ordinary characters
+      {"klub", {}, {}},                               // inside "Horgászklub": not a word start
+      {"nagy ilona", {}, {"3|M|Kiss X"}},             // blanks are ordinary characters
       // A line break reads as a blank, as the results row shows the note.
       {"titkára. Született", whole, {"1|M|Kovács X"}},
   };
@@ -132,9 +134,8 @@ TEST(NoteSearch, QuickSearchComparesTheNoteLastAndShowsItInOneLine) {
   Rows rows;
   QuickSearch(Sample().Source(), 1, Ansi("nagy gyor"), options, rows);
   EXPECT_EQ(rows.rows, (std::vector<std::string>{
-                           "1|Megjegyzés|Horgászklub titkára. Született: Győr",
-                           "2|Vezetéknév|Nagy", "3|Megjegyzés|Nagy Ilona barátja",
-                           "5|Megjegyzés|Győri ismerős"}));
+                           "1|Megjegyzés|Horgászklub titkára. Született: Győr", "2|Vezetéknév|Nagy",
+                           "3|Megjegyzés|Nagy Ilona barátja", "5|Megjegyzés|Győri ismerős"}));
   // Distinct off: a record's name and its note are both rows, the note after.
   options.Distinct = false;
   rows.rows.clear();
@@ -161,14 +162,38 @@ TEST(NoteSearch, FoldedAtWordStartEdges) {
     bool expected;
   };
   const Case cases[] = {
-      {"abc", "abc", true, true},      {"abc", "abcd", false, false}, {"x-abc", "abc", true, true},
-      {"xabc", "abc", false, false},   {"abcd", "abc", true, false},  {"abcd abc", "abc", true, true},
-      {"", "a", false, false},         {"a", "", false, false},       {"Éva", "eva", true, true},
+      {"abc", "abc", true, true},    {"abc", "abcd", false, false}, {"x-abc", "abc", true, true},
+      {"xabc", "abc", false, false}, {"abcd", "abc", true, false},  {"abcd abc", "abc", true, true},
+      {"", "a", false, false},       {"a", "", false, false},       {"Éva", "eva", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.folded);
     EXPECT_EQ(FoldedAtWordStart(table, Ansi(c.text), c.folded, c.whole), c.expected);
   }
+}
+
+TEST(DetailedRows, ShowTheWholeNamesOfAVCardBook) {
+  // A surname longer than its field: the record holds its cut, the extras the whole.
+  const std::string whole = "Bodnárné Szentgyörgyvölgyi-Hatvanpusztai Erzsébet";
+  TAdatlap record = testing::Person(Ansi(whole), "Anna");
+  const RecordStore store = testing::StoreOf({record});
+  ExtrasColumn column;
+  auto extras = std::make_shared<TExtras>();
+  extras->whole.push_back({kFieldVnev, whole});
+  extras->properties.push_back({"CATEGORIES", "", "Klub"});
+  column.Set(0, extras, 1);
+  TReszletesMinta minta;
+  minta.csoport.Store("Klub");
+  Rows rows;
+  DetailedSearch(StoreRecordSource(store, &column), 1, minta, {}, rows);
+  EXPECT_EQ(rows.rows, std::vector<std::string>{"1|C|" + whole + " Anna"});
+}
+
+TEST(GroupSearch, TheBooksGroupsAreOfferedOnceEachInFoldedOrder) {
+  // "klub" is the group "Klub" written otherwise: the first spelling stands for both.
+  EXPECT_EQ(BookGroups(Sample().Source()),
+            (std::vector<std::string>{"Család", "Klub", "Klubtagok"}));
+  EXPECT_TRUE(BookGroups(Sample().WithoutExtras()).empty());
 }
 
 }  // namespace

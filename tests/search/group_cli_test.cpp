@@ -25,7 +25,7 @@ const std::string kCards =
     "END:VCARD\r\n";
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -68,7 +68,6 @@ TEST(CliGroups, ExportWritesOnlyTheMembers) {
   EXPECT_FALSE(Exists(dir.File("no.csv")));
   EXPECT_EQ(RunCli({"export", book, "--group", "", "--csv"}).status, 2);
   EXPECT_EQ(RunCli({"export", dir.File("missing.vcf"), "--group", "Klub", "--csv"}).status, 2);
-
 }
 
 }  // namespace
