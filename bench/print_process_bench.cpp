@@ -1,6 +1,6 @@
 // cimtekercs-cli print of a big book to PDF, as a whole process, beside the plain-text pipeline a
 // user might pick instead: the same two lines a person, as text, through enscript and ps2pdf.
-// Each process's peak memory is its maxrss_MB. Run by hand, one size at a time if need be
+// Each process's peak memory is its maxrss_MB, its processor time cpu_s. Run by hand, one size at a time if need be
 // (--benchmark_filter=/100k or /1M, --benchmark_repetitions=3 for medians); the books go to
 // $CIMTEKERCS_BENCH_DIR (default: beside the build) and are removed at the end. Without enscript
 // or ps2pdf the baseline says so and the run goes on.
@@ -34,13 +34,19 @@ namespace {
 using namespace cimtekercs;
 using bench::BenchFolder;
 
-// The same made-up people for every size: a smaller book is the start of a bigger one.
-std::vector<TAdatlap> People(std::size_t count) {
+// The same made-up people for every size (a smaller book is the start of a bigger one), made in
+// blocks: the benchmark's own memory is the floor of every process it spawns.
+template <class Block>
+void ForPeople(std::size_t count, const Block& block) {
   std::mt19937 random(20261217);
   std::vector<TAdatlap> people;
-  people.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) people.push_back(bench::GeneratePerson(random));
-  return people;
+  for (std::size_t i = 0; i < count; ++i) {
+    people.push_back(bench::GeneratePerson(random));
+    if (people.size() == 4096 || i + 1 == count) {
+      block(people);
+      people.clear();
+    }
+  }
 }
 
 const std::string& Book(std::size_t count) {
@@ -49,8 +55,11 @@ const std::string& Book(std::size_t count) {
   if (path.empty()) {
     path = BenchFolder() + "/book" + std::to_string(count) + ".cir";
     RecordFile file = RecordFile::OpenOrCreate(path);
-    const std::vector<TAdatlap> people = People(count);
-    file.WriteAt(0, people.data(), people.size() * sizeof(TAdatlap));
+    std::uint64_t offset = 0;
+    ForPeople(count, [&](const std::vector<TAdatlap>& people) {
+      file.WriteAt(offset, people.data(), people.size() * sizeof(TAdatlap));
+      offset += people.size() * sizeof(TAdatlap);
+    });
   }
   return path;
 }
@@ -63,15 +72,24 @@ const std::string& Lines(std::size_t count) {
   if (path.empty()) {
     path = BenchFolder() + "/lines" + std::to_string(count) + ".txt";
     std::ofstream out(path, std::ios::binary);
-    for (const TAdatlap& person : People(count)) {
-      out << printlayout::RecordLine1(person) << '\n' << printlayout::RecordLine2(person) << '\n';
-    }
+    ForPeople(count, [&](const std::vector<TAdatlap>& people) {
+      for (const TAdatlap& person : people) {
+        out << printlayout::RecordLine1(person) << '\n' << printlayout::RecordLine2(person) << '\n';
+      }
+    });
   }
   return path;
 }
 
-// Runs a program, waits for it and returns its peak memory in MB.
-double Run(const std::vector<std::string>& args) {
+// What a finished process (and the programs it waited for) used: peak memory in MB and processor
+// seconds, the latter the figure that a shared machine's load does not stretch.
+struct Used {
+  double mb = 0;
+  double cpu_s = 0;
+};
+
+// Runs a program and waits for it.
+Used Run(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -89,11 +107,14 @@ double Run(const std::vector<std::string>& args) {
     std::fprintf(stderr, "%s did not succeed\n", args[0].c_str());
     std::abort();
   }
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return {static_cast<double>(usage.ru_maxrss) / 1024.0,
+          seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-void Report(benchmark::State& state, double mb, const std::string& pdf) {
-  state.counters["maxrss_MB"] = mb;
+void Report(benchmark::State& state, const Used& used, const std::string& pdf) {
+  state.counters["maxrss_MB"] = used.mb;
+  state.counters["cpu_s"] = used.cpu_s;
   state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1e6;
   std::filesystem::remove(pdf);
 }
@@ -101,9 +122,9 @@ void Report(benchmark::State& state, double mb, const std::string& pdf) {
 void CliPrint(benchmark::State& state, std::size_t people) {
   const std::string& book = Book(people);
   const std::string pdf = BenchFolder() + "/cli.pdf";
-  double mb = 0;
-  for (auto _ : state) mb = Run({CIMTEKERCS_CLI, "print", book, "--pdf", pdf});
-  Report(state, mb, pdf);
+  Used used;
+  for (auto _ : state) used = Run({CIMTEKERCS_CLI, "print", book, "--pdf", pdf});
+  Report(state, used, pdf);
 }
 BENCHMARK_CAPTURE(CliPrint, 100k, 100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(CliPrint, 1M, 1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -119,14 +140,14 @@ void EnscriptPs2pdf(benchmark::State& state, std::size_t people) {
   const std::string& lines = Lines(people);
   const std::string ps = BenchFolder() + "/enscript.ps";
   const std::string pdf = BenchFolder() + "/enscript.pdf";
-  double mb = 0;
+  Used used;
   for (auto _ : state) {
-    mb = Run({"sh", "-c",
-              "enscript --quiet --no-header --media=A4 --font=Courier-Bold9 --output='" + ps +
-                  "' '" + lines + "' && ps2pdf '" + ps + "' '" + pdf + "'"});
+    used = Run({"sh", "-c",
+                "enscript --quiet --no-header --media=A4 --font=Courier-Bold9 --output='" + ps +
+                    "' '" + lines + "' && ps2pdf '" + ps + "' '" + pdf + "'"});
   }
   std::filesystem::remove(ps);
-  Report(state, mb, pdf);
+  Report(state, used, pdf);
 }
 BENCHMARK_CAPTURE(EnscriptPs2pdf, 100k, 100000)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(1);

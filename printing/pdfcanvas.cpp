@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QGlyphRun>
 #include <QIODevice>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <cmath>
 #include <stdexcept>
@@ -223,7 +224,7 @@ PdfCanvas::DrawnFont& PdfCanvas::Drawn(const ReadyFont& font) {
   auto drawn = std::make_unique<DrawnFont>();
   drawn->ready = &font;
   drawn->face = &Face(*font.raw);
-  drawn->name = drawn->face->ByteFont(*objects_, font.glyphs);
+  if (drawn->face->Embeddable()) drawn->name = drawn->face->ByteFont(*objects_, font.glyphs);
   drawn->size = font.raw->pixelSize();
   const auto width = [&](int byte) {
     return drawn->face->Width(font.glyphs[byte]) * drawn->size / 1000;
@@ -250,8 +251,11 @@ void PdfCanvas::TextOut(int x, int y, std::string_view text) {
   const ReadyFont& font = *current_;
   const int baseline = y + font.metrics.ascent();
   if (font.raw && font.HasGlyphs(text)) {
-    DrawBytes(Drawn(font), x, baseline, text);
-    return;
+    DrawnFont& drawn = Drawn(font);
+    if (drawn.face->Embeddable()) {
+      DrawBytes(drawn, x, baseline, text);
+      return;
+    }
   }
   for (const ShapedRun& run : Shaped(font, text)) DrawRun(run, x, baseline);
 }
@@ -311,7 +315,7 @@ const std::vector<PdfCanvas::ShapedRun>& PdfCanvas::Shaped(const ReadyFont& font
   std::vector<ShapedRun> runs;
   for (const QGlyphRun& glyph_run : layout.glyphRuns()) {
     const QRawFont raw = glyph_run.rawFont();
-    ShapedRun run{&Face(raw), raw.pixelSize(), {}, {}};
+    ShapedRun run{&Face(raw), raw, raw.pixelSize(), {}, {}};
     const QList<quint32> glyphs = glyph_run.glyphIndexes();
     const QList<QPointF> places = glyph_run.positions();
     for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i) {
@@ -326,6 +330,8 @@ const std::vector<PdfCanvas::ShapedRun>& PdfCanvas::Shaped(const ReadyFont& font
 void PdfCanvas::DrawRun(const ShapedRun& run, double x, double y) {
   StartText();
   SelectFont(run.face->GlyphFont(*objects_), run.size, 0);
+  const bool outlines = !run.face->Embeddable();
+  if (outlines) page_ += "3 Tr\n";  // read, not seen
   std::size_t i = 0;
   while (i < run.glyphs.size()) {
     // A run of glyphs on one baseline goes out as one string, moved where the widths miss.
@@ -348,6 +354,43 @@ void PdfCanvas::DrawRun(const ShapedRun& run, double x, double y) {
     }
     page_ += ">]TJ\n";
   }
+  if (outlines) {
+    page_ += "0 Tr\n";
+    DrawOutlines(run, x, y);
+  }
+}
+
+void PdfCanvas::DrawOutlines(const ShapedRun& run, double x, double y) {
+  EndText();
+  bool even_odd = false;
+  for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+    const QPainterPath path =
+        run.raw.pathForGlyph(run.glyphs[i]).translated(x + run.places[i].x(), y + run.places[i].y());
+    even_odd = path.fillRule() == Qt::OddEvenFill;
+    const auto point = [&](const QPainterPath::Element& e) {
+      AppendReal(page_, e.x);
+      page_ += ' ';
+      AppendReal(page_, e.y);
+      page_ += ' ';
+    };
+    for (int k = 0; k < path.elementCount(); ++k) {
+      const QPainterPath::Element& e = path.elementAt(k);
+      if (e.isMoveTo()) {
+        point(e);
+        page_ += "m\n";
+      } else if (e.isLineTo()) {
+        point(e);
+        page_ += "l\n";
+      } else if (e.isCurveTo() && k + 2 < path.elementCount()) {
+        point(e);
+        point(path.elementAt(k + 1));
+        point(path.elementAt(k + 2));
+        page_ += "c\n";
+        k += 2;
+      }
+    }
+  }
+  page_ += even_odd ? "f*\n" : "f\n";
 }
 
 void PdfCanvas::StartText() {

@@ -57,6 +57,7 @@ class PdfCanvas : public PrintCanvas {
   // glyphs at places relative to the text's cell.
   struct ShapedRun {
     PdfFontFace* face;
+    QRawFont raw;
     double size;
     std::vector<quint32> glyphs;
     std::vector<QPointF> places;
@@ -67,6 +68,7 @@ class PdfCanvas : public PrintCanvas {
   const std::vector<ShapedRun>& Shaped(const ReadyFont& font, std::string_view text);
   void DrawBytes(DrawnFont& font, int x, int baseline, std::string_view text);
   void DrawRun(const ShapedRun& run, double x, double y);
+  void DrawOutlines(const ShapedRun& run, double x, double y);
   void StartText();
   void EndText();
   void SelectFont(const std::string& name, double size, double spacing);

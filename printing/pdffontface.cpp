@@ -101,6 +101,45 @@ std::string Tag(int number) {
 
 const char* const kKeptTables[] = {"cvt ", "fpgm", "glyf", "head", "hhea",
                                    "hmtx", "loca", "maxp", "prep"};  // in tag order
+const char* const kOpenTypeTables[] = {"CFF ", "OS/2", "cmap", "head", "hhea",
+                                       "hmtx", "maxp", "name", "post"};
+
+// A font file of `tables`, given in tag order; the head table's check sum is made its own.
+QByteArray Sfnt(std::vector<std::pair<const char*, QByteArray>> tables) {
+  for (auto& [tag, table] : tables) {
+    if (std::string_view(tag) == "head" && table.size() >= 12) Set32(table, 8, 0);
+  }
+  const auto count = static_cast<unsigned>(tables.size());
+  unsigned power = 1, log2 = 0;
+  while (power * 2 <= count) {
+    power *= 2;
+    ++log2;
+  }
+  QByteArray font;
+  Put32(font, 0x00010000);
+  Put16(font, count);
+  Put16(font, power * 16);
+  Put16(font, log2);
+  Put16(font, count * 16 - power * 16);
+  std::uint32_t offset = 12 + 16 * count;
+  for (const auto& [tag, table] : tables) {
+    font.append(tag, 4);
+    Put32(font, CheckSum(table));
+    Put32(font, offset);
+    Put32(font, static_cast<std::uint32_t>(table.size()));
+    offset += (static_cast<std::uint32_t>(table.size()) + 3) & ~3u;
+  }
+  int head_at = 0;
+  for (const auto& [tag, table] : tables) {
+    if (std::string_view(tag) == "head") head_at = static_cast<int>(font.size());
+    font.append(table);
+    while (font.size() % 4 != 0) font.append('\0');
+  }
+  if (head_at != 0) Set32(font, head_at + 8, 0xB1B0AFBAu - CheckSum(font));
+  // An OpenType font of PostScript outlines says so in its first four bytes ("OTTO").
+  if (!tables.empty() && std::string_view(tables.front().first) == "CFF ") Set32(font, 0, 0x4F54544Fu);
+  return font;
+}
 
 }  // namespace
 
@@ -113,6 +152,7 @@ PdfFontFace::PdfFontFace(const QRawFont& raw, int number)
   units_per_em_ = std::max(16u, U16(head_, 18));
   metrics_count_ = static_cast<int>(U16(hhea_, 34));
   glyph_count_ = static_cast<int>(U16(raw.fontTable("maxp"), 4));
+  embeddable_ = !raw.fontTable("glyf").isEmpty() || !raw.fontTable("CFF ").isEmpty();
   glyphs_used_.assign(static_cast<std::size_t>(std::max(glyph_count_, 1)), false);
   glyphs_used_[0] = true;
 }
@@ -123,13 +163,21 @@ bool PdfFontFace::Is(const QRawFont& raw) const {
 }
 
 int PdfFontFace::Width(quint32 glyph) const {
-  if (metrics_count_ == 0) return 0;
+  if (metrics_count_ == 0) {
+    const auto [at, added] = widths_.try_emplace(glyph, 0);
+    if (added && raw_.pixelSize() > 0) {
+      const QList<QPointF> advance = raw_.advancesForGlyphIndexes(QList<quint32>{glyph});
+      if (!advance.isEmpty()) at->second = static_cast<int>(std::lround(advance[0].x() * 1000 / raw_.pixelSize()));
+    }
+    return at->second;
+  }
   const int entry = std::min(static_cast<int>(glyph), metrics_count_ - 1);
   return static_cast<int>(std::lround(U16(hmtx_, 4 * entry) * 1000.0 / units_per_em_));
 }
 
 void PdfFontFace::UseGlyph(quint32 glyph) {
-  if (glyph < glyphs_used_.size()) glyphs_used_[glyph] = true;
+  if (glyph >= glyphs_used_.size()) glyphs_used_.resize(glyph + 1, false);
+  glyphs_used_[glyph] = true;
 }
 
 const std::string& PdfFontFace::ByteFont(PdfObjects& objects,
@@ -188,39 +236,62 @@ void PdfFontFace::Write(PdfObjects& objects) const {
   const double scale = 1000.0 / units_per_em_;
   const std::string name = PostScriptName();
 
-  const int file = objects.Reserve();
-  const QByteArray font = Subset(keep);
-  std::string dict = " /Length1 ";
-  AppendInt(dict, font.size());
-  objects.Stream(file, dict, std::string_view(font.constData(), static_cast<std::size_t>(font.size())));
+  // TrueType outlines go as a subset keeping the face's glyph numbers; PostScript outlines (a
+  // stand-in face where the usual ones are missing) go whole, their glyph numbers being the CIDs.
+  // A face of neither (Type 1) is named, not embedded: the reader stands a face of its own in.
+  const bool truetype = !raw_.fontTable("glyf").isEmpty();
+  const bool postscript = !truetype && !raw_.fontTable("CFF ").isEmpty();
+  int file = 0;
+  if (truetype || postscript) {
+    file = objects.Reserve();
+    const QByteArray font = postscript ? OpenType() : Subset(keep);
+    const std::string dict =
+        postscript ? " /Subtype /OpenType" : " /Length1 " + std::to_string(font.size());
+    objects.Stream(file, dict,
+                   std::string_view(font.constData(), static_cast<std::size_t>(font.size())));
+  }
 
   const int descriptor = objects.Reserve();
-  std::string d = "<< /Type /FontDescriptor /FontName /" + Tag(number_) + "+" + name +
-                  " /Flags 4 /FontBBox [";
+  // A subset's name is tagged as one.
+  std::string d = "<< /Type /FontDescriptor /FontName /" + (truetype ? Tag(number_) + "+" : "") +
+                  name + " /Flags 4 /FontBBox [";
+  // A face without the tables (Type 1) has its extent from the toolkit.
+  const bool tables = hhea_.size() >= 8 && head_.size() >= 44;
+  const double em = raw_.pixelSize() > 0 ? 1000 / raw_.pixelSize() : 0;
+  const double ascent = tables ? S16(hhea_, 4) * scale : raw_.ascent() * em;
+  const double descent = tables ? S16(hhea_, 6) * scale : -raw_.descent() * em;
   for (int at : {36, 38, 40, 42}) {
     d += ' ';
-    AppendReal(d, S16(head_, at) * scale);
+    if (tables) {
+      AppendReal(d, S16(head_, at) * scale);
+    } else {
+      AppendReal(d, at == 36 ? 0.0 : at == 38 ? descent : at == 40 ? 1000.0 : ascent);
+    }
   }
   const QByteArray post = raw_.fontTable("post");
   d += " ] /ItalicAngle 0 /Ascent ";
-  AppendReal(d, S16(hhea_, 4) * scale);
+  AppendReal(d, ascent);
   d += " /Descent ";
-  AppendReal(d, S16(hhea_, 6) * scale);
+  AppendReal(d, descent);
   d += " /CapHeight ";
-  AppendReal(d, S16(hhea_, 4) * scale);
+  AppendReal(d, ascent);
   d += " /StemV ";
   AppendReal(d, S16(post, 10) * scale);
-  d += " /FontFile2 ";
-  AppendInt(d, file);
-  d += " 0 R >>";
+  if (file != 0) {
+    d += postscript ? " /FontFile3 " : " /FontFile2 ";
+    AppendInt(d, file);
+    d += " 0 R";
+  }
+  d += " >>";
   objects.Object(descriptor, d);
 
   const int cid_font = objects.Reserve();
-  std::string c = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-                  " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                  " /FontDescriptor ";
+  std::string c = "<< /Type /Font /Subtype /";
+  c += postscript ? "CIDFontType0" : "CIDFontType2";
+  c += " /BaseFont /" + name +
+       " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
   AppendInt(c, descriptor);
-  c += " 0 R /CIDToGIDMap /Identity /W [";
+  c += postscript ? " 0 R /W [" : " 0 R /CIDToGIDMap /Identity /W [";
   for (std::size_t g = 0; g < keep.size(); ++g) {
     if (!keep[g]) continue;
     c += ' ';
@@ -334,7 +405,6 @@ QByteArray PdfFontFace::Subset(std::vector<bool> keep) const {
   Put32(new_loca, static_cast<std::uint32_t>(new_glyf.size()));
   QByteArray head = head_;
   if (head.size() >= 54) {
-    Set32(head, 8, 0);  // the whole font's check sum, set below
     head[50] = 0;
     head[51] = 1;  // long offsets in loca
   }
@@ -347,34 +417,17 @@ QByteArray PdfFontFace::Subset(std::vector<bool> keep) const {
                                                          : raw_.fontTable(tag);
     if (!table.isEmpty()) tables.emplace_back(tag, std::move(table));
   }
-  const auto count = static_cast<unsigned>(tables.size());
-  unsigned power = 1, log2 = 0;
-  while (power * 2 <= count) {
-    power *= 2;
-    ++log2;
+  return Sfnt(std::move(tables));
+}
+
+// A face drawn by PostScript outlines goes whole, as an OpenType font.
+QByteArray PdfFontFace::OpenType() const {
+  std::vector<std::pair<const char*, QByteArray>> tables;
+  for (const char* tag : kOpenTypeTables) {
+    QByteArray table = raw_.fontTable(tag);
+    if (!table.isEmpty()) tables.emplace_back(tag, std::move(table));
   }
-  QByteArray font;
-  Put32(font, 0x00010000);
-  Put16(font, count);
-  Put16(font, power * 16);
-  Put16(font, log2);
-  Put16(font, count * 16 - power * 16);
-  std::uint32_t offset = 12 + 16 * count;
-  for (const auto& [tag, table] : tables) {
-    font.append(tag, 4);
-    Put32(font, CheckSum(table));
-    Put32(font, offset);
-    Put32(font, static_cast<std::uint32_t>(table.size()));
-    offset += (static_cast<std::uint32_t>(table.size()) + 3) & ~3u;
-  }
-  int head_at = 0;
-  for (const auto& [tag, table] : tables) {
-    if (std::string_view(tag) == "head") head_at = static_cast<int>(font.size());
-    font.append(table);
-    while (font.size() % 4 != 0) font.append('\0');
-  }
-  if (head_at != 0) Set32(font, head_at + 8, 0xB1B0AFBAu - CheckSum(font));
-  return font;
+  return Sfnt(std::move(tables));
 }
 
 // The face's PostScript name from its name table, else its family and style without blanks.

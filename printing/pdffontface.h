@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class PdfFontFace {
 
   // A glyph's advance in thousandths of the em, as the font's widths give it.
   int Width(quint32 glyph) const;
+  // Whether the file can carry the face (TrueType or PostScript outlines in OpenType tables); a
+  // face it cannot (Type 1) is drawn as outlines under invisible text.
+  bool Embeddable() const { return embeddable_; }
 
   // The font resource drawing bytes as codes, each byte the glyph `glyphs` gives it (the same
   // table for every size): its resource name, its object reserved on first use.
@@ -43,6 +47,7 @@ class PdfFontFace {
  private:
   std::vector<quint16> TextOfGlyphs() const;
   QByteArray Subset(std::vector<bool> keep) const;
+  QByteArray OpenType() const;
   std::string PostScriptName() const;
 
   QRawFont raw_;
@@ -51,6 +56,8 @@ class PdfFontFace {
   int units_per_em_ = 1000;
   int metrics_count_ = 0;
   int glyph_count_ = 0;
+  bool embeddable_ = false;
+  mutable std::map<quint32, int> widths_;  // of a face without a widths table
 
   std::string byte_name_, glyph_name_;
   int byte_font_ = 0, glyph_font_ = 0;

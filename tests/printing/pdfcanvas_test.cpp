@@ -7,9 +7,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <regex>
 #include <set>
 
@@ -131,7 +133,7 @@ std::set<std::string> Fonts(const std::string& path) {
   FILE* pipe = ::popen(("pdffonts '" + path + "' 2>/dev/null").c_str(), "r");
   if (pipe == nullptr) return fonts;
   char line[512];
-  const std::regex row(R"(^(?:[A-Z]{6}\+)?(\S+)\s+CID TrueType.*\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)");
+  const std::regex row(R"(^(?:[A-Z]{6}\+)?(\S+)\s+CID .*\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)");
   while (std::fgets(line, sizeof line, pipe) != nullptr) {
     std::cmatch m;
       const char* end = line + std::strlen(line);
@@ -206,6 +208,91 @@ TEST(PdfCanvas, AnEmptyListIsOnePageOfHeaderAndAFileThatCannotBeWrittenFails) {
   PdfCanvas canvas(closed, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}), 600,
                    {});
   EXPECT_THROW(printlayout::PrintBook(canvas, nullptr, ""), std::runtime_error);
+}
+
+// The dark pixels of the first page at 30 dpi, and what the renderer said on the way.
+std::pair<int, std::string> Rendered(const std::string& path) {
+  const std::string image = path + ".pgm";
+  const std::string command =
+      "pdftoppm -r 30 -gray -singlefile -f 1 '" + path + "' '" + path + "' 2>&1";
+  std::string said;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+    ::pclose(pipe);
+  }
+  const std::string pgm = testing::ReadBytes(image);
+  // "P5", width, height, maximum, then one byte a pixel.
+  std::size_t at = 0;
+  for (int fields = 0; fields < 4 && at < pgm.size(); ++fields) {
+    at = pgm.find_first_of(" \n", at);
+    at = pgm.find_first_not_of(" \n", at);
+  }
+  int dark = 0;
+  for (std::size_t i = at == std::string::npos ? pgm.size() : at - 1; i < pgm.size(); ++i) {
+    if (static_cast<unsigned char>(pgm[i]) < 128) ++dark;
+  }
+  return {dark, said};
+}
+
+// Where the usual faces are missing, a stand-in may have PostScript outlines (embedded whole) or be
+// a Type 1 face the file cannot carry (drawn as outlines under invisible text): either way the
+// page reads and looks as on the toolkit's writer.
+TEST(PdfCanvas, StandInFacesReadAndDrawAsOnTheToolkit) {
+  struct Face {
+    PrintFont font;
+    const char* cff;  // the table that tells the kind
+    bool embedded;
+  };
+  const Face faces[] = {{{"C059", 40, true, false}, "CFF ", true},
+                        {{"Nimbus Sans", 40, true, false}, nullptr, false}};
+  for (const Face& face : faces) {
+    SCOPED_TRACE(face.font.name);
+    const QRawFont raw = QRawFont::fromFont(ResolvePrintFont(face.font));
+    const bool kind = raw.familyName() == QString::fromStdString(face.font.name) &&
+                      raw.fontTable("glyf").isEmpty() &&
+                      (face.cff ? !raw.fontTable(face.cff).isEmpty() : raw.fontTable("head").isEmpty());
+    if (!kind) {
+      std::cout << "[  SKIPPED ] no such face here: " << face.font.name << '\n';
+      continue;
+    }
+    testing::ScratchDir dir;
+    const std::string text = ansitext::FromUtf8("Győr Őrs Űrge");
+    const auto draw = [&](PrintCanvas& canvas) {
+      canvas.BeginDoc("outlines");
+      canvas.SetFont(face.font);
+      canvas.TextOut(300, 600, text);
+      canvas.EndDoc();
+    };
+    const std::string toolkit_path = dir.File("toolkit.pdf");
+    {
+      QPdfWriter writer(QString::fromStdString(toolkit_path));
+      writer.setResolution(600);
+      writer.setPageSize(QPageSize(QPageSize::A4));
+      QtPrintCanvas canvas(writer);
+      draw(canvas);
+    }
+    const std::string own_path = dir.File("own.pdf");
+    {
+      TPdfFile file(own_path);
+      PdfCanvas canvas(file, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}),
+                       600, {});
+      draw(canvas);
+      file.Finish();
+    }
+    EXPECT_EQ(testing::PdfText(own_path), testing::PdfText(toolkit_path));
+    const std::set<std::string> fonts = Fonts(own_path);
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts.begin()->find(face.embedded ? " embedded" : " not embedded") !=
+                  std::string::npos,
+              true)
+        << *fonts.begin();
+    const auto [own_dark, own_said] = Rendered(own_path);
+    const auto [toolkit_dark, toolkit_said] = Rendered(toolkit_path);
+    EXPECT_EQ(own_said, "");
+    ASSERT_GT(toolkit_dark, 100);
+    EXPECT_NEAR(own_dark, toolkit_dark, toolkit_dark / 10);
+  }
 }
 
 }  // namespace
