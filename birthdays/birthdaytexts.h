@@ -9,7 +9,7 @@ namespace cimtekercs::birthdays {
 
 // Said instead of a list for a .cir book, which keeps no birthdays.
 inline constexpr const char* kNoBirthdaysInCir =
-    "A .cir címtekercs nem tárol születésnapot: mentse vCard címtekercsként (Mentés másként ▸ "
+    "A .cir címtekercs nem tárol születésnapot: mentse vCard címtekercsként (Save As ▸ "
     "vCard).";
 // Said when no birthday falls in the window.
 std::string NoneComingText(int days);
