@@ -537,16 +537,18 @@ void TCimtekercs_form::UpdateBookKind() {
 void TCimtekercs_form::TovabbiAdatok1Click() {
   details_shown_ = !details_shown_;
   findChild<QAction*>(QStringLiteral("TovabbiAdatok1"))->setChecked(details_shown_);
-  const bool had_focus = isAncestorOf(focusWidget());
-  ShowPage();
-  // The keyboard goes along to the page shown.
-  if (had_focus && panels_visible_) {
+  // The keyboard goes along to the page shown, before the other page hides: the focus would
+  // otherwise pass through the fields on its way (a contact box would show its hint).
+  if (isAncestorOf(focusWidget()) && panels_visible_) {
     if (details_shown_) {
+      Panel4->setVisible(true);
       Panel4->FocusFirst();
     } else {
+      Panel1->setVisible(true);
       vnev->setFocus(Qt::OtherFocusReason);
     }
   }
+  ShowPage();
 }
 
 void TCimtekercs_form::FieldsToRecord(TAdatlap& record) const {

@@ -139,6 +139,7 @@ TEST_F(DetailsPanelTest, APhonesCardShowsEveryDetailWholeValuesAndTheCountOfTheR
   button->click();
   EXPECT_EQ(Shown(book), QStringList{"Panel4"});
   EXPECT_TRUE(PartEdit(book, "szervezet")->hasFocus());
+  EXPECT_NE(Status(1), TCimtekercs_form::kContactHint);  // no contact box had the focus on the way
   EXPECT_FALSE(Child<QLabel>(Part(book), "vcardhint")->isVisible());
   EXPECT_EQ(Child<QLabel>(Part(book), "szemely")->text(), QStringLiteral("Kovács Béla"));
 
