@@ -684,7 +684,12 @@ void TCimtekercs_form::ujelem1Click() {
   ShowRecord(TAdatlap::Zeroed());
   SetPanelsVisible(true);
   frame_.ShowFelvitel(true);
-  vnev->setFocus();
+  // The page the user chose stays: the details of the new person, or its name.
+  if (details_shown_) {
+    Panel4->FocusFirst();
+  } else {
+    vnev->setFocus();
+  }
   PublishStatus();
 }
 
