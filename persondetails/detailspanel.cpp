@@ -46,9 +46,12 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   resize(kWidth, kHeight);
 
   MakeLabel(this, "mainextra", QStringLiteral("További adatok:"), 8, 8, nullptr, true);
+  name_ = new QLabel(this);
+  name_->setObjectName(QStringLiteral("szemely"));
+  name_->setGeometry(104, 8, 210, 15);
   cir_line_ = new QLabel(kCirLine, this);
   cir_line_->setObjectName(QStringLiteral("vcardhint"));
-  cir_line_->setGeometry(104, 8, 300, 15);
+  cir_line_->setGeometry(16, 258, 300, 15);
 
   szervezet = MakeEdit(this, "szervezet", 85, 29, 225);
   beosztas = MakeEdit(this, "beosztas", 85, 53, 225);
@@ -85,12 +88,15 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
 
   megjegyzes = new QPlainTextEdit(this);
   megjegyzes->setObjectName(QStringLiteral("megjegyzes"));
-  megjegyzes->setGeometry(85, 146, 317, 44);
+  megjegyzes->setGeometry(85, 152, 317, 96);
   megjegyzes->setTabChangesFocus(true);
 
   megorzott = new QLabel(this);
   megorzott->setObjectName(QStringLiteral("megorzott"));
-  megorzott->setGeometry(16, 194, 386, 15);
+  megorzott->setGeometry(16, 258, 300, 15);
+  vissza = MakeButton(this, "vissza", QStringLiteral("◂ Adatlap"), 320, 254, kPhotoSide);
+  vissza->setToolTip(QStringLiteral("Vissza a név, a cím és az elérhetőségek mezőihez (Ctrl+D)"));
+  vissza->setAccessibleDescription(vissza->toolTip());
   megorzott->setForegroundRole(QPalette::PlaceholderText);
 
   const std::pair<QWidget*, QLabel*> labelled[] = {
@@ -101,7 +107,7 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
        MakeLabel(this, "l_szuletesnap", QStringLiteral("Sz&ületésnap:"), 172, 80, szuletesnap)},
       {csoportok, MakeLabel(this, "l_csoportok", QStringLiteral("Cs&oportok:"), 16, 104, csoportok)},
       {megjegyzes,
-       MakeLabel(this, "l_megjegyzes", QStringLiteral("&Megjegyzés:"), 16, 149, megjegyzes)}};
+       MakeLabel(this, "l_megjegyzes", QStringLiteral("&Megjegyzés:"), 16, 155, megjegyzes)}};
   for (const auto& [control, label] : labelled) NameByLabel(control, label);
   // The links carry the groups' names; the screen reader hears what they are for.
   csoportlinkek->setAccessibleName(QStringLiteral("Csoportok keresése"));
@@ -118,6 +124,7 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   setTabOrder(csoportlinkek, megjegyzes);
   setTabOrder(megjegyzes, fenykep_valaszt);
   setTabOrder(fenykep_valaszt, fenykep_torol);
+  setTabOrder(fenykep_torol, vissza);
 
   for (QLineEdit* edit : {szervezet, beosztas, becenev, szuletesnap}) {
     edit->installEventFilter(this);
@@ -144,11 +151,14 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   });
   connect(fenykep_valaszt, &QPushButton::clicked, this, &TDetailsPanel::ChoosePhoto);
   connect(fenykep_torol, &QPushButton::clicked, this, &TDetailsPanel::RemovePhoto);
-  ShowDetails({}, 0);
+  connect(vissza, &QPushButton::clicked, this, &TDetailsPanel::backRequested);
+  ShowDetails({}, {}, 0);
 }
 
-void TDetailsPanel::ShowDetails(const TPersonDetails& details, std::size_t kept) {
+void TDetailsPanel::ShowDetails(const QString& name, const TPersonDetails& details,
+                                std::size_t kept) {
   showing_ = true;
+  name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, name_->width()));
   szervezet->setText(Shown(details.org));
   beosztas->setText(Shown(details.title));
   becenev->setText(Shown(details.nickname));
@@ -187,13 +197,19 @@ void TDetailsPanel::SetBookGroups(const QStringList& groups) {
 
 void TDetailsPanel::SetKeepsDetails(bool keeps) {
   for (QWidget* child : findChildren<QWidget*>()) {
-    if (child != cir_line_ && child->parentWidget() == this) child->setEnabled(keeps);
+    if (child != cir_line_ && child != vissza && child->parentWidget() == this) {
+      child->setEnabled(keeps);
+    }
   }
   keeps_ = keeps;
   cir_line_->setVisible(!keeps);
   megorzott->setVisible(keeps);
   ShowGroups();
   ShowPhoto();
+}
+
+void TDetailsPanel::FocusFirst() {
+  (keeps_ ? static_cast<QWidget*>(szervezet) : vissza)->setFocus(Qt::TabFocusReason);
 }
 
 void TDetailsPanel::Changed() {

@@ -21,15 +21,17 @@ class TDetailsPanel : public QFrame {
   Q_OBJECT
 
  public:
+  // It stands where the three input panels stand, in their place.
   static constexpr int kWidth = 410;
-  static constexpr int kHeight = 214;
+  static constexpr int kHeight = 281;
   static inline const QString kCirLine =
       QStringLiteral("Ezeket a vCard címtekercs őrzi meg (Save As ▸ vCard).");
 
   explicit TDetailsPanel(QWidget* parent);
 
-  // Shows a person's details; `kept` other properties of their card are counted in one line.
-  void ShowDetails(const TPersonDetails& details, std::size_t kept);
+  // Shows a person's details under their `name`; `kept` other properties of their card are
+  // counted in one line.
+  void ShowDetails(const QString& name, const TPersonDetails& details, std::size_t kept);
   // What the controls hold now.
   TPersonDetails Details() const;
   // The groups the book's people have, offered to choose from.
@@ -37,11 +39,15 @@ class TDetailsPanel : public QFrame {
   // A book that keeps the details edits them; any other shows them disabled, with the line that
   // names the kind of book that keeps them.
   void SetKeepsDetails(bool keeps);
+  // The keyboard to the first field (to the way back in a book that does not keep details).
+  void FocusFirst();
 
  signals:
   // The user changed a detail.
   void changed();
   void groupLinkActivated(const QString& group);
+  // The user asked for the record's fields again.
+  void backRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,7 +61,9 @@ class TDetailsPanel : public QFrame {
   void ShowPhoto();
   void Changed();
 
+  QLabel* name_ = nullptr;
   QLabel* cir_line_ = nullptr;
+  QPushButton* vissza = nullptr;
   QLineEdit* szervezet = nullptr;
   QLineEdit* beosztas = nullptr;
   QLineEdit* becenev = nullptr;

@@ -61,7 +61,8 @@ TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFiel
     const bool changed = !std::equal(shown.begin() + from, shown.begin() + to, edited.begin() + from);
     if (!changed) continue;
     std::erase_if(extras.whole, [f](const TWholeText& w) { return w.field == f; });
-    if (edited[f] != ansitext::ToUtf8(RecordFieldBytes(record, f))) {
+    // An empty text has nothing to keep (the record may hold a slot the window does not show).
+    if (!edited[f].empty() && edited[f] != ansitext::ToUtf8(RecordFieldBytes(record, f))) {
       extras.whole.push_back({f, edited[f]});
     }
   }
@@ -91,15 +92,15 @@ TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFiel
 std::size_t KeptPropertyCount(const TExtras* extras) {
   if (extras == nullptr) return 0;
   std::size_t kept = 0;
+  // The names whose first property the part shows already.
   std::vector<std::string_view> shown;
-  // A photo given by a link shows as none: it is one of the properties kept.
+  // A photo given by a link shows as none: its property is one of those kept.
   if (!PhotoOf(extras)) shown.push_back("PHOTO");
   for (const TExtraProperty& p : extras->properties) {
     const auto named = [&p](std::string_view name) { return p.Is(name); };
     if (p.feeds != kNoField || std::any_of(std::begin(kOwn), std::end(kOwn), named)) continue;
     const auto detail = std::find_if(std::begin(kShown), std::end(kShown), named);
     // The details show the first property of each name; the groups gather every CATEGORIES.
-    // (A PHOTO that is not shown was put among the shown names above, so it counts.)
     if (detail != std::end(kShown) &&
         (*detail == "CATEGORIES" || std::find(shown.begin(), shown.end(), *detail) == shown.end())) {
       shown.push_back(*detail);

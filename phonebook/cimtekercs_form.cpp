@@ -250,12 +250,24 @@ void TCimtekercs_form::CreateControls() {
 
   FitFieldsToBook(false, vnev, knev, enev, orszag, varos, irsz, utca, hazsz, tel, email, web);
 
-  // After the described panels, below the client area they fill: shown when ticked.
+  // After the described panels, in their place when ticked: the window keeps its size.
   Panel4 = new TDetailsPanel(this);
-  Panel4->move(8, kClientHeight);
+  Panel4->move(8, 8);
   Panel4->setVisible(false);
   connect(Panel4, &TDetailsPanel::groupLinkActivated, this,
           &TCimtekercs_form::groupLinkActivated);
+  connect(Panel4, &TDetailsPanel::backRequested, this,
+          [this] { RunCommand(window(), [this] { TovabbiAdatok1Click(); }); });
+  // A vCard book's own way to the details, in the name section's free corner.
+  TovabbiAdatokGomb = new QPushButton(QStringLiteral("További a&datok ▸"), Panel1);
+  TovabbiAdatokGomb->setObjectName(QStringLiteral("TovabbiAdatokGomb"));
+  TovabbiAdatokGomb->setGeometry(280, 53, 120, kEditHeight);
+  TovabbiAdatokGomb->setToolTip(QStringLiteral("Megjegyzés, születésnap, szervezet, csoportok, "
+                                               "fénykép (Ctrl+D)"));
+  TovabbiAdatokGomb->setAccessibleDescription(TovabbiAdatokGomb->toolTip());
+  TovabbiAdatokGomb->setVisible(false);
+  connect(TovabbiAdatokGomb, &QPushButton::clicked, this,
+          [this] { RunCommand(window(), [this] { TovabbiAdatok1Click(); }); });
 
   // Only the two name labels are the buddies of their edits; a screen reader reads the others'
   // captions all the same.
@@ -318,7 +330,7 @@ bool TCimtekercs_form::IsMenuKey(const QEvent* event) const {
   // A field would keep Ctrl+Home and Ctrl+End for its own cursor; the record keys go to the menu.
   if (event->type() != QEvent::ShortcutOverride) return false;
   const QKeySequence key(static_cast<const QKeyEvent*>(event)->keyCombination());
-  const auto items = Edit1->actions();
+  const auto items = Edit1->actions() + View1->actions();
   return std::any_of(items.begin(), items.end(), [&](const QAction* item) {
     return !item->shortcut().isEmpty() && item->shortcut() == key;
   });
@@ -358,6 +370,7 @@ void TCimtekercs_form::CreateMenus() {
   QAction* details = View1->addAction(QStringLiteral("További &adatok"));
   details->setObjectName(QStringLiteral("TovabbiAdatok1"));
   details->setCheckable(true);
+  details->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   connect(details, &QAction::triggered, this, [this, details](bool checked) {
     details->setChecked(!checked);
     TovabbiAdatok1Click();
@@ -437,8 +450,16 @@ void TCimtekercs_form::SetPanelsVisible(bool visible) {
   panels_visible_ = visible;
   Panel1->setVisible(visible);
   Panel2->setVisible(visible);
-  Panel3->setVisible(visible);
-  Panel4->setVisible(visible && details_shown_);
+  ShowPage();
+}
+
+void TCimtekercs_form::ShowPage() {
+  // The details stand in the input panels' place while ticked.
+  const bool details = panels_visible_ && details_shown_;
+  Panel1->setVisible(panels_visible_ && !details_shown_);
+  Panel2->setVisible(panels_visible_ && !details_shown_);
+  Panel3->setVisible(panels_visible_ && !details_shown_);
+  Panel4->setVisible(details);
 }
 
 void TCimtekercs_form::ShowRecord(const TAdatlap& record) {
@@ -464,7 +485,8 @@ void TCimtekercs_form::ShowPerson(const TAdatlap& record, const TExtras* extras)
   ShowSlots(email, record.email, texts, kFieldEmail);
   ShowSlots(web, record.web, texts, kFieldWeb);
   Panel4->SetBookGroups(BookGroups());
-  Panel4->ShowDetails(DetailsOf(extras), KeptPropertyCount(extras));
+  const QString name = (text(kFieldVnev) + QLatin1Char(' ') + text(kFieldKnev)).trimmed();
+  Panel4->ShowDetails(name, DetailsOf(extras), KeptPropertyCount(extras));
 }
 
 TFieldTexts TCimtekercs_form::FieldTextsNow() const {
@@ -508,27 +530,25 @@ void TCimtekercs_form::UpdateBookKind() {
   keeps_extras_ = keeps;
   FitFieldsToBook(keeps, vnev, knev, enev, orszag, varos, irsz, utca, hazsz, tel, email, web);
   Panel4->SetKeepsDetails(keeps);
-  // The part shows by itself where it can be used; a .cir book keeps the described window.
-  details_shown_ = keeps;
-  findChild<QAction*>(QStringLiteral("TovabbiAdatok1"))->setChecked(keeps);
-  FitDetails();
-}
-
-void TCimtekercs_form::FitDetails() {
-  const int height = kClientHeight + (details_shown_ ? TDetailsPanel::kHeight + 8 : 0);
-  Panel4->setVisible(panels_visible_ && details_shown_);
-  if (this->height() == height) return;
-  setFixedSize(kClientWidth, height);
-  Bevel3->resize(kClientWidth, height);
-  if (auto* frame_window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    frame_window->setFixedSize(frame_window->sizeHint());
-  }
+  // A .cir book keeps the described panels as they are.
+  TovabbiAdatokGomb->setVisible(keeps);
 }
 
 void TCimtekercs_form::TovabbiAdatok1Click() {
   details_shown_ = !details_shown_;
   findChild<QAction*>(QStringLiteral("TovabbiAdatok1"))->setChecked(details_shown_);
-  FitDetails();
+  // The keyboard goes along to the page shown, before the other page hides: the focus would
+  // otherwise pass through the fields on its way (a contact box would show its hint).
+  if (isAncestorOf(focusWidget()) && panels_visible_) {
+    if (details_shown_) {
+      Panel4->setVisible(true);
+      Panel4->FocusFirst();
+    } else {
+      Panel1->setVisible(true);
+      vnev->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  ShowPage();
 }
 
 void TCimtekercs_form::FieldsToRecord(TAdatlap& record) const {
@@ -664,7 +684,12 @@ void TCimtekercs_form::ujelem1Click() {
   ShowRecord(TAdatlap::Zeroed());
   SetPanelsVisible(true);
   frame_.ShowFelvitel(true);
-  vnev->setFocus();
+  // The page the user chose stays: the details of the new person, or its name.
+  if (details_shown_) {
+    Panel4->FocusFirst();
+  } else {
+    vnev->setFocus();
+  }
   PublishStatus();
 }
 

@@ -103,8 +103,8 @@ class TCimtekercs_form : public QWidget {
   void BitBtn1Click();
   void BitBtn2Click();
   void BitBtn3Click();
-  // View ▸ További adatok: the part with a person's details below the panels, and the window
-  // grown by it. Ticked for a vCard book, which keeps them; a .cir book shows them disabled.
+  // View ▸ További adatok: the part with a person's details in the input panels' place, the
+  // window's size kept. A .cir book shows it disabled: only a vCard book keeps the details.
   void TovabbiAdatok1Click();
   bool DetailsShown() const { return details_shown_; }
 
@@ -213,7 +213,8 @@ class TCimtekercs_form : public QWidget {
   bool BirthdayAccepted();
   // The book's kind decides the fields' limits and whether the details part edits.
   void UpdateBookKind();
-  void FitDetails();
+  // The input panels or, while ticked, the details part in their place.
+  void ShowPage();
   // Every group of the book's people, for the details part to offer.
   QStringList BookGroups();
 
@@ -259,6 +260,7 @@ class TCimtekercs_form : public QWidget {
   QPushButton* BitBtn2 = nullptr;
   QPushButton* BitBtn3 = nullptr;
   TDetailsPanel* Panel4 = nullptr;
+  QPushButton* TovabbiAdatokGomb = nullptr;
   std::vector<QWidget*> tab_order_;
 
   QMenu* Edit1 = nullptr;

@@ -82,12 +82,23 @@ class DetailsPanelTest : public WindowTest {
   }
 };
 
+// The input panels and the part, as the user sees them.
+QStringList Shown(TCimtekercs_form* book) {
+  QStringList shown;
+  for (const char* name : {"Panel1", "Panel2", "Panel3", "Panel4"}) {
+    if (book->findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) {
+      shown << QString::fromLatin1(name);
+    }
+  }
+  return shown;
+}
+
 TEST_F(DetailsPanelTest, ACirBookKeepsTheDescribedWindowAndShowsThePartDisabledOnlyWhenAskedFor) {
   TCimtekercs_form* book = NewBook();
   ASSERT_NE(book, nullptr);
   Trigger("UjElemButton");
-  EXPECT_EQ(book->size(), QSize(426, 297));
-  EXPECT_FALSE(Part(book)->isVisible());
+  EXPECT_EQ(Shown(book), (QStringList{"Panel1", "Panel2", "Panel3"}));
+  EXPECT_FALSE(Child<QWidget>(book, "TovabbiAdatokGomb")->isVisible());
   EXPECT_EQ(Edit(book, "vnev")->maxLength(), 40);
   EXPECT_EQ(Combo(book, "email")->lineEdit()->maxLength(), 20);
 
@@ -95,8 +106,10 @@ TEST_F(DetailsPanelTest, ACirBookKeepsTheDescribedWindowAndShowsThePartDisabledO
   EXPECT_FALSE(item->isChecked());
   Trigger(book, "TovabbiAdatok1");
   EXPECT_TRUE(item->isChecked());
-  EXPECT_EQ(book->size(), QSize(426, 297 + TDetailsPanel::kHeight + 8));
-  EXPECT_TRUE(Part(book)->isVisible());
+  // In the input panels' place; the window keeps its size.
+  EXPECT_EQ(Shown(book), QStringList{"Panel4"});
+  EXPECT_EQ(book->size(), QSize(426, 297));
+  EXPECT_EQ(Part(book)->geometry(), QRect(8, 8, 410, 281));
   EXPECT_TRUE(Child<QLabel>(Part(book), "vcardhint")->isVisible());
   EXPECT_EQ(Child<QLabel>(Part(book), "vcardhint")->text(), TDetailsPanel::kCirLine);
   for (const char* name : {"szervezet", "beosztas", "becenev", "szuletesnap", "csoportok",
@@ -107,23 +120,29 @@ TEST_F(DetailsPanelTest, ACirBookKeepsTheDescribedWindowAndShowsThePartDisabledO
 
   // Shown and hidden with the input panels.
   Trigger(book, "Hideinputpanels1");
-  EXPECT_FALSE(Part(book)->isVisible());
+  EXPECT_TRUE(Shown(book).isEmpty());
   Trigger(book, "Bevitelimezkmutatsa1");
-  EXPECT_TRUE(Part(book)->isVisible());
-  Trigger(book, "TovabbiAdatok1");
-  EXPECT_EQ(book->size(), QSize(426, 297));
-  EXPECT_FALSE(Part(book)->isVisible());
+  EXPECT_EQ(Shown(book), QStringList{"Panel4"});
+  Child<QPushButton>(Part(book), "vissza")->click();
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_EQ(Shown(book), (QStringList{"Panel1", "Panel2", "Panel3"}));
 }
 
 TEST_F(DetailsPanelTest, APhonesCardShowsEveryDetailWholeValuesAndTheCountOfTheRest) {
   TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
   ASSERT_NE(book, nullptr);
-  EXPECT_TRUE(Child<QAction>(book, "TovabbiAdatok1")->isChecked());
-  EXPECT_TRUE(Part(book)->isVisible());
-  EXPECT_EQ(book->height(), 297 + TDetailsPanel::kHeight + 8);
-  EXPECT_FALSE(Child<QLabel>(Part(book), "vcardhint")->isVisible());
-
   EXPECT_EQ(Combo(book, "email")->currentText(), QString::fromStdString(kLongEmail));
+  // The name section's button leads to the details, Ctrl+D back, from any field.
+  auto* button = Child<QPushButton>(book, "TovabbiAdatokGomb");
+  ASSERT_TRUE(button->isVisible());
+  Edit(book, "knev")->setFocus();
+  button->click();
+  EXPECT_EQ(Shown(book), QStringList{"Panel4"});
+  EXPECT_TRUE(PartEdit(book, "szervezet")->hasFocus());
+  EXPECT_NE(Status(1), TCimtekercs_form::kContactHint);  // no contact box had the focus on the way
+  EXPECT_FALSE(Child<QLabel>(Part(book), "vcardhint")->isVisible());
+  EXPECT_EQ(Child<QLabel>(Part(book), "szemely")->text(), QStringLiteral("Kovács Béla"));
+
   EXPECT_EQ(PartEdit(book, "szervezet")->text(), QStringLiteral("Példa Kft.;Könyvelés"));
   EXPECT_EQ(PartEdit(book, "beosztas")->text(), QStringLiteral("főkönyvelő"));
   EXPECT_EQ(PartEdit(book, "becenev")->text(), QStringLiteral("Béci"));
@@ -159,6 +178,7 @@ TEST_F(DetailsPanelTest, AChangeInThePartIsAChangeOfTheRecordStoredAskedUndoneAn
   ASSERT_NE(book, nullptr);
   const std::string path = Path("telefon.vcf");
   Trigger("Autosave1");
+  Trigger(book, "TovabbiAdatok1");
   auto* store = Child<QAction>(book, "Modositas1");
   EXPECT_FALSE(store->isEnabled());
 
@@ -212,6 +232,8 @@ TEST_F(DetailsPanelTest, ANewPersonKeepsALongAddressWholeAndTheDetailsTypedWithI
   Type(Edit(book, "vnev"), QStringLiteral("Szabó"));
   const QString address = QStringLiteral("szabo.zsuzsanna.marketing@pelda-vallalat.example.com");
   AddEntry(book, "email", address);
+  QTest::keyClick(Combo(book, "email")->lineEdit(), Qt::Key_D, Qt::ControlModifier);
+  ASSERT_EQ(Shown(book), QStringList{"Panel4"});
   Type(Note(book), QStringLiteral("Új ügyfél"));
   Type(PartEdit(book, "szuletesnap"), QStringLiteral("--12-24"));
   Type(Combo(book, "csoportok")->lineEdit(), QStringLiteral("foci"));
@@ -241,6 +263,7 @@ TEST_F(DetailsPanelTest, AnImageFileIsCheckedBeforeItBecomesThePhotoAndTheGroups
   ASSERT_NE(book, nullptr);
   const std::string path = Path("telefon.vcf");
   Trigger("Autosave1");
+  Trigger(book, "TovabbiAdatok1");
   Trigger("KovButton");  // Anna: no photo
   auto* choose = Child<QPushButton>(Part(book), "fenykepValaszt");
   auto* remove = Child<QPushButton>(Part(book), "fenykepTorol");

@@ -43,6 +43,15 @@ TEST(PersonEntryTest, ATypedValueTooLongForItsFieldIsKeptWholeBesideTheCut) {
   const TExtras last = ChangedExtras(&again, RecordOf(shorter), edited, shorter, {}, {});
   EXPECT_EQ(last.whole.size(), 1u);
   EXPECT_EQ(FieldTextsOf(RecordOf(shorter), &last), shorter);
+
+  // A slot the window does not show (after an empty one) is no text the user cleared.
+  TAdatlap hidden = RecordOf(shorter);
+  hidden.email[2].Store("rejtett@example.hu");
+  TFieldTexts retyped = shorter;
+  retyped[kFieldEmail] = kLong + ".uj";
+  const TExtras kept = ChangedExtras(&last, hidden, shorter, retyped, {}, {});
+  ASSERT_EQ(kept.whole.size(), 1u);
+  EXPECT_EQ(kept.whole[0], (TWholeText{kFieldEmail, kLong + ".uj"}));
 }
 
 TEST(PersonEntryTest, OnlyTheDetailsTheUserChangedAreWrittenTheOthersStayAsTheCardGaveThem) {
