@@ -254,8 +254,13 @@ void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* ext
   out += "BEGIN:VCARD\r\n";
   out += version && *version == "4.0" ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
   std::string line;
-  for (const auto& p : extras->properties) {
+  for (const TPropertyView p : extras->properties) {
     if (EqualsNoCase(WithoutGroup(p.name), "VERSION")) continue;
+    if (p.name.size() + p.params.size() + 1 + p.value.size() <= kFoldAt) {
+      // A line that needs no folding goes straight out.
+      out.append(p.name).append(p.params).append(1, ':').append(p.value).append("\r\n");
+      continue;
+    }
     line.assign(p.name);
     line += p.params;
     line += ':';
@@ -306,23 +311,25 @@ void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& 
 
 std::vector<std::string> LoadVCardBook(std::string_view bytes, RecordStore& store,
                                        ExtrasColumn& extras, bool give_uids) {
-  ImportResult cards = ReadVCardBook(bytes, give_uids);
-  // In runs as big as the store grants, so that a big book gets huge pages; the link words as
-  // appending one by one sets them.
+  // The records go into the store batch by batch as they are read, never all of them twice; in
+  // runs as big as the store grants, so that a big book gets huge pages, with the link words that
+  // appending one by one sets.
   const std::size_t first = store.Size();
-  for (std::size_t next = 0; next < cards.records.size();) {
-    std::size_t granted = 0;
-    TAdatlap* run = store.Reserve(cards.records.size() - next, &granted);
-    for (std::size_t k = 0; k < granted; ++k) {
-      const auto at = static_cast<std::uint32_t>(store.Size() + k);
-      std::memcpy(&run[k], &cards.records[next + k], kTextBytes);
-      run[k].SetPrevLink(at);
-      run[k].SetNextLink(at + 2);
+  const auto take = [&store](std::vector<TAdatlap>& batch) {
+    for (std::size_t next = 0; next < batch.size();) {
+      std::size_t granted = 0;
+      TAdatlap* run = store.Reserve(batch.size() - next, &granted);
+      for (std::size_t k = 0; k < granted; ++k) {
+        const auto at = static_cast<std::uint32_t>(store.Size() + k);
+        std::memcpy(&run[k], &batch[next + k], kTextBytes);
+        run[k].SetPrevLink(at);
+        run[k].SetNextLink(at + 2);
+      }
+      store.CommitReserved(granted);
+      next += granted;
     }
-    store.CommitReserved(granted);
-    next += granted;
-  }
-  cards.records = std::vector<TAdatlap>();
+  };
+  ImportResult cards = ReadVCardBook(bytes, give_uids, take);
   for (std::size_t i = 0; i < cards.extras.size(); ++i) {
     extras.Set(first + i, std::move(cards.extras[i]), store.Size());
   }

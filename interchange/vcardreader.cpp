@@ -413,7 +413,7 @@ class Reader {
   }
 
   // The kept property the current line became.
-  std::size_t Kept() const { return book_ ? card_.extras.properties.size() - 1 : kNoSource; }
+  std::size_t Kept() const { return book_ ? kept_.size() - 1 : kNoSource; }
 
   std::vector<std::string> Components(const ContentLine& line) {
     if (line.params.base64) return {};
@@ -468,8 +468,12 @@ class Reader {
         if (!book_) return;
       }
     }
-    // One more for the UID a card without one gets; its text is about as long as the card's.
-    if (book_) card_.extras.properties.reserve(lines + 1, ahead.Position() - lines_.Position() + 64);
+    // The card's properties are gathered in room kept from card to card, then copied at its end
+    // into a block of their own size.
+    if (book_) {
+      kept_.clear();
+      kept_.reserve(lines + 1, ahead.Position() - lines_.Position() + 64);
+    }
   }
 
   // What a book could not keep of a damaged file: the book is then no longer the whole file.
@@ -512,7 +516,7 @@ class Reader {
       value = std::move(escaped);
     }
     KeptParams(line, kept_params_);
-    card_.extras.properties.Append(line.full_name, kept_params_, value);
+    kept_.Append(line.full_name, kept_params_, value);
   }
 
   // The parameters as 3.0 writes them: 2.1's bare types get TYPE=, the encodings that were undone
@@ -574,7 +578,7 @@ class Reader {
   // A book keeps every card, with what its record cannot hold as the record's extras.
   void FinishInBook() {
     const ContactParts::Sources sources = card_.parts.SourcesOfRecord();
-    auto& properties = card_.extras.properties;
+    auto& properties = kept_;
     const auto feeds = [&](std::size_t source, std::size_t field) {
       if (source < properties.size()) properties.SetFeeds(source, static_cast<std::uint8_t>(field));
     };
@@ -591,7 +595,7 @@ class Reader {
       has_uid = has_uid || EqualsNoCase(name, "UID");
     }
     if (!has_uid && give_uids_) properties.Append("UID", "", NewUrnUuid());
-    properties.ShrinkToFit();
+    card_.extras.properties = properties;
 
     const Contact contact = ToContact(card_);
     std::vector<ImportNote> notes;  // nothing is lost: the extras keep it
@@ -617,6 +621,7 @@ class Reader {
     card_.extras.Sync(record);
     result_.records.push_back(record);
     result_.extras.push_back(std::make_shared<const TExtras>(std::move(card_.extras)));
+    result_.PassOnFullBatch();
   }
 
   static std::string_view WithoutGroup(std::string_view name) {
@@ -641,6 +646,7 @@ class Reader {
   std::string decoded_;
   std::string kept_value_;
   std::string kept_params_;
+  TPropertyList kept_;
   Card card_;
   int depth_ = 0;
   std::size_t cards_ = 0;
@@ -666,8 +672,8 @@ ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink) {
   return Reader(WithoutBom(bytes), sink, false).Run();
 }
 
-ImportResult ReadVCardBook(std::string_view bytes, bool give_uids) {
-  return Reader(WithoutBom(bytes), {}, true, give_uids).Run();
+ImportResult ReadVCardBook(std::string_view bytes, bool give_uids, RecordBatchSink sink) {
+  return Reader(WithoutBom(bytes), sink, true, give_uids).Run();
 }
 
 }  // namespace cimtekercs::interchange

@@ -88,11 +88,6 @@ void TPropertyList::Append(std::string_view name, std::string_view params, std::
   text_.append(value);
 }
 
-void TPropertyList::ShrinkToFit() {
-  text_.shrink_to_fit();
-  entries_.shrink_to_fit();
-}
-
 std::vector<TExtraProperty> TPropertyList::Unpacked() const {
   std::vector<TExtraProperty> out;
   out.reserve(size());

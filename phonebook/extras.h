@@ -103,8 +103,11 @@ class TPropertyList {
   void Append(std::string_view name, std::string_view params, std::string_view value,
               std::uint8_t feeds = kNoField);
   void SetFeeds(std::size_t i, std::uint8_t feeds) { entries_[i].feeds = feeds; }
-  // Gives back the room that reserve set aside and nothing took.
-  void ShrinkToFit();
+  // Empties the list; its room stays for the next properties.
+  void clear() {
+    text_.clear();
+    entries_.clear();
+  }
   template <class Pred>
   void EraseIf(Pred&& erase) {
     std::vector<TExtraProperty> kept;

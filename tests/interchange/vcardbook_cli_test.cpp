@@ -201,7 +201,7 @@ TEST(CliVCardBook, EveryCommandWorksOnAVCardBook) {
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.err.find("szemét"), std::string::npos) << damaged.err;
   EXPECT_EQ(damaged.out.find(R"({"vnev":"Kiss")"), 0u) << damaged.out;
-  EXPECT_NE(damaged.out.find(R"(\n{"vnev":"Nagy")"), std::string::npos) << damaged.out;
+  EXPECT_NE(damaged.out.find("\n{\"vnev\":\"Nagy\""), std::string::npos) << damaged.out;
   EXPECT_EQ(RunCli({"edit", book, "1", "--vnev", "X"}).status, 1);
   EXPECT_EQ(ReadBytes(book), kPhone + "szemét\r\n");
 }
