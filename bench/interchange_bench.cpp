@@ -1,12 +1,18 @@
 // Importing 100,000 contacts and exporting 100,000 records as vCard and CSV, each beside reading or
 // writing the same bytes raw in the same run (goal: at most 3 times as long); opening and saving the
 // same file as a vCard book beside its import and export (goal: at most 1.5 times), and a commit
-// into a 100,000-card vCard book beside one into a 100,000-record .cir book (goal: at most 2).
+// into a 100,000-card vCard book beside one into a 100,000-record .cir book (goal: at most 2); the
+// memory an open vCard book holds beside its records' images and the text of their extras (goal: at
+// most 1.5 times).
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -125,13 +131,45 @@ class NoPrompts : public TBookPrompts {
   void ShowError(const std::string&, const std::string&) override {}
 };
 
+// The process's resident memory, with the heap's free pages given back first.
+std::size_t ResidentBytes() {
+  ::malloc_trim(0);
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// What an open book must hold at the least: its records' images and the text of their extras.
+std::size_t ContentBytes(const TAdatlapLista& book) {
+  std::size_t bytes = book.ListSize() * sizeof(TAdatlap);
+  for (std::size_t i = 0; i < book.ListSize(); ++i) {
+    const TExtras* extras = book.Extras(i);
+    if (extras == nullptr) continue;
+    for (const auto& p : extras->properties) bytes += p.name.size() + p.params.size() + p.value.size();
+    for (const auto& w : extras->whole) bytes += w.utf8.size();
+  }
+  return bytes;
+}
+
+// Also what the open book occupies in memory beside that least (goal: at most 1.5 times).
 void OpenVCardBook(benchmark::State& state) {
   const std::string& path = FileOf(kVCard);
   for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = ResidentBytes();
+    state.ResumeTiming();
     TAdatlapLista book;
     book.OpenBook(path);
     if (book.ListSize() != kRecords) state.SkipWithError("records lost");
     benchmark::DoNotOptimize(book);
+    state.PauseTiming();
+    const double held = static_cast<double>(ResidentBytes() - before);
+    const double least = static_cast<double>(ContentBytes(book));
+    state.counters["held_MiB"] = held / (1 << 20);
+    state.counters["least_MiB"] = least / (1 << 20);
+    state.counters["memory_ratio"] = held / least;
+    state.ResumeTiming();
   }
 }
 

@@ -57,9 +57,11 @@ const Command& DumpCommand() {
       "when empty: \"whole\" (the whole texts of cut fields: {\"email1\":...}), \"note\",\n"
       "\"birthday\", \"anniversary\", \"org\", \"title\", \"nickname\", \"groups\" (a list),\n"
       "\"photo\", \"uid\", \"rev\", and \"more\" (every other property as its vCard line).\n"
+      "A vCard book shows what its file holds: a card without a UID shows none.\n"
       "A book that cannot be read whole: the records read are printed, then the error\n"
-      "on standard error, and the exit status is 1. So it is when standard output\n"
-      "cannot be written (however much was printed) or memory runs out.\n",
+      "on standard error (for a vCard book, after what was skipped), and the exit\n"
+      "status is 1. So it is when standard output cannot be written (however much\n"
+      "was printed) or memory runs out.\n",
       RunDump};
   return command;
 }

@@ -7,8 +7,10 @@
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/export_group.h"
+#include "cli/readbook.h"
 #include "interchange/contactio.h"
 #include "interchange/csvwriter.h"
+#include "interchange/vcardbook.h"
 #include "interchange/vcardwriter.h"
 #include "phonebook/filerecordsource.h"
 #include "phonebook/ioerror.h"
@@ -33,8 +35,13 @@ void CheckFormat(const Args& args) {
 }
 
 // The book's text in the chosen format, handed to `sink` block by block as it is made.
+// A vCard book's cards go whole (every property as the book keeps it); in CSV its records' whole
+// texts stand in their columns instead of their cut.
 void Export(const Args& args, const RecordSource& records, const interchange::TextSink& sink) {
   if (args.Flag("csv")) return interchange::WriteCsv(records, SeparatorOption(args), sink);
+  if (records.Extras() != nullptr) {
+    return interchange::WriteVCardBook(records, args.Flag("vcard4"), sink);
+  }
   interchange::WriteVCards(
       records, args.Flag("vcard4") ? interchange::VCardVersion::V4 : interchange::VCardVersion::V3,
       sink);
@@ -57,14 +64,13 @@ int RunExport(const std::vector<std::string>& raw) {
                          Export(args, members, sink);
                        });
   }
-  // The book is read block by block as it is written out: memory stays small however big it is.
-  RecordFile book;
-  std::optional<FileRecordSource> records;
+  // A .cir book is read block by block as it is written out: memory stays small however big it
+  // is. A vCard book is read whole, with its cards' extras.
+  std::optional<ReadBook> book;
   try {
-    book = RecordFile::OpenForReading(path);
-    records.emplace(book);
+    book.emplace(path);
     // A book that cannot be read whole is not exported.
-    if (!records->Whole()) throw TIOError(kReadBeyondEnd);
+    if (!book->Whole()) throw TIOError(kReadBeyondEnd);
   } catch (const TIOError& error) {
     std::cerr << path << ": " << error.what() << ".\n";
     return kExitFailure;
@@ -73,7 +79,7 @@ int RunExport(const std::vector<std::string>& raw) {
     const std::string& out = args.Positionals()[1];
     try {
       interchange::WriteExportFile(
-          out, [&](const interchange::TextSink& sink) { Export(args, *records, sink); });
+          out, [&](const interchange::TextSink& sink) { Export(args, book->Records(), sink); });
     } catch (const TIOError& error) {
       std::cerr << out << ": " << error.what() << ".\n";
       return kExitFailure;
@@ -81,7 +87,7 @@ int RunExport(const std::vector<std::string>& raw) {
     return kExitOk;
   }
   try {
-    Export(args, *records, interchange::DescriptorSink(STDOUT_FILENO));
+    Export(args, book->Records(), interchange::DescriptorSink(STDOUT_FILENO));
   } catch (const TIOError& error) {
     std::cerr << error.what() << ".\n";
     return kExitFailure;
@@ -102,6 +108,8 @@ const Command& ExportCommand() {
       "  --vcard4  vCard 4.0, UTF-8\n"
       "  --csv     the program's own columns, every field and slot, UTF-8 with a byte\n"
       "            order mark, ';' between fields unless --separator says otherwise\n"
+      "A vCard book's cards are written whole, every property as the book keeps it\n"
+      "(--vcard4 marks them 4.0); in CSV its long values stand whole in their columns.\n"
       "In CSV a field that a spreadsheet would take for a formula (one that starts\n"
       "with =, +, -, @, a tab or a carriage return) is written quoted with an\n"
       "apostrophe before it, so that it shows as text; import takes it off again.\n"

@@ -75,7 +75,7 @@ TExtras WithExtrasOptions(const Args& args, const TExtras* old, const TAdatlap& 
     if (list) {
       // A given list replaces the entries past the slots too: they are kept as properties.
       const char* property = first == kFieldTel ? "TEL" : first == kFieldEmail ? "EMAIL" : "URL";
-      std::erase_if(extras.properties, [&](const TExtraProperty& p) {
+      extras.properties.EraseIf([&](const TPropertyView& p) {
         return p.feeds == kNoField && p.Is(property);
       });
       for (std::size_t i = slots; i < values.size(); ++i) {

@@ -197,13 +197,13 @@ std::string RecordJson(const TAdatlap& record, const TExtras* extras) {
       {"NOTE", "note"},         {"BDAY", "birthday"}, {"ANNIVERSARY", "anniversary"},
       {"ORG", "org"},           {"TITLE", "title"},   {"NICKNAME", "nickname"},
       {"PHOTO", "photo"},       {"UID", "uid"},       {"REV", "rev"}};
-  std::vector<const TExtraProperty*> more;
+  std::vector<TPropertyView> more;
   std::vector<std::string> groups;
   std::vector<std::string> seen;
   std::string kinds;
-  for (const auto& p : extras->properties) {
+  for (const TPropertyView p : extras->properties) {
     if (p.feeds != kNoField) continue;
-    std::string name = p.name.substr(p.name.rfind('.') + 1);  // without its group
+    std::string name(p.name.substr(p.name.rfind('.') + 1));  // without its group
     for (char& c : name) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
@@ -218,10 +218,10 @@ std::string RecordJson(const TAdatlap& record, const TExtras* extras) {
         std::find(seen.begin(), seen.end(), kind->second) == seen.end()) {
       seen.push_back(kind->second);
       kinds += "," + JsonString(kind->second) + ":" +
-               JsonString(name == "PHOTO" ? p.value : UnescapedValue(p.value));
+               JsonString(name == "PHOTO" ? std::string(p.value) : UnescapedValue(p.value));
       continue;
     }
-    more.push_back(&p);
+    more.push_back(p);
   }
   out += kinds;
   if (!groups.empty()) {
@@ -234,7 +234,9 @@ std::string RecordJson(const TAdatlap& record, const TExtras* extras) {
     key("more");
     out += '[';
     for (std::size_t i = 0; i < more.size(); ++i) {
-      out += (i ? "," : "") + JsonString(more[i]->name + more[i]->params + ":" + more[i]->value);
+      std::string line(more[i].name);
+      line.append(more[i].params).append(":").append(more[i].value);
+      out += (i ? "," : "") + JsonString(line);
     }
     out += ']';
   }

@@ -2,24 +2,24 @@
 
 #include <iostream>
 
+#include "interchange/vcardbook.h"
 #include "phonebook/bookstorage.h"
 #include "phonebook/ioerror.h"
 
 namespace cimtekercs::cli {
 
 ReadBook::ReadBook(const std::string& path) {
+  file_ = RecordFile::OpenForReading(path);
   if (!StorageForFile(path)->KeepsExtras()) {
-    file_ = RecordFile::OpenForReading(path);
     file_source_ = std::make_unique<FileRecordSource>(file_);
     return;
   }
-  try {
-    book_.OpenBook(path);
-  } catch (const TIOError&) {
-    for (const auto& line : book_.OpenWarnings()) std::cerr << line << '\n';
-    throw;
-  }
-  source_ = std::make_unique<StoreRecordSource>(book_.Records(), &book_.AllExtras());
+  std::string bytes(static_cast<std::size_t>(file_.Size()), '\0');
+  bytes.resize(file_.ReadAt(0, bytes.data(), bytes.size()));
+  const auto damage = interchange::LoadVCardBook(bytes, store_, extras_, /*give_uids=*/false);
+  for (const auto& line : damage) std::cerr << line << '\n';
+  whole_ = damage.empty();
+  source_ = std::make_unique<StoreRecordSource>(store_, &extras_);
 }
 
 bool KeepsExtras(const std::string& path) { return StorageForFile(path)->KeepsExtras(); }

@@ -5,32 +5,38 @@
 #include <memory>
 #include <string>
 
-#include "phonebook/adatlaplista.h"
+#include "phonebook/extras.h"
 #include "phonebook/filerecordsource.h"
 #include "phonebook/recordfile.h"
 #include "phonebook/recordsource.h"
+#include "phonebook/recordstore.h"
 
 namespace cimtekercs::cli {
 
 class ReadBook {
  public:
-  // Takes no lock. Throws TIOError for a file that cannot be opened; a vCard book that cannot be
-  // read whole throws too, after naming on standard error what it skipped.
+  // Takes no lock. Throws TIOError for a file that cannot be opened. A vCard book shows what its
+  // file holds (no UID made up for a card without one); one that cannot be read whole names on
+  // standard error what it skipped and gives the cards it read, as a damaged .cir book gives its
+  // whole records.
   explicit ReadBook(const std::string& path);
 
   const RecordSource& Records() const {
     return file_source_ ? static_cast<const RecordSource&>(*file_source_) : *source_;
   }
-  // False for a .cir book that ends in a damaged record: its whole records can still be read.
-  bool Whole() const { return file_source_ == nullptr || file_source_->Whole(); }
+  // False for a book that ends in a damaged record or card: what was read before can still be.
+  bool Whole() const { return file_source_ ? file_source_->Whole() : whole_; }
   const TExtras* Extras(std::size_t index) const {
-    return file_source_ ? nullptr : book_.Extras(index);
+    return file_source_ ? nullptr : extras_.Get(index);
   }
+  bool KeepsExtras() const { return file_source_ == nullptr; }
 
  private:
   RecordFile file_;
   std::unique_ptr<FileRecordSource> file_source_;
-  TAdatlapLista book_;
+  RecordStore store_;
+  ExtrasColumn extras_;
+  bool whole_ = true;
   std::unique_ptr<RecordSource> source_;
 };
 

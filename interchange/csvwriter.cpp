@@ -3,6 +3,7 @@
 #include "interchange/contactrecord.h"
 #include "interchange/csvcolumns.h"
 #include "interchange/csvtext.h"
+#include "phonebook/extras.h"
 #include "phonebook/hugepages.h"
 
 namespace cimtekercs::interchange {
@@ -36,6 +37,16 @@ void AppendRow(std::string& out, const Contact& c, char separator) {
   out += "\r\n";
 }
 
+// The field of number `field` (in record order, slots by number) in the contact.
+std::string& ContactField(Contact& c, std::uint8_t field) {
+  std::string* const texts[] = {&c.vnev,   &c.knev,  &c.tartalek, &c.enev, &c.orszag,
+                                &c.varos,  &c.irsz,  &c.utca,     &c.hazsz};
+  if (field < kFieldTel) return *texts[field];
+  if (field < kFieldEmail) return c.tel[field - kFieldTel];
+  if (field < kFieldWeb) return c.email[field - kFieldEmail];
+  return c.web[field - kFieldWeb];
+}
+
 }  // namespace
 
 void AppendCsvRow(std::string& out, const TAdatlap& record, char separator) {
@@ -47,9 +58,16 @@ void WriteCsv(const RecordSource& records, char separator, const TextSink& sink)
   out.reserve(kTextBlock + 4096);
   AppendCsvHeadings(out, separator);
   Contact contact;
-  records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t) {
+  const ExtrasColumn* extras = records.Extras();
+  records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t index) {
     for (std::size_t i = 0; i < count; ++i) {
       RecordToContact(first[i], contact);
+      // A vCard book's whole texts, where the record still holds their cut.
+      if (const TExtras* e = extras ? extras->Get(index + i) : nullptr) {
+        for (const TWholeText& w : e->whole) {
+          if (w.field < kFieldCount) ContactField(contact, w.field) = FieldTextOf(first[i], e, w.field);
+        }
+      }
       AppendRow(out, contact, separator);
       PassOn(out, sink);
     }

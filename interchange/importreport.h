@@ -54,6 +54,10 @@ struct ImportResult {
   // shortened to their start, and notes beyond the kept ones are counted and let go.
   void AddRecord(const TAdatlap& record);
   void PassOnRecords();
+  // Passes on a full batch, as AddRecord does.
+  void PassOnFullBatch() {
+    if (sink_ && records.size() >= kRecordBatch) PassOnRecords();
+  }
   std::size_t RecordsMade() const { return passed_on_ + records.size(); }
   // A warning, kept among the first kKeptNotes ones, otherwise counted.
   void Warn(std::string line);

@@ -10,6 +10,7 @@
 #include "interchange/vcardreader.h"
 #include "interchange/vcardtext.h"
 #include "phonebook/ansitext.h"
+#include "phonebook/hugepages.h"
 #include "phonebook/ioerror.h"
 
 namespace cimtekercs::interchange {
@@ -87,7 +88,7 @@ class Regenerator {
 
   TExtras Run() && {
     std::vector<TExtraProperty> out;
-    for (auto& p : extras_.properties) {
+    for (auto& p : extras_.properties.Unpacked()) {
       if (p.feeds == kNoField) {
         out.push_back(std::move(p));
         continue;
@@ -139,7 +140,7 @@ class Regenerator {
       std::string params = f < kFieldEmail && version4_ ? ";VALUE=text" : "";
       out.push_back({std::string(SlotProperty(f)), std::move(params), Escaped(text_[f]), f});
     }
-    extras_.properties = std::move(out);
+    extras_.properties = TPropertyList(out);
     extras_.Sync(record_);
     return std::move(extras_);
   }
@@ -253,8 +254,13 @@ void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* ext
   out += "BEGIN:VCARD\r\n";
   out += version && *version == "4.0" ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
   std::string line;
-  for (const auto& p : extras->properties) {
+  for (const TPropertyView p : extras->properties) {
     if (EqualsNoCase(WithoutGroup(p.name), "VERSION")) continue;
+    if (p.name.size() + p.params.size() + 1 + p.value.size() <= kFoldAt) {
+      // A line that needs no folding goes straight out.
+      out.append(p.name).append(p.params).append(1, ':').append(p.value).append("\r\n");
+      continue;
+    }
     line.assign(p.name);
     line += p.params;
     line += ':';
@@ -266,6 +272,8 @@ void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* ext
 
 void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, const TextSink& sink) {
   std::string out;
+  // Room for the usual cards at once; pages of it never written cost nothing.
+  ReserveWithHugePages(out, records.Size() * 512);
   std::size_t index = 0;
   records.ForEachRun([&](const TAdatlap* first, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, ++index) {
@@ -285,20 +293,65 @@ std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extra
   return out;
 }
 
+void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& sink) {
+  std::string out;
+  out.reserve(kTextBlock + 8192);
+  const ExtrasColumn* column = records.Extras();
+  records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t index) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const TExtras* e = column ? column->Get(index + i) : nullptr;
+      static const TAdatlap kZero = TAdatlap::Zeroed();
+      if (e == nullptr && std::memcmp(&first[i], &kZero, kTextBytes) == 0) continue;
+      if (!version4) {
+        AppendBookCard(out, first[i], e);
+      } else {
+        TExtras four = e && e->SyncedWith(first[i]) ? *e : RegeneratedExtras(first[i], e);
+        four.Set("VERSION", "4.0");
+        AppendBookCard(out, first[i], &four);
+      }
+      PassOn(out, sink);
+    }
+    return true;
+  });
+  PassOn(out, sink, /*last=*/true);
+}
+
+std::vector<std::string> LoadVCardBook(std::string_view bytes, RecordStore& store,
+                                       ExtrasColumn& extras, bool give_uids) {
+  // The records go into the store batch by batch as they are read, never all of them twice; in
+  // runs as big as the store grants, so that a big book gets huge pages, with the link words that
+  // appending one by one sets.
+  const std::size_t first = store.Size();
+  const auto take = [&store](std::vector<TAdatlap>& batch) {
+    for (std::size_t next = 0; next < batch.size();) {
+      std::size_t granted = 0;
+      TAdatlap* run = store.Reserve(batch.size() - next, &granted);
+      for (std::size_t k = 0; k < granted; ++k) {
+        const auto at = static_cast<std::uint32_t>(store.Size() + k);
+        std::memcpy(&run[k], &batch[next + k], kTextBytes);
+        run[k].SetPrevLink(at);
+        run[k].SetNextLink(at + 2);
+      }
+      store.CommitReserved(granted);
+      next += granted;
+    }
+  };
+  ImportResult cards = ReadVCardBook(bytes, give_uids, take);
+  for (std::size_t i = 0; i < cards.extras.size(); ++i) {
+    extras.Set(first + i, std::move(cards.extras[i]), store.Size());
+  }
+  return std::move(cards.damage);
+}
+
 bool TVCardStorage::Read(const RecordFile& file, RecordStore& store, ExtrasColumn& extras,
                          const ReadProgress& progress, std::vector<std::string>& skipped) {
   if (progress && !progress(0, 1)) return false;
   std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
   bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
-  ImportResult cards = ReadVCardBook(bytes);
+  const std::vector<std::string> damage = LoadVCardBook(bytes, store, extras, true);
   bytes = std::string();
-  for (std::size_t i = 0; i < cards.records.size(); ++i) {
-    TAdatlap& record = store.AppendZeroed();
-    std::memcpy(&record, &cards.records[i], kTextBytes);
-    extras.Set(store.Size() - 1, cards.extras[i], store.Size());
-  }
-  skipped.insert(skipped.end(), cards.damage.begin(), cards.damage.end());
-  if (!cards.damage.empty()) throw TIOError(kReadBeyondEnd);
+  skipped.insert(skipped.end(), damage.begin(), damage.end());
+  if (!damage.empty()) throw TIOError(kReadBeyondEnd);
   if (progress) progress(1, 1);
   return true;
 }

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "interchange/textsink.h"
 
 #include "interchange/textsink.h"
 #include "phonebook/bookstorage.h"
 #include "phonebook/extras.h"
+#include "phonebook/recordsource.h"
 #include "phonebook/recordstore.h"
 
 namespace cimtekercs::interchange {
@@ -43,6 +48,15 @@ void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* ext
 std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extras);
 // The same, handed to `sink` block by block as it is made (an export of a vCard book).
 void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, const TextSink& sink);
+
+// The same, handed to `sink` block by block as it is made (a vCard book's records with their
+// extras, or any others); with `version4` every card says VERSION:4.0.
+void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& sink);
+
+// Appends a vCard book's cards read from `bytes` to `store` and `extras`, and gives what a damaged
+// file lost; cards without UID get one when `give_uids`.
+std::vector<std::string> LoadVCardBook(std::string_view bytes, RecordStore& store,
+                                       ExtrasColumn& extras, bool give_uids);
 
 // Whether a file of this name is a vCard book when it is new or empty: ".vcf" or ".vcard".
 bool HasVCardName(const std::string& path);

@@ -43,6 +43,7 @@ class Lines {
  public:
   explicit Lines(std::string_view text) : text_(text) {}
   bool AtEnd() const { return pos_ >= text_.size(); }
+  std::size_t Position() const { return pos_; }
   std::string_view Peek() const { return Scan(nullptr); }
   std::string_view Next() { return Scan(&pos_); }
 
@@ -260,8 +261,8 @@ std::size_t ExpectedCards(std::string_view text) {
 
 class Reader {
  public:
-  Reader(std::string_view text, const RecordBatchSink& sink, bool book)
-      : lines_(text), book_(book), result_(sink) {
+  Reader(std::string_view text, const RecordBatchSink& sink, bool book, bool give_uids = false)
+      : lines_(text), book_(book), give_uids_(give_uids), result_(sink) {
     const std::size_t cards = ExpectedCards(text);
     ReserveRecords(result_.records, sink ? std::min(cards, ImportResult::kRecordBatch) : cards);
   }
@@ -412,7 +413,7 @@ class Reader {
   }
 
   // The kept property the current line became.
-  std::size_t Kept() const { return book_ ? card_.extras.properties.size() - 1 : kNoSource; }
+  std::size_t Kept() const { return book_ ? kept_.size() - 1 : kNoSource; }
 
   std::vector<std::string> Components(const ContentLine& line) {
     if (line.params.base64) return {};
@@ -445,22 +446,33 @@ class Reader {
 
   // The card's version, from its first VERSION line wherever it stands (it is the second line of
   // every well-made card): every line of the card is read by it, so that a card reads the same
-  // whether the line comes first or later.
+  // whether the line comes first or later. A book also makes room for the card's properties at
+  // once, as many as it has lines that are no continuations.
   void TakeVersion() {
     Lines ahead = lines_;
+    bool versioned = false;
+    std::size_t lines = 0;
     while (!ahead.AtEnd()) {
       const std::string_view line = ahead.Next();
       if (EqualsNoCase(line.substr(0, 9), "END:VCARD") ||
           EqualsNoCase(line.substr(0, 11), "BEGIN:VCARD")) {
-        return;
+        break;
       }
-      if (line.size() >= 8 && EqualsNoCase(line.substr(0, 8), "VERSION:")) {
+      if (!line.empty() && line[0] != ' ' && line[0] != '\t') ++lines;
+      if (!versioned && line.size() >= 8 && EqualsNoCase(line.substr(0, 8), "VERSION:")) {
         std::string_view value = line.substr(8);
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
         card_.version21 = value == "2.1";
         card_.version4 = value == "4.0";
-        return;
+        versioned = true;
+        if (!book_) return;
       }
+    }
+    // The card's properties are gathered in room kept from card to card, then copied at its end
+    // into a block of their own size.
+    if (book_) {
+      kept_.clear();
+      kept_.reserve(lines + 1, ahead.Position() - lines_.Position() + 64);
     }
   }
 
@@ -474,12 +486,11 @@ class Reader {
 
   // In a book, every property of the card but BEGIN and END, as it came (2.1's encodings undone).
   void Keep(const ContentLine& line) {
-    TExtraProperty p;
-    p.name = std::string(line.full_name);
-    p.params = KeptParams(line);
+    std::string& value = kept_value_;
+    value.clear();
     if (line.params.base64) {
       for (const char c : line.value) {
-        if (c != ' ' && c != '\t') p.value += c;
+        if (c != ' ' && c != '\t') value += c;
       }
     } else if (line.params.quoted_printable || !IsAscii(line.value)) {
       const std::string_view text = Decoded(line);
@@ -487,30 +498,31 @@ class Reader {
       for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
           if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-          p.value += "\\n";
+          value += "\\n";
         } else {
-          p.value += text[i];
+          value += text[i];
         }
       }
     } else {
-      p.value = std::string(line.value);
+      value.assign(line.value);
     }
-    if (card_.version21 && !line.params.base64) {
+    if (card_.version21 && !line.params.base64 && value.find(',') != std::string::npos) {
       // 2.1 has no lists: its commas are text, which later versions write escaped.
       std::string escaped;
-      for (std::size_t i = 0; i < p.value.size(); ++i) {
-        if (p.value[i] == ',' && (i == 0 || p.value[i - 1] != '\\')) escaped += '\\';
-        escaped += p.value[i];
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == ',' && (i == 0 || value[i - 1] != '\\')) escaped += '\\';
+        escaped += value[i];
       }
-      p.value = std::move(escaped);
+      value = std::move(escaped);
     }
-    card_.extras.properties.push_back(std::move(p));
+    KeptParams(line, kept_params_);
+    kept_.Append(line.full_name, kept_params_, value);
   }
 
   // The parameters as 3.0 writes them: 2.1's bare types get TYPE=, the encodings that were undone
   // and the character set (the value is UTF-8 now) go, the others stay as they came.
-  std::string KeptParams(const ContentLine& line) const {
-    std::string out;
+  void KeptParams(const ContentLine& line, std::string& out) const {
+    out.clear();
     const std::string_view text = line.params_text;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -535,19 +547,21 @@ class Reader {
         } else if (card_.version21 && key.find(',') == std::string_view::npos) {
           // 2.1's bare type, as later versions name it; anything else stays as it came, so
           // that it reads the same again.
-          out += ";TYPE=" + std::string(key);
+          out += ";TYPE=";
+          out += key;
         } else {
-          out += ";" + std::string(param);
+          out += ';';
+          out += param;
         }
       } else if (EqualsNoCase(key, "CHARSET")) {
         continue;
       } else if (EqualsNoCase(key, "ENCODING")) {
         if (EqualsNoCase(value, "BASE64") || EqualsNoCase(value, "B")) out += ";ENCODING=b";
       } else {
-        out += ";" + std::string(param);
+        out += ';';
+        out += param;
       }
     }
-    return out;
   }
 
   void Finish() {
@@ -564,23 +578,24 @@ class Reader {
   // A book keeps every card, with what its record cannot hold as the record's extras.
   void FinishInBook() {
     const ContactParts::Sources sources = card_.parts.SourcesOfRecord();
-    auto& properties = card_.extras.properties;
+    auto& properties = kept_;
     const auto feeds = [&](std::size_t source, std::size_t field) {
-      if (source < properties.size()) properties[source].feeds = static_cast<std::uint8_t>(field);
+      if (source < properties.size()) properties.SetFeeds(source, static_cast<std::uint8_t>(field));
     };
     for (std::size_t i = 0; i < sources.tel.size(); ++i) feeds(sources.tel[i], kFieldTel + i);
     for (std::size_t i = 0; i < sources.email.size(); ++i) feeds(sources.email[i], kFieldEmail + i);
     for (std::size_t i = 0; i < sources.web.size(); ++i) feeds(sources.web[i], kFieldWeb + i);
     feeds(sources.address, kFieldUtca);
     bool has_uid = false;
-    for (auto& p : properties) {
-      const std::string_view name = WithoutGroup(p.name);
-      if (EqualsNoCase(name, "N")) p.feeds = kFieldVnev;
-      if (EqualsNoCase(name, "FN")) p.feeds = kFieldKnev;
-      if (EqualsNoCase(name, kExactAddressProperty)) p.feeds = kFieldHazsz;
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+      const std::string_view name = WithoutGroup(properties[i].name);
+      if (EqualsNoCase(name, "N")) properties.SetFeeds(i, kFieldVnev);
+      if (EqualsNoCase(name, "FN")) properties.SetFeeds(i, kFieldKnev);
+      if (EqualsNoCase(name, kExactAddressProperty)) properties.SetFeeds(i, kFieldHazsz);
       has_uid = has_uid || EqualsNoCase(name, "UID");
     }
-    if (!has_uid) properties.push_back({"UID", "", NewUrnUuid()});
+    if (!has_uid && give_uids_) properties.Append("UID", "", NewUrnUuid());
+    card_.extras.properties = properties;
 
     const Contact contact = ToContact(card_);
     std::vector<ImportNote> notes;  // nothing is lost: the extras keep it
@@ -606,6 +621,7 @@ class Reader {
     card_.extras.Sync(record);
     result_.records.push_back(record);
     result_.extras.push_back(std::make_shared<const TExtras>(std::move(card_.extras)));
+    result_.PassOnFullBatch();
   }
 
   static std::string_view WithoutGroup(std::string_view name) {
@@ -625,8 +641,12 @@ class Reader {
 
   Lines lines_;
   bool book_ = false;
+  bool give_uids_ = false;
   std::string scratch_;
   std::string decoded_;
+  std::string kept_value_;
+  std::string kept_params_;
+  TPropertyList kept_;
   Card card_;
   int depth_ = 0;
   std::size_t cards_ = 0;
@@ -652,8 +672,8 @@ ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink) {
   return Reader(WithoutBom(bytes), sink, false).Run();
 }
 
-ImportResult ReadVCardBook(std::string_view bytes) {
-  return Reader(WithoutBom(bytes), {}, true).Run();
+ImportResult ReadVCardBook(std::string_view bytes, bool give_uids, RecordBatchSink sink) {
+  return Reader(WithoutBom(bytes), sink, true, give_uids).Run();
 }
 
 }  // namespace cimtekercs::interchange

@@ -14,9 +14,11 @@ ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink = {});
 
 // A vCard book's cards: every card becomes a record (one with nothing for the record's fields too)
 // whose extras keep every property the card has beside BEGIN and END, with the whole texts of the
-// fields it holds cut; a card without UID gets one. Nothing goes to the notes; what a damaged file
-// loses is named in `damage`. An empty file is an empty book.
-ImportResult ReadVCardBook(std::string_view bytes);
+// fields it holds cut; a card without UID gets one unless `give_uids` is false (a reader that shows
+// what the file holds). Nothing goes to the notes; what a damaged file loses is named in `damage`.
+// An empty file is an empty book. With a sink the records go to it in batches as they are made;
+// their extras stay in the result, one for each record made.
+ImportResult ReadVCardBook(std::string_view bytes, bool give_uids = true, RecordBatchSink sink = {});
 
 // Whether the bytes begin as a vCard file does (after a byte order mark and blank lines).
 bool LooksLikeVCard(std::string_view bytes);

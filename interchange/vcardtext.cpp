@@ -7,7 +7,7 @@
 namespace cimtekercs::interchange {
 namespace {
 
-constexpr std::size_t kLineOctets = 75;
+constexpr std::size_t kLineOctets = kFoldAt;
 
 bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;

@@ -23,7 +23,9 @@ std::vector<std::string> SplitStructured(std::string_view value, bool lists);
 // A new card's UID: "urn:uuid:" and a random (version 4) UUID.
 std::string NewUrnUuid();
 
-// Appends one content line folded at 75 octets (never inside a UTF-8 character), ended by CRLF.
+// Appends one content line folded at 75 octets (never inside a UTF-8 character), ended by CRLF; a
+// line of kFoldAt octets or fewer goes as it is.
+inline constexpr std::size_t kFoldAt = 75;
 void AppendFolded(std::string& out, std::string_view line);
 
 }  // namespace cimtekercs::interchange

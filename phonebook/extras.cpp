@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <stdexcept>
 
 #include "phonebook/ansitext.h"
 
@@ -32,16 +35,69 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 }  // namespace
 
 bool TExtraProperty::Is(std::string_view property) const {
-  std::string_view own = this->name;
+  return TPropertyView{name, params, value, feeds}.Is(property);
+}
+
+bool TPropertyView::Is(std::string_view property) const {
+  std::string_view own = name;
   if (const std::size_t dot = own.rfind('.'); dot != std::string_view::npos) own.remove_prefix(dot + 1);
   return own.size() == property.size() &&
          std::equal(own.begin(), own.end(), property.begin(),
                     [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
 }
 
+TPropertyList::TPropertyList(std::initializer_list<TExtraProperty> properties) {
+  for (const auto& p : properties) push_back(p);
+}
+
+TPropertyList::TPropertyList(const std::vector<TExtraProperty>& properties) {
+  std::size_t bytes = 0;
+  for (const auto& p : properties) bytes += p.name.size() + p.params.size() + p.value.size();
+  reserve(properties.size(), bytes);
+  for (const auto& p : properties) push_back(p);
+}
+
+TPropertyList& TPropertyList::operator=(std::initializer_list<TExtraProperty> properties) {
+  return *this = TPropertyList(properties);
+}
+
+TPropertyView TPropertyList::operator[](std::size_t i) const {
+  const Entry& e = entries_[i];
+  const std::size_t end = i + 1 < entries_.size() ? entries_[i + 1].at : text_.size();
+  const std::string_view text = std::string_view(text_).substr(e.at, end - e.at);
+  return {text.substr(0, e.name_size), text.substr(e.name_size, e.params_size),
+          text.substr(e.name_size + e.params_size), e.feeds};
+}
+
+void TPropertyList::reserve(std::size_t count, std::size_t text_bytes) {
+  entries_.reserve(entries_.size() + count);
+  text_.reserve(text_.size() + text_bytes);
+}
+
+void TPropertyList::Append(std::string_view name, std::string_view params, std::string_view value,
+                           std::uint8_t feeds) {
+  // Offsets of 32 bits: a card's text past 4 GiB is no card.
+  if (text_.size() + name.size() + params.size() + value.size() > UINT32_MAX) {
+    throw std::length_error("vCard property text over 4 GiB");
+  }
+  entries_.push_back({static_cast<std::uint32_t>(text_.size()),
+                      static_cast<std::uint32_t>(name.size()),
+                      static_cast<std::uint32_t>(params.size()), feeds});
+  text_.append(name);
+  text_.append(params);
+  text_.append(value);
+}
+
+std::vector<TExtraProperty> TPropertyList::Unpacked() const {
+  std::vector<TExtraProperty> out;
+  out.reserve(size());
+  for (const TPropertyView p : *this) out.push_back(p);
+  return out;
+}
+
 namespace {
 
-bool Named(const TExtraProperty& p, std::string_view name) { return p.Is(name); }
+bool Named(const TPropertyView& p, std::string_view name) { return p.Is(name); }
 
 }  // namespace
 
@@ -109,31 +165,35 @@ const std::string* TExtras::Whole(std::uint8_t field) const {
 }
 
 std::optional<std::string> TExtras::Value(std::string_view name) const {
-  for (const auto& p : properties) {
-    if (Named(p, name)) return p.value;
+  for (const TPropertyView p : properties) {
+    if (Named(p, name)) return std::string(p.value);
   }
   return std::nullopt;
 }
 
 void TExtras::Set(std::string_view name, std::string value) {
-  const auto first = std::find_if(properties.begin(), properties.end(),
-                                  [&](const auto& p) { return Named(p, name); });
-  if (first == properties.end()) {
+  std::vector<TExtraProperty> out;
+  out.reserve(properties.size() + 1);
+  bool set = false;
+  for (const TPropertyView p : properties) {
+    if (!Named(p, name)) {
+      out.push_back(p);
+    } else if (!set) {
+      // In place of the first one; the others go.
+      out.push_back({std::string(p.name), std::string(p.params), std::move(value), p.feeds});
+      set = true;
+    }
+  }
+  if (!set) {
     std::string upper(name);
     for (char& c : upper) c = UpperAscii(c);
-    properties.push_back({std::move(upper), "", std::move(value)});
-    return;
+    out.push_back({std::move(upper), "", std::move(value)});
   }
-  first->value = std::move(value);
-  properties.erase(std::remove_if(std::next(first), properties.end(),
-                                  [&](const auto& p) { return Named(p, name); }),
-                   properties.end());
+  properties = TPropertyList(out);
 }
 
 void TExtras::Remove(std::string_view name) {
-  properties.erase(std::remove_if(properties.begin(), properties.end(),
-                                  [&](const auto& p) { return Named(p, name); }),
-                   properties.end());
+  properties.EraseIf([&](const TPropertyView& p) { return Named(p, name); });
 }
 
 std::string UnescapedValue(std::string_view value) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,94 @@ struct TExtraProperty {
   bool Is(std::string_view property) const;
 };
 
+// A property of a TPropertyList, as views into the list: good until the list changes.
+struct TPropertyView {
+  std::string_view name, params, value;
+  std::uint8_t feeds = kNoField;
+  bool Is(std::string_view property) const;
+  operator TExtraProperty() const {
+    return {std::string(name), std::string(params), std::string(value), feeds};
+  }
+  bool operator==(const TPropertyView&) const = default;
+  friend bool operator==(const TPropertyView& a, const TExtraProperty& b) {
+    return a.name == b.name && a.params == b.params && a.value == b.value && a.feeds == b.feeds;
+  }
+};
+
+// The properties of one contact, in order, packed: their texts one after another in one block and
+// a small entry each, so that a book of many cards costs little beyond their text (no heap block
+// per name, parameter list or value).
+class TPropertyList {
+ public:
+  TPropertyList() = default;
+  TPropertyList(std::initializer_list<TExtraProperty> properties);
+  explicit TPropertyList(const std::vector<TExtraProperty>& properties);
+  TPropertyList& operator=(std::initializer_list<TExtraProperty> properties);
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  TPropertyView operator[](std::size_t i) const;
+
+  class const_iterator {
+   public:
+    using value_type = TPropertyView;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    const_iterator(const TPropertyList* list, std::size_t at) : list_(list), at_(at) {}
+    TPropertyView operator*() const { return (*list_)[at_]; }
+    const_iterator& operator++() { ++at_; return *this; }
+    const_iterator operator++(int) { const_iterator was = *this; ++at_; return was; }
+    bool operator==(const const_iterator& o) const { return at_ == o.at_; }
+   private:
+    const TPropertyList* list_ = nullptr;
+    std::size_t at_ = 0;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  // Room for `count` more properties of `text_bytes` more text at once.
+  void reserve(std::size_t count, std::size_t text_bytes = 0);
+  void push_back(const TExtraProperty& p) { Append(p.name, p.params, p.value, p.feeds); }
+  void Append(std::string_view name, std::string_view params, std::string_view value,
+              std::uint8_t feeds = kNoField);
+  void SetFeeds(std::size_t i, std::uint8_t feeds) { entries_[i].feeds = feeds; }
+  // Empties the list; its room stays for the next properties.
+  void clear() {
+    text_.clear();
+    entries_.clear();
+  }
+  template <class Pred>
+  void EraseIf(Pred&& erase) {
+    std::vector<TExtraProperty> kept;
+    for (const TPropertyView p : *this) {
+      if (!erase(p)) kept.push_back(p);
+    }
+    *this = TPropertyList(kept);
+  }
+  std::vector<TExtraProperty> Unpacked() const;
+
+  bool operator==(const TPropertyList&) const = default;
+  friend bool operator==(const TPropertyList& a, const std::vector<TExtraProperty>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      if (!(a[i] == b[i])) return false;
+    }
+    return true;
+  }
+
+ private:
+  // A property's text is name, parameters, value, from `at` to the next property's `at`.
+  struct Entry {
+    std::uint32_t at = 0;
+    std::uint32_t name_size = 0;
+    std::uint32_t params_size = 0;
+    std::uint8_t feeds = kNoField;
+    bool operator==(const Entry&) const = default;
+  };
+  std::string text_;
+  std::vector<Entry> entries_;
+};
+
 // The whole text (UTF-8) of a field that the record holds cut or with characters replaced.
 struct TWholeText {
   std::uint8_t field = 0;
@@ -60,7 +149,7 @@ struct TWholeText {
 
 struct TExtras {
   std::vector<TWholeText> whole;
-  std::vector<TExtraProperty> properties;  // in the order the card gave them
+  TPropertyList properties;  // in the order the card gave them
   // FieldHash of each field when the record's fields were last taken from or written to these
   // properties (0 before that): while a field's hash still matches, the properties that feed it
   // still say what it holds.

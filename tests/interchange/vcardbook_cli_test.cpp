@@ -143,6 +143,42 @@ TEST(CliVCardBook, ConvertKeepsEverythingOrSaysWhatWouldBeLost) {
   EXPECT_EQ(ReadBytes(dir.File("t.vcf")), kPhone);
 }
 
+TEST(CliVCardBook, ReadingCommandsShowAndWriteOutWhatTheFileHolds) {
+  ScratchDir dir;
+  const std::string book = dir.File("telefon.vcf");
+  WriteBytes(book, kPhone);
+  // No UID made up for cards that have none: the same lines each time, and the file untouched.
+  const auto first = RunCli({"dump", book});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.find(R"("uid")"), std::string::npos) << first.out;
+  EXPECT_EQ(RunCli({"dump", book}).out, first.out);
+  EXPECT_EQ(ReadBytes(book), kPhone);
+
+  // Every property of every card goes out whole; in CSV the long address stands whole.
+  const struct {
+    const char* format;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"--vcard",
+       {"VERSION:3.0\r\n", "EMAIL;TYPE=HOME:zsuzsanna.kiss@egyetem.example.hu\r\n",
+        "BDAY:19800517\r\n", "X-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;Zsuzsi;1;;;;;;;;;;;;;\r\n",
+        "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n", "NOTE:hívd vissza\r\n"}},
+      {"--vcard4", {"VERSION:4.0\r\n", "BDAY:19800517\r\n", "NOTE:hívd vissza\r\n"}},
+      {"--csv", {";zsuzsanna.kiss@egyetem.example.hu;"}},
+  };
+  for (const auto& c : cases) {
+    const auto out = RunCli({"export", book, c.format});
+    ASSERT_EQ(out.status, 0) << c.format << ": " << out.err;
+    const std::string text = Unfolded(out.out);
+    for (const auto& line : c.lines) {
+      EXPECT_NE(text.find(line), std::string::npos) << c.format << ": " << line << "\nin:\n" << text;
+    }
+    EXPECT_EQ(text.find("VERSION:2.1"), std::string::npos) << c.format;
+  }
+  WriteBytes(book, kPhone + "szemét\r\n");
+  EXPECT_EQ(RunCli({"export", book, "--vcard"}).status, 1);  // not read whole: not exported
+}
+
 TEST(CliVCardBook, EveryCommandWorksOnAVCardBook) {
   ScratchDir dir;
   const std::string book = dir.File("telefon.vcf");
@@ -164,6 +200,8 @@ TEST(CliVCardBook, EveryCommandWorksOnAVCardBook) {
   const auto damaged = RunCli({"dump", book});
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.err.find("szemét"), std::string::npos) << damaged.err;
+  EXPECT_EQ(damaged.out.find(R"({"vnev":"Kiss")"), 0u) << damaged.out;
+  EXPECT_NE(damaged.out.find("\n{\"vnev\":\"Nagy\""), std::string::npos) << damaged.out;
   EXPECT_EQ(RunCli({"edit", book, "1", "--vnev", "X"}).status, 1);
   EXPECT_EQ(ReadBytes(book), kPhone + "szemét\r\n");
 }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -242,6 +248,56 @@ TEST_F(VCardBook, FailedSavesAndAppendsLeaveTheWholeOldFile) {
     EXPECT_EQ(ReadBytes(path), before) << (append ? "append" : "full save");
   }
   EXPECT_EQ(testing::FolderEntries(dir_.Path()), std::vector<std::string>{"telefon.vcf"});
+}
+
+TEST_F(VCardBook, KilledSavesAndAppendsLeaveTheOldOrANewWholeFile) {
+  const std::string path = dir_.File("telefon.vcf");
+  constexpr std::size_t kBookCards = 4000;  // enough that a save takes a while
+  std::string before;
+  for (std::size_t i = 0; i < kBookCards; ++i) before += kCards[i % std::size(kCards)];
+  for (const bool append : {false, true}) {
+    for (const int delay_ms : {5, 30, 100, 300}) {
+      WriteBytes(path, before);
+      std::fflush(nullptr);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        // Saves or commits until killed, so that the kill finds one under way.
+        TAdatlapLista book;
+        book.OpenBookToWrite(path, kNoLockWait);
+        book.SetAutoSave(true);
+        for (int i = 0;; ++i) {
+          if (append) {
+            book.BeginRecord();
+            book.CommitRecord(Person("Uj", std::to_string(i)), prompts_);
+          } else {
+            TAdatlap edited = book.Record(0);
+            edited.utca.Store("utca " + std::to_string(i));
+            book.ReplaceTexts(0, edited);
+            book.SaveAfterChange();
+          }
+        }
+      }
+      ::usleep(static_cast<useconds_t>(delay_ms) * 1000);
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      const std::string after = ReadBytes(path);
+      const ImportResult read = ReadVCardBook(after);
+      const std::string what = (append ? "append after " : "save after ") + std::to_string(delay_ms);
+      EXPECT_TRUE(read.damage.empty()) << what;
+      if (append) {
+        // The old cards as they were, then whole new ones.
+        EXPECT_EQ(after.substr(0, before.size()), before) << what;
+        ASSERT_GE(read.records.size(), kBookCards) << what;
+        for (std::size_t i = kBookCards; i < read.records.size(); ++i) {
+          EXPECT_EQ(read.records[i].vnev.Text(), "Uj") << what;
+        }
+      } else {
+        EXPECT_TRUE(after == before || read.records.size() == kBookCards) << what;
+      }
+      EXPECT_EQ(testing::FolderEntries(dir_.Path()), std::vector<std::string>{"telefon.vcf"})
+          << what;
+    }
+  }
 }
 
 TEST(VCardBookFile, OddCardsReadTheSameOnceSaved) {
