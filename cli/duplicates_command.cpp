@@ -1,6 +1,7 @@
 // cimtekercs-cli duplicates and merge: the likely duplicates of a book, and merging records.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "cli/command.h"
 #include "cli/json.h"
 #include "cli/lineoutput.h"
+#include "cli/readbook.h"
 #include "duplicates/duplicatefinder.h"
 #include "duplicates/importpairs.h"
 #include "duplicates/recordmerge.h"
@@ -115,15 +117,16 @@ int RunMerge(const std::vector<std::string>& raw) {
     if (at == order.end()) throw UsageError("--prefer names none of the merged records");
     std::rotate(order.begin(), at, at + 1);
   }
-  return ChangeBook(args.Positionals()[0], [&](TAdatlapLista& book) {
-    const std::size_t committed = book.ListSize();
+  // The merged record's texts from the named ones (`record(i)` gives record i of a book of
+  // `committed` records); false when the merge is refused, its reasons told.
+  const auto merge = [&](std::size_t committed, const auto& record, TAdatlap& merged_texts) {
     if (const std::size_t last = *std::max_element(records.begin(), records.end()); last >= committed) {
       std::cerr << "cimtekercs-cli merge: the book has no record " << last + 1 << " (it holds "
                 << committed << ")\n";
       return false;
     }
     std::vector<TAdatlap> texts;
-    for (const std::size_t i : order) texts.push_back(book.Record(i));
+    for (const std::size_t i : order) texts.push_back(record(i));
     const TMergedRecord merged = MergeRecords(texts, PreferredChoices(texts));
     for (const auto& item : merged.left_out) {
       std::cerr << (args.Flag("cut") ? "kimaradt: " : "nem fér el: ") << ListLabel(item.list) << " \""
@@ -134,7 +137,34 @@ int RunMerge(const std::vector<std::string>& raw) {
                    "the rest); nothing was written\n";
       return false;
     }
-    ApplyMerge(book, {{records.front(), merged.texts, {records.begin() + 1, records.end()}}});
+    merged_texts = merged.texts;
+    return true;
+  };
+  if (KeepsExtras(args.Positionals()[0])) {
+    // A vCard book is loaded with its extras, merged and written whole.
+    return ChangeBook(args.Positionals()[0], [&](TAdatlapLista& book) {
+      TAdatlap texts;
+      const auto record = [&](std::size_t i) { return book.Record(i); };
+      if (!merge(book.ListSize(), record, texts)) return false;
+      ApplyMerge(book, {{records.front(), texts, {records.begin() + 1, records.end()}}});
+      return true;
+    });
+  }
+  // A .cir book streams into its replacement: the merged record in place of the first, the
+  // others left out.
+  return RewriteBookFile(args.Positionals()[0], [&](const RecordFile& file, std::size_t committed,
+                                                    TRecordChanges& changes) {
+    const auto record = [&](std::size_t i) {
+      TAdatlap stored;
+      if (file.ReadAt(i * std::uint64_t{kRecordSize}, &stored, kRecordSize) != kRecordSize) {
+        throw TIOError(kReadBeyondEnd);
+      }
+      return stored;
+    };
+    TAdatlap texts;
+    if (!merge(committed, record, texts)) return false;
+    changes.replaced[records.front()] = texts;
+    changes.deleted.insert(records.begin() + 1, records.end());
     return true;
   });
 }

@@ -114,6 +114,36 @@ void RecordFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t l
   }
 }
 
+namespace {
+bool g_kernel_copy_refused = false;
+}  // namespace
+
+void RecordFile::SetKernelCopyRefusedForTest(bool refused) { g_kernel_copy_refused = refused; }
+
+std::uint64_t RecordFile::CopyFrom(const RecordFile& source, std::uint64_t from,
+                                   std::uint64_t offset, std::uint64_t length) {
+  if (g_kernel_copy_refused) return 0;
+  auto in = static_cast<loff_t>(from);
+  auto out = static_cast<loff_t>(offset);
+  std::uint64_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::copy_file_range(source.fd_, &in, fd_, &out,
+                                        static_cast<std::size_t>(length - done), 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // Failures of the write itself are the write's; any other refusal leaves the copy to the
+      // caller (file systems, kernels and file kinds that do not copy between these two files).
+      if (errno == ENOSPC || errno == EDQUOT || errno == EIO || errno == EFBIG) {
+        throw TIOError::FromErrno(errno);
+      }
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<std::uint64_t>(n);
+  }
+  return done;
+}
+
 void RecordFile::Truncate(std::uint64_t length) {
   int rc;
   do {
