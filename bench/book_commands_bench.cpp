@@ -91,16 +91,16 @@ double Run(const std::vector<std::string>& args, const std::string& out = "/dev/
 
 void Peak(benchmark::State& state, double mb) { state.counters["maxrss_MB"] = mb; }
 
-// The floor of every command that writes the book anew: the file copied and synced.
+// The floor of every command that writes the book anew: the file copied and synced. The copies
+// stay until the end of the run: on a file system mounted with discard, the blocks of a removed
+// copy are discarded for seconds after, and whatever runs next pays for it.
 void CopyFsync(benchmark::State& state) {
   const std::string& book = BigBook();
-  const std::string copy = BenchFolder() + "/copy.cir";
+  static int copies = 0;
   for (auto _ : state) {
+    const std::string copy = BenchFolder() + "/copy" + std::to_string(copies++) + ".cir";
     Run({"cp", book, copy});
     Run({"sync", copy});
-    state.PauseTiming();
-    std::filesystem::remove(copy);
-    state.ResumeTiming();
   }
 }
 BENCHMARK(CopyFsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

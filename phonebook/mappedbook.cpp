@@ -79,7 +79,8 @@ TMappedBook::TMappedBook(const RecordFile& file, std::size_t records) : records_
   // The pages are in the cache when the book was just read: mapping them all now costs less than
   // faulting them in one by one in the order of the sort.
   void* area = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED | MAP_POPULATE, file.Descriptor(), 0);
-  if (area == MAP_FAILED) throw TIOError::FromErrno(errno);
+  // No room for the mapping is the book not fitting in memory, as for a book read whole.
+  if (area == MAP_FAILED) throw errno == ENOMEM ? TIOError(kOutOfMemory) : TIOError::FromErrno(errno);
   records_at_ = static_cast<const TAdatlap*>(area);
   InstallHandlerOnce();
 }
