@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace cimtekercs::bench {
@@ -15,6 +16,8 @@ inline std::string BenchFolder() {
     const char* base = std::getenv("CIMTEKERCS_BENCH_DIR");
     std::string pattern = std::string(base ? base : ".") + "/cimtekercs-bench-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    // Absolute: the programs take XDG_DATA_HOME only when it is.
+    pattern = std::filesystem::absolute(pattern).lexically_normal().string();
     // The versions that full saves keep stay in the run's folder, never in the user's home.
     ::setenv("XDG_DATA_HOME", (pattern + "/data-home").c_str(), 1);
     return pattern;

@@ -1,6 +1,6 @@
 // cimtekercs-cli's commands that change or write out a big book, as whole processes, beside the
-// plainest programs doing the same work: add beside add to a one-record book, edit and delete
-// beside a copy and fsync of the file, sort beside GNU sort of the same names in a Hungarian locale,
+// plainest programs doing the same work: add beside add to a one-record book, edit, delete and
+// merge beside a copy and fsync of the file, sort beside GNU sort of the same names in a Hungarian locale,
 // dump beside sqlite3 -json of the same records. Each process's peak memory is its maxrss_MB.
 // Run by hand; the books go to $CIMTEKERCS_BENCH_DIR (default: beside the build) and are removed at
 // the end. CIMTEKERCS_BENCH_RECORDS sets the big book's size (default 1,000,000).
@@ -91,16 +91,16 @@ double Run(const std::vector<std::string>& args, const std::string& out = "/dev/
 
 void Peak(benchmark::State& state, double mb) { state.counters["maxrss_MB"] = mb; }
 
-// The floor of every command that writes the book anew: the file copied and synced.
+// The floor of every command that writes the book anew: the file copied and synced. The copies
+// stay until the end of the run: on a file system mounted with discard, the blocks of a removed
+// copy are discarded for seconds after, and whatever runs next pays for it.
 void CopyFsync(benchmark::State& state) {
   const std::string& book = BigBook();
-  const std::string copy = BenchFolder() + "/copy.cir";
+  static int copies = 0;
   for (auto _ : state) {
+    const std::string copy = BenchFolder() + "/copy" + std::to_string(copies++) + ".cir";
     Run({"cp", book, copy});
     Run({"sync", copy});
-    state.PauseTiming();
-    std::filesystem::remove(copy);
-    state.ResumeTiming();
   }
 }
 BENCHMARK(CopyFsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -124,6 +124,18 @@ void CliDelete(benchmark::State& state) {
   Peak(state, mb);
 }
 BENCHMARK(CliDelete)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Two records of the middle made one: the half before them is kept as stored, the half after
+// moves up by one.
+void CliMerge(benchmark::State& state) {
+  const std::string& book = BigBook();
+  const std::string middle = std::to_string(Records() / 2);
+  const std::string next = std::to_string(Records() / 2 + 1);
+  double mb = 0;
+  for (auto _ : state) mb = Run({CIMTEKERCS_CLI, "merge", book, middle, next, "--cut"});
+  Peak(state, mb);
+}
+BENCHMARK(CliMerge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void AddTo(benchmark::State& state, const std::string& book) {
   double mb = 0;
@@ -267,6 +279,7 @@ int main(int argc, char** argv) {
       {"CliAdd", "CliAddOneRecordBook", "goal: at most 2"},
       {"CliEdit", "CopyFsync", "goal: at most 1.2"},
       {"CliDelete", "CopyFsync", "goal: at most 1.2"},
+      {"CliMerge", "CopyFsync", "goal: at most 1.2"},
       {"CliSort", "GnuSortHungarian", "goal: at most 1.0"},
       {"CliDump", "SqliteJson", "goal: at most 0.5"},
   });

@@ -1,6 +1,7 @@
 // cimtekercs-cli duplicates and merge: the likely duplicates of a book, and merging records.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <set>
 
@@ -9,8 +10,8 @@
 #include "cli/command.h"
 #include "cli/json.h"
 #include "cli/lineoutput.h"
-#include "duplicates/duplicatefinder.h"
 #include "cli/readbook.h"
+#include "duplicates/duplicatefinder.h"
 #include "duplicates/importpairs.h"
 #include "duplicates/personmerge.h"
 #include "duplicates/recordmerge.h"
@@ -130,18 +131,20 @@ int RunMerge(const std::vector<std::string>& raw) {
     if (at == order.end()) throw UsageError("--prefer names none of the merged records");
     std::rotate(order.begin(), at, at + 1);
   }
-  return ChangeBook(args.Positionals()[0], [&](TAdatlapLista& book) {
-    const std::size_t committed = book.ListSize();
+  // The merged person from the named ones (`source(i)` gives record i of a book of `committed`
+  // records, with its extras in a book that keeps them); false when the merge is refused, its
+  // reasons told.
+  const auto merge = [&](std::size_t committed, const auto& source, bool keeps_extras,
+                         TMergedPerson& result) {
     if (const std::size_t last = *std::max_element(records.begin(), records.end()); last >= committed) {
       std::cerr << "cimtekercs-cli merge: the book has no record " << last + 1 << " (it holds "
                 << committed << ")\n";
       return false;
     }
     std::vector<TMergeSource> sources;
-    for (const std::size_t i : order) sources.push_back({book.Record(i), book.SharedExtras(i)});
-    const TMergedPerson merged =
-        MergePeople(sources, PreferredFieldChoices(sources), PreferredExtrasChoices(sources),
-                    book.KeepsExtras());
+    for (const std::size_t i : order) sources.push_back(source(i));
+    TMergedPerson merged = MergePeople(sources, PreferredFieldChoices(sources),
+                                       PreferredExtrasChoices(sources), keeps_extras);
     for (const auto& item : merged.left_out) {
       std::cerr << (args.Flag("cut") ? "kimaradt: " : "nem fér el: ") << ListLabel(item.list) << " \""
                 << ansitext::ToUtf8(item.value) << "\"\n";
@@ -151,8 +154,37 @@ int RunMerge(const std::vector<std::string>& raw) {
                    "the rest); nothing was written\n";
       return false;
     }
-    ApplyMerge(book, {{records.front(), merged.texts, {records.begin() + 1, records.end()},
-                       merged.extras, book.KeepsExtras()}});
+    result = std::move(merged);
+    return true;
+  };
+  if (KeepsExtras(args.Positionals()[0])) {
+    // A vCard book is loaded with its extras, merged and written whole.
+    return ChangeBook(args.Positionals()[0], [&](TAdatlapLista& book) {
+      TMergedPerson merged;
+      const auto source = [&](std::size_t i) {
+        return TMergeSource{book.Record(i), book.SharedExtras(i)};
+      };
+      if (!merge(book.ListSize(), source, true, merged)) return false;
+      ApplyMerge(book, {{records.front(), merged.texts, {records.begin() + 1, records.end()},
+                         merged.extras, true}});
+      return true;
+    });
+  }
+  // A .cir book streams into its replacement: the merged record in place of the first, the
+  // others left out.
+  return RewriteBookFile(args.Positionals()[0], [&](const RecordFile& file, std::size_t committed,
+                                                    TRecordChanges& changes) {
+    const auto source = [&](std::size_t i) {
+      TMergeSource stored;
+      if (file.ReadAt(i * std::uint64_t{kRecordSize}, &stored.record, kRecordSize) != kRecordSize) {
+        throw TIOError(kReadBeyondEnd);
+      }
+      return stored;
+    };
+    TMergedPerson merged;
+    if (!merge(committed, source, false, merged)) return false;
+    changes.replaced[records.front()] = merged.texts;
+    changes.deleted.insert(records.begin() + 1, records.end());
     return true;
   });
 }

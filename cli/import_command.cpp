@@ -1,4 +1,5 @@
 // cimtekercs-cli import: vCard and CSV files into a book, with a report of what did not fit.
+#include <cstdint>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/newbookstream.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -67,12 +69,19 @@ struct FilesRead {
 // contacts that pair with the book's records (nothing goes into the book without a planner: a dry
 // run), each file's report on standard error. A book that keeps extras (a vCard book) takes a vCard
 // file's cards with every property.
+// With `stream` the records to add go there as they are made, not into `book`.
 FilesRead ReadFiles(const std::vector<std::string>& files, std::optional<ContactFormat> format,
-                    TAdatlapLista& book, duplicates::TImportPlanner* planner, bool keeps_extras) {
+                    TAdatlapLista& book, duplicates::TImportPlanner* planner, bool keeps_extras,
+                    TNewBookStream* stream) {
   FilesRead counts;
   const auto add = [&](const std::vector<TAdatlap>& batch, const std::vector<ExtrasPtr>& extras) {
     if (planner == nullptr) return;
     try {
+      if (stream != nullptr) {
+        for (const std::size_t k : planner->Take(batch)) stream->Append(&batch[k], 1);
+        counts.added = stream->Records();
+        return;
+      }
       std::vector<TAdatlap> to_add;
       std::vector<ExtrasPtr> extras_to_add;
       for (const std::size_t k : planner->Take(batch, extras)) {
@@ -142,12 +151,23 @@ int RunImport(const std::vector<std::string>& raw) {
   BookPathPrompts prompts(path);
   FilesRead counts;
   duplicates::TImportPlan plan;
+  std::optional<TNewBookStream> stream;
   try {
     // The book first: its lock is held from its reading to the end of the save.
     if (!dry_run && !OpenOrStart(book, path)) return kExitFailure;
     std::optional<duplicates::TImportPlanner> planner;
     if (!dry_run) planner.emplace(book, choice);
-    counts = ReadFiles(files, format, book, planner ? &*planner : nullptr, KeepsExtras(path));
+    // A new .cir book is written as its records are made, so memory never holds them all; it
+    // appears only once whole, as a saved new book does. Where it cannot be made now, the records
+    // are gathered and the save says why, as before.
+    if (!dry_run && !book.FileOpen() && !KeepsExtras(path)) {
+      try {
+        stream.emplace(path);
+      } catch (const TIOError&) {
+      }
+    }
+    counts = ReadFiles(files, format, book, planner ? &*planner : nullptr, KeepsExtras(path),
+                       stream ? &*stream : nullptr);
     if (planner) plan = planner->Finish();
     if (!plan.merges.empty()) duplicates::ApplyMerge(book, plan.merges);
   } catch (const BookRefused& refused) {
@@ -162,12 +182,14 @@ int RunImport(const std::vector<std::string>& raw) {
     std::cerr << "--dry-run: " << path << " nem változott.\n";
     return kExitOk;
   }
-  if (!book.Modified()) {
+  if (stream ? counts.added == 0 : !book.Modified()) {
     std::cerr << path << ": " << duplicates::PairedReport(plan, choice) << "; nem változott.\n";
     return kExitOk;
   }
   try {
-    if (!book.SaveBook(prompts)) {
+    if (stream) {
+      stream->Commit();
+    } else if (!book.SaveBook(prompts)) {
       std::cerr << booktexts::kCreateFailed << '\n';
       return kExitFailure;
     }
@@ -182,7 +204,8 @@ int RunImport(const std::vector<std::string>& raw) {
   if (const std::string paired = duplicates::PairedReport(plan, choice); !paired.empty()) {
     std::cerr << path << ": " << paired << '\n';
   }
-  std::cerr << path << ": " << counts.added << " adatlap felvéve, " << book.Count()
+  std::cerr << path << ": " << counts.added << " adatlap felvéve, "
+            << (stream ? static_cast<std::int64_t>(stream->Records()) : book.Count())
             << " adatlap a címtekercsben.\n";
   return kExitOk;
 }

@@ -13,6 +13,7 @@
 #include "phonebook/bookfile.h"
 #include "phonebook/booklock.h"
 #include "phonebook/bookrewrite.h"
+#include "phonebook/filerecordsource.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/namesort.h"
 #include "phonebook/recordstore.h"
@@ -37,12 +38,13 @@ int RunSort(const std::vector<std::string>& raw) {
   return ReportingBookErrors([&] {
     // One writer at a time: the book's lock is held from reading to the end of the save.
     RecordFile file = OpenLockedBook(path, kCliLockWait);
-    RecordStore records;
-    ReadAllRecords(file, records);
-    // The records are read once and written once, in their new order: keys and numbers are sorted,
-    // the records never moved in memory. A book already in order is not written.
-    const std::vector<std::size_t> order = NameOrder(records);
-    if (!IsIdentityOrder(order)) WriteBookInOrder(file, path, records, order);
+    const std::size_t records = WholeRecords(file);
+    // The records stream past once for their keys; keys and numbers are sorted, and the records
+    // are written in their new order straight from the file's pages, never copied into memory
+    // first. A book already in order is not written.
+    const std::vector<std::size_t> order = NameOrder(FileRecordSource(file));
+    if (order.size() != records) throw TIOError(kReadBeyondEnd);  // the file shrank meanwhile
+    if (!IsIdentityOrder(order)) WriteBookInOrder(file, path, order);
     return kExitOk;
   });
 }

@@ -35,6 +35,11 @@ void RewriteBook(RecordFile& file, const std::string& path, const TRecordChanges
 void WriteBookInOrder(RecordFile& file, const std::string& path, const RecordStore& records,
                       const std::vector<std::size_t>& order);
 
+// The same with the book's own records, `order` over the whole records of `file`: they are read
+// from the file as they are written, never held in memory. Throws TIOError.
+void WriteBookInOrder(RecordFile& file, const std::string& path,
+                      const std::vector<std::size_t>& order);
+
 // Appends `entered` (all but its link words) to the book open and locked as `file`, as a loaded
 // book's autosave commit appends it, without reading its records. A book that is not whole is
 // refused (WholeRecords). Throws TIOError.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "phonebook/adatlaplista.h"
+#include "phonebook/recordsource.h"
 
 namespace cimtekercs {
 
@@ -15,6 +16,8 @@ namespace cimtekercs {
 std::vector<std::size_t> NameOrder(const TAdatlapLista& book);
 // The same over records of which `uncommitted` all-zero ones are kept at the end.
 std::vector<std::size_t> NameOrder(const RecordStore& records, std::size_t uncommitted = 0);
+// The same over records read as they come (a book file streamed), none of them kept at the end.
+std::vector<std::size_t> NameOrder(const RecordSource& records);
 
 // The order that puts back what Reorder(order) did.
 std::vector<std::size_t> InverseOrder(const std::vector<std::size_t>& order);

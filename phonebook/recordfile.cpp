@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -100,9 +101,56 @@ std::size_t RecordFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t l
   return done;
 }
 
+namespace {
+
+// Below this a block goes to the file by pwrite: the pipe is not worth its calls.
+constexpr std::size_t kSpliceFrom = 64 * 1024;
+
+// Writes through a pipe: the buffer's pages are lent to the pipe (vmsplice) and the kernel copies
+// them into the file from there (splice). On some machines the kernel copies from its own pages
+// into a file's pages at several times the speed it copies from a process's memory, the copy
+// pwrite makes. Returns the bytes written: fewer where the file or the kernel takes no splice
+// (the caller writes the rest); throws TIOError for a failed write.
+std::size_t SpliceAt(int fd, std::uint64_t offset, const char* in, std::size_t length) {
+  int pipe_ends[2];
+  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return 0;
+  // The largest pipe an unprivileged process may ask for; the default one takes 16 pages a turn.
+  ::fcntl(pipe_ends[1], F_SETPIPE_SZ, 1 << 20);
+  std::size_t done = 0;
+  int error = 0;
+  while (done < length && error == 0) {
+    iovec piece{const_cast<char*>(in + done), length - done};
+    const ssize_t lent = ::vmsplice(pipe_ends[1], &piece, 1, 0);
+    if (lent <= 0) break;  // no splice here: the rest by pwrite
+    // The pipe is emptied into the file before the buffer is used again: the copy is made then.
+    auto at = static_cast<loff_t>(offset + done);
+    std::size_t moved = 0;
+    while (moved < static_cast<std::size_t>(lent)) {
+      const ssize_t n = ::splice(pipe_ends[0], nullptr, fd, &at,
+                                 static_cast<std::size_t>(lent) - moved, SPLICE_F_MOVE);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? errno : -1;  // nothing taken: a full disk, as for pwrite
+        break;
+      }
+      moved += static_cast<std::size_t>(n);
+    }
+    done += moved;
+  }
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
+  // A file that takes no splice at all is written by pwrite; a write that failed is the write's.
+  if (error != 0 && !(done == 0 && (error == EINVAL || error == EBADF))) {
+    throw error < 0 ? TIOError(kDiskFull) : TIOError::FromErrno(error);
+  }
+  return done;
+}
+
+}  // namespace
+
 void RecordFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t length) {
   const auto* in = static_cast<const char*>(buffer);
-  std::size_t done = 0;
+  std::size_t done = length >= kSpliceFrom ? SpliceAt(fd_, offset, in, length) : 0;
   while (done < length) {
     const ssize_t n = ::pwrite(fd_, in + done, length - done, static_cast<off_t>(offset + done));
     if (n < 0) {
@@ -112,6 +160,36 @@ void RecordFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t l
     if (n == 0) throw TIOError(kDiskFull);
     done += static_cast<std::size_t>(n);
   }
+}
+
+namespace {
+bool g_kernel_copy_refused = false;
+}  // namespace
+
+void RecordFile::SetKernelCopyRefusedForTest(bool refused) { g_kernel_copy_refused = refused; }
+
+std::uint64_t RecordFile::CopyFrom(const RecordFile& source, std::uint64_t from,
+                                   std::uint64_t offset, std::uint64_t length) {
+  if (g_kernel_copy_refused) return 0;
+  auto in = static_cast<loff_t>(from);
+  auto out = static_cast<loff_t>(offset);
+  std::uint64_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::copy_file_range(source.fd_, &in, fd_, &out,
+                                        static_cast<std::size_t>(length - done), 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // Failures of the write itself are the write's; any other refusal leaves the copy to the
+      // caller (file systems, kernels and file kinds that do not copy between these two files).
+      if (errno == ENOSPC || errno == EDQUOT || errno == EIO || errno == EFBIG) {
+        throw TIOError::FromErrno(errno);
+      }
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<std::uint64_t>(n);
+  }
+  return done;
 }
 
 void RecordFile::Truncate(std::uint64_t length) {

@@ -42,6 +42,14 @@ class RecordFile {
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t length) const;
   // Writes all bytes or throws; a write that stops short is a full disk.
   void WriteAt(std::uint64_t offset, const void* buffer, std::size_t length);
+  // Copies `length` bytes at `from` of `source` to `offset` of this file inside the kernel, never
+  // through this process's memory. Returns how many it copied: fewer where the file system will
+  // not copy between the two files (the caller copies the rest itself) or where `source` ends.
+  // Throws TIOError for a failed write (a full disk, say).
+  std::uint64_t CopyFrom(const RecordFile& source, std::uint64_t from, std::uint64_t offset,
+                         std::uint64_t length);
+  // For tests: CopyFrom copies nothing, as where the file system refuses it.
+  static void SetKernelCopyRefusedForTest(bool refused);
   void Truncate(std::uint64_t length);
   // Starts writing [offset, offset + length) to the disk without waiting for it: a writer of a big
   // file that calls it as it goes finds little left for its Sync. Advice only: no error.

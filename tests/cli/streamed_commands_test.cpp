@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/json.h"
+#include "duplicates/recordmerge.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
@@ -261,6 +262,14 @@ std::vector<Change> Changes(std::size_t records) {
          book.BeginRecord();
          book.CommitRecord(entered, prompts);
        }},
+      {{"merge", "2", last, "3"},
+       [=](TAdatlapLista& book) {
+         const std::vector<std::size_t> merged = {1, records - 1, 2};
+         std::vector<TAdatlap> texts;
+         for (const std::size_t i : merged) texts.push_back(book.Record(i));
+         using namespace duplicates;
+         ApplyMerge(book, {{1, MergeRecords(texts, PreferredChoices(texts)).texts, {records - 1, 2}}});
+       }},
       {{"sort"},
        [](TAdatlapLista& book) {
          const std::vector<std::size_t> order = NameOrder(book);
@@ -299,7 +308,8 @@ TEST(StreamedCommands, WriteWhatTheLoadedBookSaves) {
   for (const auto& book : books) {
     for (const Change& change : Changes(static_cast<std::size_t>(records))) {
       // A record number beyond an empty book is refused before anything is read (CliEmptyBook).
-      const bool numbered = change.args[0] == "edit" || change.args[0] == "delete";
+      const bool numbered =
+          change.args[0] == "edit" || change.args[0] == "delete" || change.args[0] == "merge";
       if (book.bytes.empty() && numbered) continue;
       SCOPED_TRACE(change.args[0] + " " + (change.args.size() > 1 ? change.args[1] : "") + " on " +
                    book.name);

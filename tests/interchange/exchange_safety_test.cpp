@@ -161,6 +161,42 @@ TEST(ImportMemory, StreamsAreBoundedAndABookThatWouldNotFitIsRefusedFirst) {
   EXPECT_TRUE(ReadBytes(book) == before);
 }
 
+// A new book is written as the files are read: the bytes and the report of the same import into an
+// empty book that was loaded first, and memory that does not hold the records made.
+TEST(ImportMemory, ANewBookIsWrittenAsItsRecordsAreMade) {
+  ScratchDir dir;
+  WriteBytes(dir.File("a.vcf"),
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kovács;Anna;;;\r\nTEL:+36 1 111\r\nEND:VCARD\r\n"
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Péter Szabó\r\nEND:VCARD\r\n");
+  std::string rows = kOwnHeadings;
+  for (int i = 0; i < 5000; ++i) rows += "Nagy" + std::to_string(i) + ";\xC3\x89va\r\n";
+  WriteBytes(dir.File("b.csv"), rows);
+  const std::string fresh = dir.File("new.cir");
+  const std::string loaded = dir.File("loaded.cir");
+  WriteBytes(loaded, "");
+  const auto streamed = RunCli({"import", fresh, dir.File("a.vcf"), dir.File("b.csv")});
+  const auto whole = RunCli({"import", loaded, dir.File("a.vcf"), dir.File("b.csv")});
+  EXPECT_EQ(streamed.status, 0) << streamed.err;
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(streamed.err.substr(0, streamed.err.rfind(fresh)),
+            whole.err.substr(0, whole.err.rfind(loaded)));
+  EXPECT_EQ(streamed.err.substr(streamed.err.rfind(fresh) + fresh.size()),
+            whole.err.substr(whole.err.rfind(loaded) + loaded.size()));
+  EXPECT_EQ(ReadBytes(fresh).size(), 5002 * kRecordSize);
+  EXPECT_TRUE(ReadBytes(fresh) == ReadBytes(loaded));
+
+  if (testing::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer needs more address space";
+  // 400,000 rows make 358 MB of records: more than a 256 MB address space holds at once.
+  std::string many = kOwnHeadings;
+  for (int i = 0; i < 400000; ++i) many += "a\r\n";
+  WriteBytes(dir.File("many.csv"), many);
+  const std::string big = dir.File("big.cir");
+  const auto bounded = RunCli({"import", big, dir.File("many.csv")}, {.address_space_limit = 256 << 20});
+  EXPECT_EQ(bounded.signal, 0);
+  EXPECT_EQ(bounded.status, 0) << bounded.err;
+  EXPECT_EQ(ReadBytes(big).size(), 400000 * kRecordSize);
+}
+
 TEST(CsvImport, ABadByteBecomesAReplacementInItsFieldAndTheOtherRowsImport) {
   ScratchDir dir;
   WriteBytes(dir.File("bad.csv"),

@@ -12,6 +12,7 @@
 #include "phonebook/bookfile.h"
 #include "phonebook/booklock.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/mappedbook.h"
 #include "phonebook/newfile.h"
 #include "tests/phonebook/test_support.h"
 
@@ -84,9 +85,13 @@ TEST(BookRewrite, WritesWhatTheLoadedBookSavesInANewFileAndInPlace) {
   const std::string original = NoiseBook(kRecords, 2026);
   const std::string expected_path = dir.File("expected.cir");
   const std::string path = dir.File("book.cir");
-  for (const bool in_place : {false, true}) {
+  // Unchanged blocks are copied by the kernel, or by the program where the file system refuses.
+  enum Way { kNewFile, kInPlace, kNoKernelCopy };
+  for (const Way way : {kNewFile, kInPlace, kNoKernelCopy}) {
+    const bool in_place = way == kInPlace;
     for (const Case& c : Cases()) {
-      SCOPED_TRACE(std::string(c.name) + (in_place ? ", in place" : ""));
+      SCOPED_TRACE(std::string(c.name) + (in_place ? ", in place" : "") +
+                   (way == kNoKernelCopy ? ", no kernel copy" : ""));
       WriteBytes(expected_path, original);
       const std::string expected =
           SavedByDocument(expected_path, [&](TAdatlapLista& book) { ChangeDocument(book, c.changes); });
@@ -94,7 +99,9 @@ TEST(BookRewrite, WritesWhatTheLoadedBookSavesInANewFileAndInPlace) {
       RecordFile file = OpenLockedBook(path, kNoLockWait);
       // A folder that takes no new file: the book is written over itself.
       if (in_place) TNewFile::SetFaultsForTest(EACCES, 1, false);
+      RecordFile::SetKernelCopyRefusedForTest(way == kNoKernelCopy);
       RewriteBook(file, path, c.changes);
+      RecordFile::SetKernelCopyRefusedForTest(false);
       TNewFile::SetFaultsForTest(0, 0, false);
       EXPECT_TRUE(ReadBytes(path) == expected);
       EXPECT_EQ(file.Size(), expected.size());
@@ -146,12 +153,50 @@ TEST(BookRewrite, InOrderWritesWhatASortedBookSaves) {
       SavedByDocument(expected_path, [&](TAdatlapLista& book) { book.Reorder(order); });
 
   const std::string path = dir.File("book.cir");
+  // The records in memory, or read from the book's own file as they are written; in a new file
+  // and over the book itself.
+  for (const bool from_memory : {true, false}) {
+    for (const bool in_place : {false, true}) {
+      SCOPED_TRACE(std::string(from_memory ? "from memory" : "from the file") +
+                   (in_place ? ", in place" : ""));
+      WriteBytes(path, original);
+      RecordFile file = OpenLockedBook(path, kNoLockWait);
+      if (in_place) TNewFile::SetFaultsForTest(EACCES, 1, false);
+      if (from_memory) {
+        RecordStore records;
+        ReadAllRecords(file, records);
+        WriteBookInOrder(file, path, records, order);
+      } else {
+        WriteBookInOrder(file, path, order);
+      }
+      TNewFile::SetFaultsForTest(0, 0, false);
+      EXPECT_TRUE(ReadBytes(path) == expected);
+    }
+  }
+}
+
+TEST(BookRewrite, RecordsReadFromAMappedBookCutShortAreAReadError) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  const std::string original = NoiseBook(3000, 4);
   WriteBytes(path, original);
   RecordFile file = OpenLockedBook(path, kNoLockWait);
-  RecordStore records;
-  ReadAllRecords(file, records);
-  WriteBookInOrder(file, path, records, order);
-  EXPECT_TRUE(ReadBytes(path) == expected);
+  const TMappedBook mapped(file, 3000);
+  std::vector<TAdatlap> out(2);
+  const std::size_t indices[] = {2999, 1};
+  mapped.Gather(indices, 2, out.data());
+  EXPECT_EQ(std::memcmp(&out[0], original.data() + 2999 * kRecordSize, kRecordSize), 0);
+  EXPECT_EQ(std::memcmp(&out[1], original.data() + kRecordSize, kRecordSize), 0);
+  // Another program cuts the file under the mapping: its lost pages fault, and the fault is an
+  // error of the read, not the end of the process.
+  file.Truncate(kRecordSize);
+  EXPECT_EQ(ErrorCodeOf([&] { mapped.Gather(indices, 2, out.data()); }), kReadBeyondEnd);
+  const std::size_t beyond[] = {3000};
+  EXPECT_EQ(ErrorCodeOf([&] { mapped.Gather(beyond, 1, out.data()); }), kReadBeyondEnd);
+  // Records still in the file are read as before.
+  const std::size_t first[] = {0};
+  mapped.Gather(first, 1, out.data());
+  EXPECT_EQ(std::memcmp(&out[0], original.data(), kRecordSize), 0);
 }
 
 TEST(BookRewrite, AppendWritesWhatAnAutosavedCommitWrites) {

@@ -240,8 +240,14 @@ TEST(CliFaults, ABookBiggerThanMemoryIsAnErrorWithItsText) {
     WriteBytes(book, "");
     std::filesystem::resize_file(book, static_cast<std::uintmax_t>(c.book_mb) * 1024 * 1024 /
                                            kRecordSize * kRecordSize);
+    // A named first record: the empty ones go before it, so the book must be written anew.
+    {
+      RecordFile file = RecordFile::OpenExisting(book);
+      const TAdatlap named = testing::Person("Nagy");
+      file.WriteAt(0, &named, kRecordSize);
+    }
     const auto size = std::filesystem::file_size(book);
-    // sort is the command that still holds the whole book in memory.
+    // sort maps the whole book to write it in its new order: the book takes room in memory.
     const auto result =
         RunCli({"sort", book}, {.address_space_limit = c.limit_mb * 1024 * 1024});
     EXPECT_EQ(result.signal, 0) << c.book_mb;
