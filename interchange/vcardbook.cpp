@@ -206,36 +206,43 @@ class Regenerator {
 };
 
 // Where the next card goes: after the last "END:VCARD" line, found within the file's last few
-// megabytes (a card bigger than that is appended after).
+// megabytes (a card bigger than that is appended after). The last card ends near the end: the
+// search reads a little of the file first and goes further back only when it finds nothing.
 std::uint64_t AppendOffset(const RecordFile& file, bool* needs_line_end) {
   constexpr std::size_t kTail = 4u << 20;
   const std::uint64_t size = file.Size();
   *needs_line_end = false;
   if (size == 0) return 0;
-  const std::uint64_t from = size > kTail ? size - kTail : 0;
-  std::string tail(static_cast<std::size_t>(size - from), '\0');
-  tail.resize(file.ReadAt(from, tail.data(), tail.size()));
-  std::size_t at = std::string::npos;
-  for (std::size_t i = tail.size(); i-- > 0;) {
-    if ((tail[i] == 'E' || tail[i] == 'e') && (i == 0 || tail[i - 1] == '\n') &&
-        EqualsNoCase(std::string_view(tail).substr(i, 9), "END:VCARD")) {
-      at = i;
-      break;
+  std::string tail;
+  for (std::size_t window = 64u << 10;; window = std::min(window * 4, kTail)) {
+    const std::uint64_t from = size > window ? size - window : 0;
+    // Only the widest look takes a match at its very start for the start of a line.
+    const bool widest = from == 0 || window == kTail;
+    tail.resize(static_cast<std::size_t>(size - from));
+    tail.resize(file.ReadAt(from, tail.data(), tail.size()));
+    std::size_t at = std::string::npos;
+    for (std::size_t i = tail.size(); i-- > 0;) {
+      if ((tail[i] == 'E' || tail[i] == 'e') && (i == 0 ? widest : tail[i - 1] == '\n') &&
+          EqualsNoCase(std::string_view(tail).substr(i, 9), "END:VCARD")) {
+        at = i;
+        break;
+      }
     }
+    if (at == std::string::npos) {
+      if (!widest) continue;
+      *needs_line_end = !tail.empty() && tail.back() != '\n';
+      return size;
+    }
+    std::size_t end = at + 9;
+    while (end < tail.size() && (tail[end] == ' ' || tail[end] == '\t')) ++end;
+    if (end < tail.size() && tail[end] == '\r') ++end;
+    if (end < tail.size() && tail[end] == '\n') {
+      ++end;
+    } else {
+      *needs_line_end = true;
+    }
+    return from + end;
   }
-  if (at == std::string::npos) {
-    *needs_line_end = tail.back() != '\n';
-    return size;
-  }
-  std::size_t end = at + 9;
-  while (end < tail.size() && (tail[end] == ' ' || tail[end] == '\t')) ++end;
-  if (end < tail.size() && tail[end] == '\r') ++end;
-  if (end < tail.size() && tail[end] == '\n') {
-    ++end;
-  } else {
-    *needs_line_end = true;
-  }
-  return from + end;
 }
 
 }  // namespace

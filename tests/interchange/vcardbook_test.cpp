@@ -216,6 +216,27 @@ TEST_F(VCardBook, ACommitAppendsOneCardOverATornEnd) {
   EXPECT_FALSE(book.Modified());
 }
 
+TEST_F(VCardBook, ACommitFindsTheLastCardsEndFarBehindATornOne) {
+  // Torn cards of many sizes: the end of the last whole card lies that far back.
+  for (const std::size_t torn : {std::size_t{10}, std::size_t{70} << 10, std::size_t{300} << 10}) {
+    const std::string path = dir_.File("telefon.vcf");
+    WriteBytes(path, kCards[3]);
+    TAdatlapLista book;
+    ASSERT_TRUE(book.OpenBookToWrite(path, kNoLockWait));
+    book.SetAutoSave(true);
+    WriteBytes(path, std::string(kCards[3]) + "BEGIN:VCARD\r\nPHOTO:" + std::string(torn, 'A'));
+    book.BeginRecord();
+    book.CommitRecord(Person("Uj"), prompts_);
+    const std::string saved = ReadBytes(path);
+    EXPECT_EQ(saved.substr(0, std::string(kCards[3]).size()), kCards[3]) << torn;
+    EXPECT_EQ(saved.find("PHOTO:"), std::string::npos) << torn;
+    const ImportResult read = ReadVCardBook(saved);
+    EXPECT_TRUE(read.damage.empty()) << torn;
+    ASSERT_EQ(read.records.size(), 2u) << torn;
+    EXPECT_EQ(read.records[1].vnev.Text(), "Uj") << torn;
+  }
+}
+
 TEST_F(VCardBook, FailedSavesAndAppendsLeaveTheWholeOldFile) {
   const std::string path = dir_.File("telefon.vcf");
   const std::string before = AllCards();
