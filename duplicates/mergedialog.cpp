@@ -87,7 +87,7 @@ QString Others(const TExtras* extras) {
     if (!IsOther(p)) continue;
     QString value = Utf8(UnescapedValue(p.value)).simplified();
     if (value.size() > 40) value = value.left(40) + QStringLiteral("…");
-    lines << Utf8(p.name) + QStringLiteral(": ") + value;
+    lines << Utf8(std::string(p.name)) + QStringLiteral(": ") + value;
   }
   return lines.join(QLatin1Char('\n'));
 }
@@ -97,7 +97,7 @@ QPixmap Photo(const TExtras* extras) {
   if (extras == nullptr) return {};
   for (const auto& p : extras->properties) {
     if (p.feeds != kNoField || !p.Is("PHOTO")) continue;
-    QByteArray value = QByteArray::fromStdString(p.value);
+    QByteArray value(p.value.data(), static_cast<qsizetype>(p.value.size()));
     if (value.startsWith("data:")) value = value.mid(value.indexOf(',') + 1);
     QImage image;
     if (image.loadFromData(QByteArray::fromBase64(value))) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -116,7 +117,7 @@ struct TItem {
   std::string whole;  // UTF-8
   std::string stored;  // the slot's bytes where it came from a slot
   std::size_t source = 0;
-  const TExtraProperty* property = nullptr;
+  std::optional<TExtraProperty> property;
   bool synced = false;  // the property's value says what the item holds
 };
 
@@ -137,7 +138,7 @@ std::vector<TItem> JoinedItems(const std::vector<TMergeSource>& sources, const T
       TItem item{FieldTextOf(record, sources[r].extras.get(), field), std::string(stored), r};
       for (const auto& p : extras.properties) {
         if (p.feeds == field) {
-          item.property = &p;
+          item.property = TExtraProperty(p);
           item.synced = extras.field_hashes[field] == FieldHash(record, field);
           break;
         }
@@ -145,7 +146,7 @@ std::vector<TItem> JoinedItems(const std::vector<TMergeSource>& sources, const T
       add(std::move(item));
     }
     for (const auto& p : extras.properties) {
-      if (p.feeds == kNoField && p.Is(kind.property)) add({ItemText(p, kind), "", r, &p, true});
+      if (p.feeds == kNoField && p.Is(kind.property)) add({ItemText(p, kind), "", r, TExtraProperty(p), true});
     }
   }
   return items;
@@ -197,7 +198,7 @@ class TPersonMerger {
           (address_from != 0 && p.feeds != kNoField && FeedsAddress(p))) {
         continue;
       }
-      if (p.Is(kNotSameProperty) && merged_uids_.count(p.value) > 0) continue;
+      if (p.Is(kNotSameProperty) && merged_uids_.count(std::string(p.value)) > 0) continue;
       if (p.feeds == kNoField && Picked(p) && PickedFrom(p) != 0) continue;
       out_.properties.push_back(p);
     }
@@ -207,8 +208,9 @@ class TPersonMerger {
     std::vector<TExtraProperty> lists;
     for (const TListKind& kind : kLists) JoinList(kind, lists);
     const auto at = list_anchor ? std::min(*list_anchor, out_.properties.size()) : out_.properties.size();
-    out_.properties.insert(out_.properties.begin() + static_cast<std::ptrdiff_t>(at), lists.begin(),
-                           lists.end());
+    std::vector<TExtraProperty> all = out_.properties.Unpacked();
+    all.insert(all.begin() + static_cast<std::ptrdiff_t>(at), lists.begin(), lists.end());
+    out_.properties = TPropertyList(all);
     TakePicked();
     JoinGroups();
     JoinOthers();
@@ -266,11 +268,11 @@ class TPersonMerger {
           out_.whole.push_back({field, item.whole});
         }
         out_.field_hashes[field] = item.synced ? FieldHash(merged_.texts, field) : 0;
-        if (item.property == nullptr) continue;  // the card gets a line for it when written
+        if (!item.property) continue;  // the card gets a line for it when written
         TExtraProperty p = renamer_.Copy(item.source, *item.property);
         p.feeds = field;
         lists.push_back(std::move(p));
-      } else if (item.property != nullptr) {
+      } else if (item.property) {
         TExtraProperty p = renamer_.Copy(item.source, *item.property);
         p.feeds = kNoField;
         lists.push_back(std::move(p));
@@ -309,7 +311,7 @@ class TPersonMerger {
       for (const auto& p : ExtrasOf(sources_[r]).properties) {
         if (p.feeds != kNoField || IsListProperty(p) || Picked(p)) continue;
         if (std::any_of(std::begin(kOwn), std::end(kOwn), [&](auto name) { return p.Is(name); })) continue;
-        if (p.Is(kNotSameProperty) && merged_uids_.count(p.value) > 0) continue;
+        if (p.Is(kNotSameProperty) && merged_uids_.count(std::string(p.value)) > 0) continue;
         if (std::any_of(out_.properties.begin(), out_.properties.end(),
                         [&](const TExtraProperty& q) { return SameProperty(p, q); })) {
           continue;

@@ -79,9 +79,11 @@ TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFiel
   if (was.birthday != now.birthday && IsBirthdayText(now.birthday)) {
     // A new date takes the old one's place without its parameters (a year to omit, a calendar).
     extras.Set("BDAY", now.birthday);
-    for (TExtraProperty& p : extras.properties) {
+    std::vector<TExtraProperty> properties = extras.properties.Unpacked();
+    for (TExtraProperty& p : properties) {
       if (p.Is("BDAY")) p.params.clear();
     }
+    extras.properties = TPropertyList(properties);
     if (now.birthday.empty()) extras.Remove("BDAY");
   }
   if (was.groups != now.groups) SetGroups(extras, now.groups);

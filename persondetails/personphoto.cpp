@@ -116,12 +116,15 @@ std::optional<TPersonPhoto> PhotoOf(const TExtras* extras) {
 bool HasPhotoProperty(const TExtras* extras) { return FirstPhoto(extras) != nullptr; }
 
 void SetPhoto(TExtras& extras, const std::optional<TPersonPhoto>& photo) {
-  auto& properties = extras.properties;
+  std::vector<TExtraProperty> properties = extras.properties.Unpacked();
   const auto is_photo = [](const TExtraProperty& p) { return p.feeds == kNoField && p.Is("PHOTO"); };
   const auto first = std::find_if(properties.begin(), properties.end(), is_photo);
   const std::size_t place = static_cast<std::size_t>(first - properties.begin());
   std::erase_if(properties, is_photo);
-  if (!photo) return;
+  if (!photo) {
+    extras.properties = TPropertyList(properties);
+    return;
+  }
   TExtraProperty property{"PHOTO", "", ""};
   const std::string type = Upper(photo->type);
   const auto version = extras.Value("VERSION");
@@ -138,6 +141,7 @@ void SetPhoto(TExtras& extras, const std::optional<TPersonPhoto>& photo) {
   }
   properties.insert(properties.begin() + static_cast<std::ptrdiff_t>(std::min(place, properties.size())),
                     std::move(property));
+  extras.properties = TPropertyList(properties);
 }
 
 }  // namespace cimtekercs

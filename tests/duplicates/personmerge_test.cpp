@@ -33,7 +33,7 @@ std::vector<std::string> Lines(const TAdatlapLista& book, std::size_t index) {
   const TExtras* extras = book.Extras(index);
   if (extras == nullptr) return lines;
   for (const auto& p : extras->properties) {
-    if (!p.Is("REV")) lines.push_back(p.name + p.params + ":" + p.value);
+    if (!p.Is("REV")) lines.push_back(std::string(p.name) + std::string(p.params) + ":" + std::string(p.value));
   }
   return lines;
 }

@@ -119,7 +119,8 @@ TEST(PersonEntryTest, KeptPropertiesAreThoseTheWindowDoesNotShow) {
   // A photo by link is not shown: it counts; one held inline shows.
   card.properties.push_back({"PHOTO", ";VALUE=uri", "https://example.hu/p.jpg"});
   EXPECT_EQ(KeptPropertyCount(&card), 5u);
-  card.properties.back() = {"PHOTO", ";ENCODING=b;TYPE=PNG", "TWFu"};
+  card.properties.EraseIf([](const TPropertyView& p) { return p.params == ";VALUE=uri"; });
+  card.properties.push_back({"PHOTO", ";ENCODING=b;TYPE=PNG", "TWFu"});
   EXPECT_EQ(KeptPropertyCount(&card), 4u);
   EXPECT_EQ(KeptPropertyCount(nullptr), 0u);
 }

@@ -64,7 +64,8 @@ TEST(PersonPhotoTest, SettingAPhotoReplacesEveryOneInTheFirstsPlaceAsTheVersionW
   TExtras four;
   four.properties.push_back({"VERSION", "", "4.0"});
   SetPhoto(four, TPersonPhoto{"Man", "PNG"});
-  EXPECT_EQ(four.properties.back(), (TExtraProperty{"PHOTO", "", "data:image/png;base64,TWFu"}));
+  EXPECT_EQ(four.properties[four.properties.size() - 1],
+            (TExtraProperty{"PHOTO", "", "data:image/png;base64,TWFu"}));
   EXPECT_EQ(PhotoOf(&four), (TPersonPhoto{"Man", "PNG"}));
 
   SetPhoto(extras, std::nullopt);
