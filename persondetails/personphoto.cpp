@@ -34,12 +34,12 @@ std::string Param(std::string_view params, std::string_view key) {
   return {};
 }
 
-const TExtraProperty* FirstPhoto(const TExtras* extras) {
-  if (extras == nullptr) return nullptr;
-  for (const TExtraProperty& p : extras->properties) {
-    if (p.feeds == kNoField && p.Is("PHOTO")) return &p;
+std::optional<TExtraProperty> FirstPhoto(const TExtras* extras) {
+  if (extras == nullptr) return std::nullopt;
+  for (const TPropertyView p : extras->properties) {
+    if (p.feeds == kNoField && p.Is("PHOTO")) return TExtraProperty(p);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -85,8 +85,8 @@ std::optional<std::string> Base64Decoded(std::string_view text) {
 }
 
 std::optional<TPersonPhoto> PhotoOf(const TExtras* extras) {
-  const TExtraProperty* photo = FirstPhoto(extras);
-  if (photo == nullptr) return std::nullopt;
+  const std::optional<TExtraProperty> photo = FirstPhoto(extras);
+  if (!photo) return std::nullopt;
   // Base64 has no backslash: one is an escape some writers put before a comma.
   std::string value = photo->value;
   std::erase(value, '\\');
@@ -113,7 +113,7 @@ std::optional<TPersonPhoto> PhotoOf(const TExtras* extras) {
   return out;
 }
 
-bool HasPhotoProperty(const TExtras* extras) { return FirstPhoto(extras) != nullptr; }
+bool HasPhotoProperty(const TExtras* extras) { return FirstPhoto(extras).has_value(); }
 
 void SetPhoto(TExtras& extras, const std::optional<TPersonPhoto>& photo) {
   std::vector<TExtraProperty> properties = extras.properties.Unpacked();
