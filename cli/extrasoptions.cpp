@@ -12,12 +12,6 @@ namespace {
 constexpr std::pair<const char*, const char*> kTextProperties[] = {
     {"note", "NOTE"}, {"org", "ORG"}, {"title", "TITLE"}, {"nickname", "NICKNAME"}};
 
-// A date as the options take it: YYYY-MM-DD, or --MM-DD without the year.
-bool IsBirthday(const std::string& text) {
-  const std::optional<TPersonDate> date = ParsePersonDate(text);
-  return date && PersonDateText(*date) == text;
-}
-
 // The field options and their fields' numbers (extras.h); lists by their first slot.
 constexpr std::pair<const char*, std::uint8_t> kFieldOptions[] = {
     {"vnev", kFieldVnev}, {"knev", kFieldKnev}, {"enev", kFieldEnev}, {"orszag", 4},
@@ -41,7 +35,7 @@ std::optional<std::string> FirstExtrasOption(const Args& args) {
 
 void CheckExtrasOptions(const Args& args) {
   if (args.Has("birthday") && !args.Value("birthday").empty() &&
-      !IsBirthday(args.Value("birthday"))) {
+      !IsPersonDateText(args.Value("birthday"))) {
     throw UsageError("--birthday takes a date as YYYY-MM-DD, or --MM-DD without the year");
   }
 }

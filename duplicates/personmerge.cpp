@@ -135,7 +135,8 @@ std::vector<TItem> JoinedItems(const std::vector<TMergeSource>& sources, const T
       const auto field = static_cast<std::uint8_t>(kind.first_field + slot);
       const std::string_view stored = RecordFieldBytes(record, field);
       if (stored.empty()) continue;
-      TItem item{FieldTextOf(record, sources[r].extras.get(), field), std::string(stored), r};
+      TItem item{FieldTextOf(record, sources[r].extras.get(), field), std::string(stored), r,
+                 std::nullopt, false};
       for (const auto& p : extras.properties) {
         if (p.feeds == field) {
           item.property = TExtraProperty(p);

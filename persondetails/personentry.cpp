@@ -47,9 +47,7 @@ TPersonDetails DetailsOf(const TExtras* extras) {
 }
 
 bool IsBirthdayText(const std::string& text) {
-  if (text.empty()) return true;
-  const auto date = ParsePersonDate(text);
-  return date && PersonDateText(*date) == text;
+  return text.empty() || IsPersonDateText(text);
 }
 
 TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFieldTexts& shown,

@@ -86,6 +86,11 @@ std::string PersonDateText(const TPersonDate& date) {
   return text;
 }
 
+bool IsPersonDateText(std::string_view text) {
+  const std::optional<TPersonDate> date = ParsePersonDate(text);
+  return date && PersonDateText(*date) == text;
+}
+
 std::optional<TPersonDate> PersonDateOf(const TExtras* extras, std::string_view property) {
   if (extras == nullptr) return std::nullopt;
   for (const TExtraProperty& p : extras->properties) {

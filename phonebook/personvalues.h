@@ -25,6 +25,8 @@ struct TPersonDate {
 std::optional<TPersonDate> ParsePersonDate(std::string_view text);
 // "YYYY-MM-DD", or "--MM-DD" without a year.
 std::string PersonDateText(const TPersonDate& date);
+// Whether `text` is a date written as PersonDateText writes it (the form a user types).
+bool IsPersonDateText(std::string_view text);
 
 // The date of the first property named `property` (BDAY, ANNIVERSARY). A parameter that names a
 // year to omit (…OMIT-YEAR=1604, as some phones write a birthday without its year) drops that

@@ -36,6 +36,12 @@ TEST(PersonValuesTest, DatesReadInEveryFormACardWritesAndNoOther) {
   }
   EXPECT_EQ(PersonDateText({1980, 3, 5}), "1980-03-05");
   EXPECT_EQ(PersonDateText({std::nullopt, 12, 24}), "--12-24");
+  // Only the written form counts as typed: the compact and timed forms are read, not typed.
+  EXPECT_TRUE(IsPersonDateText("1980-03-15"));
+  EXPECT_TRUE(IsPersonDateText("--02-29"));
+  EXPECT_FALSE(IsPersonDateText("19800315"));
+  EXPECT_FALSE(IsPersonDateText("1980-03-15T10:00:00Z"));
+  EXPECT_FALSE(IsPersonDateText("1981-02-29"));
 }
 
 TEST(PersonValuesTest, AYearTheCardSaysToOmitIsNoYear) {
