@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -32,9 +33,12 @@ inline std::size_t TouchReport(const interchange::ImportResult& result) {
   return total;
 }
 
-// A failed round trip is a finding: it stops the run with the input that caused it.
-inline void Expect(bool holds) {
-  if (!holds) std::abort();
+// A failed round trip is a finding: it stops the run with the input that caused it, and names
+// the check that failed.
+inline void Expect(bool holds, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (holds) return;
+  std::fprintf(stderr, "check failed: %s:%d\n", file, line);
+  std::abort();
 }
 
 }  // namespace cimtekercs::fuzzing

@@ -67,11 +67,14 @@ class Lines {
 };
 
 // The part of a content line before its value: name and parameters, up to the first ':' outside
-// double quotes. npos when the line has no value.
+// double quotes. Quotes count only among the parameters, where Parse reads them: a '"' in a
+// property's name quotes nothing. npos when the line has no value.
 std::size_t ValueColon(std::string_view line) {
   bool quoted = false;
+  bool in_params = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == ';') in_params = true;
+    if (line[i] == '"' && in_params) quoted = !quoted;
     if (line[i] == ':' && !quoted) return i;
   }
   return std::string_view::npos;
@@ -225,6 +228,7 @@ struct Card {
   std::size_t number = 0;
   bool version21 = false;
   bool version4 = false;
+  bool version_kept = false;
   ContactParts parts;
   std::optional<std::vector<std::string>> exact_address;  // utca, hazsz, orszag
   // A book keeps every property; which ones gave the record its fields is known at the card's end.
@@ -336,10 +340,14 @@ class Reader {
       return;
     }
     const std::string_view name = line.name;
-    if (book_) Keep(line);
     if (EqualsNoCase(name, "VERSION")) {
-      // Taken at the card's beginning (TakeVersion).
-    } else if (EqualsNoCase(name, "N")) {
+      // Taken at the card's beginning (TakeVersion); a book keeps the version the card was read
+      // by, once, so that the card is saved as the version it was read as.
+      if (book_ && !card_.version_kept) KeepVersion();
+      return;
+    }
+    if (book_) Keep(line);
+    if (EqualsNoCase(name, "N")) {
       const auto n = Components(line);
       ContactParts& p = card_.parts;
       p.has_name_parts = true;
@@ -482,6 +490,11 @@ class Reader {
     std::string text = std::to_string(cards_) + ". névjegy: " + std::string(what);
     if (!line.empty()) text += ": " + std::string(line.substr(0, 60));
     result_.damage.push_back(std::move(text));
+  }
+
+  void KeepVersion() {
+    kept_.Append("VERSION", {}, card_.version4 ? "4.0" : card_.version21 ? "2.1" : "3.0");
+    card_.version_kept = true;
   }
 
   // In a book, every property of the card but BEGIN and END, as it came (2.1's encodings undone).

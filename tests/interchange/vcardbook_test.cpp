@@ -334,6 +334,15 @@ TEST(VCardBookFile, OddCardsReadTheSameOnceSaved) {
       // A card without its end, then a 4.0 card: the first is no 4.0 card.
       "BEGIN:VCARD\r\nTEL:tel:+36-1-222-2222\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nN:B;\r\n"
       "END:VCARD\r\n",
+      // A version line folded onto its next line is no 4.0 version: the card's tel: value is
+      // text, and stays so once saved.
+      "BEGIN:VCARD\r\nVERSION:4.0\r\tFN:P\r\nTEL;VALUE=uri\xFF;TYPE=home:tel:+36-1;;\r\n"
+      "END:VCARD\r\n",
+      // Only a 4.0 card's own version line makes it one; a grouped or parametered one does not.
+      "BEGIN:VCARD\r\nVERSION;X-A=1:4.0\r\nTEL:tel:+36-1-222-2222;ext=12\r\nEND:VCARD\r\n",
+      // A '"' in a property's name quotes nothing; one among the parameters does.
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nX-\"A;X-B=\"c:d\":e\r\nX-C\"D;CHARSET=U\"TF-8:f\r\n"
+      "END:VCARD\r\n",
       // 2.1's commas are text; its bare types become TYPE=, but not those that read otherwise.
       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Kiss,Nagy;Anna\r\nADR;HOME,PREF:;;Fő utca 1, B;Pécs\r\n"
       "ADR;WORK:;;Váci út 1;Budapest\r\nEND:VCARD\r\n",
