@@ -273,8 +273,12 @@ class Reader {
 
   ImportResult Run() {
     while (!lines_.AtEnd()) {
-      const std::string_view line = Logical();
-      if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+      std::string_view line = Logical();
+      const std::size_t text = line.find_first_not_of(" \t");
+      if (text == std::string_view::npos) continue;
+      // A continuation with no line before it (blank lines between): its indent is no part of
+      // the property's name, which a saved card could not begin with.
+      line.remove_prefix(text);
       const auto content = Parse(line);
       if (!content) {
         Skipped("sor érték nélkül", line);
@@ -521,9 +525,15 @@ class Reader {
     }
     if (card_.version21 && !line.params.base64 && value.find(',') != std::string::npos) {
       // 2.1 has no lists: its commas are text, which later versions write escaped.
+      // A backslash takes the character after it along, as the value is split: "\\," is a
+      // backslash, then a comma to escape.
       std::string escaped;
       for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == ',' && (i == 0 || value[i - 1] != '\\')) escaped += '\\';
+        if (value[i] == '\\' && i + 1 < value.size()) {
+          escaped += value[i++];
+        } else if (value[i] == ',') {
+          escaped += '\\';
+        }
         escaped += value[i];
       }
       value = std::move(escaped);

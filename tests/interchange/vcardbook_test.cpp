@@ -343,6 +343,10 @@ TEST(VCardBookFile, OddCardsReadTheSameOnceSaved) {
       // A '"' in a property's name quotes nothing; one among the parameters does.
       "BEGIN:VCARD\r\nVERSION:3.0\r\nX-\"A;X-B=\"c:d\":e\r\nX-C\"D;CHARSET=U\"TF-8:f\r\n"
       "END:VCARD\r\n",
+      // A continuation after blank lines has no line to continue: its indent is not kept.
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\n\r\n\t\tX-B:c\r\nEND:VCARD\r\n",
+      // 2.1: an escaped backslash before a comma leaves the comma text.
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Kiss \\\\,Nagy;Anna\r\nEND:VCARD\r\n",
       // 2.1's commas are text; its bare types become TYPE=, but not those that read otherwise.
       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Kiss,Nagy;Anna\r\nADR;HOME,PREF:;;Fő utca 1, B;Pécs\r\n"
       "ADR;WORK:;;Váci út 1;Budapest\r\nEND:VCARD\r\n",
