@@ -135,6 +135,33 @@ PageCursor StartPage(PrintCanvas& canvas, PageFonts& fonts) {
           line_height, 0};
 }
 
+// PageLines, appended to `lines`: a book's lines go into one list that keeps its room.
+void AppendPageLines(std::vector<std::string>& lines, std::string line) {
+  std::string_view rest = line;
+  if (rest.size() <= kPageLineWidth) {
+    lines.push_back(std::move(line));
+    return;
+  }
+  while (rest.size() > kPageLineWidth) {
+    // The last blank that leaves a part of at most a line before it, and something in that part.
+    std::size_t cut = kPageLineWidth;
+    std::size_t end = kPageLineWidth;
+    for (std::size_t at = kPageLineWidth; at > 0; --at) {
+      if (!Blank(rest[at])) continue;
+      std::size_t part_end = at;
+      while (part_end > 0 && Blank(rest[part_end - 1])) --part_end;
+      if (part_end == 0) break;  // only blanks before it: the word is cut
+      cut = at;
+      end = part_end;
+      break;
+    }
+    lines.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(cut);
+    while (!rest.empty() && Blank(rest.front())) rest.remove_prefix(1);
+  }
+  if (!rest.empty()) lines.emplace_back(rest);
+}
+
 class NoRecords : public RecordSource {
  public:
   std::size_t Size() const override { return 0; }
@@ -231,29 +258,7 @@ std::string RecordLine2(const TAdatlap& record, const TExtras* extras) {
 
 std::vector<std::string> PageLines(std::string line) {
   std::vector<std::string> lines;
-  std::string_view rest = line;
-  while (rest.size() > kPageLineWidth) {
-    // The last blank that leaves a part of at most a line before it, and something in that part.
-    std::size_t cut = kPageLineWidth;
-    std::size_t end = kPageLineWidth;
-    for (std::size_t at = kPageLineWidth; at > 0; --at) {
-      if (!Blank(rest[at])) continue;
-      std::size_t part_end = at;
-      while (part_end > 0 && Blank(rest[part_end - 1])) --part_end;
-      if (part_end == 0) break;  // only blanks before it: the word is cut
-      cut = at;
-      end = part_end;
-      break;
-    }
-    lines.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(cut);
-    while (!rest.empty() && Blank(rest.front())) rest.remove_prefix(1);
-  }
-  if (lines.empty()) {
-    lines.push_back(std::move(line));
-  } else if (!rest.empty()) {
-    lines.emplace_back(rest);
-  }
+  AppendPageLines(lines, std::move(line));
   return lines;
 }
 
@@ -277,10 +282,9 @@ PrintSummary PrintBook(PrintCanvas& canvas, const RecordSource& records, std::st
   records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t index) {
     for (std::size_t i = 0; i < count; ++i) {
       const TExtras* own = extras != nullptr ? extras->Get(index + i) : nullptr;
-      lines = PageLines(RecordLine1(first[i], own));
-      for (std::string& line : PageLines(RecordLine2(first[i], own))) {
-        lines.push_back(std::move(line));
-      }
+      lines.clear();
+      AppendPageLines(lines, RecordLine1(first[i], own));
+      AppendPageLines(lines, RecordLine2(first[i], own));
       // Tested before a record only: a record that starts above the limit is printed whole. One
       // of more than two lines must end no lower than a two-line record may.
       const auto below_second = [&] {
