@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -353,6 +354,8 @@ std::optional<TPartner> FindPartner(const TAdatlapLista& book, const TAdatlap& r
   ForEachKey(record, [&](TMatchRule rule, unsigned, const TKey& key) { keys.emplace_back(rule, key); });
   if (keys.empty()) return std::nullopt;
   const std::size_t n = CommittedRecords(book);
+  // The pairs the cards keep apart, read once a partner turns up: most commits meet none.
+  std::optional<TKeptApart> kept;
   for (std::size_t i = 0; i < n; ++i) {
     if (self && i == *self) continue;
     bool pairs = false;
@@ -360,9 +363,12 @@ std::optional<TPartner> FindPartner(const TAdatlapLista& book, const TAdatlap& r
       for (const auto& [own_rule, own] : keys) pairs = pairs || (own_rule == rule && own.View() == key.View());
     });
     if (!pairs) continue;
-    TPairMatch match = MatchRecords(record, book.Record(i));
-    if (self && *self < n && MatchRecords(book.Record(*self), book.Record(i)).rules != 0) continue;
-    return TPartner{i, std::move(match)};
+    if (self && *self < n) {
+      if (MatchRecords(book.Record(*self), book.Record(i)).rules != 0) continue;
+      if (!kept) kept.emplace(book.AllExtras(), n);
+      if (kept->Contains(*self, i)) continue;
+    }
+    return TPartner{i, MatchRecords(record, book.Record(i))};
   }
   return std::nullopt;
 }

@@ -84,8 +84,8 @@ std::vector<std::optional<std::size_t>> PairsInBook(const TAdatlapLista& book,
                                                     const std::vector<TAdatlap>& incoming);
 
 // The first committed record of the book other than `self` that `record` pairs with, passing over
-// records that `self` (as the book holds it) already paired with: a correction asks only about a
-// pair it makes.
+// records that `self` (as the book holds it) already paired with, and those its card and theirs
+// keep apart ("not the same person"): a correction asks only about a pair it makes anew.
 struct TPartner {
   std::size_t index = 0;
   TPairMatch match;

@@ -65,10 +65,11 @@ QIcon PrinterIcon() {
 // The records `source` names, on `canvas`: the whole book or only the chosen of it.
 printlayout::PrintSummary PrintJob(PrintCanvas& canvas, const PrintJobSource& source,
                                    const printlayout::PrintProgress& progress) {
-  if (source.records == nullptr || !source.numbers) {
-    return printlayout::PrintBook(canvas, source.records, source.fileName, progress);
+  if (source.records == nullptr) {
+    return printlayout::PrintBook(canvas, nullptr, source.fileName, progress);
   }
-  const StoreRecordSource book(*source.records);
+  const StoreRecordSource book(*source.records, source.extras);
+  if (!source.numbers) return printlayout::PrintBook(canvas, book, source.fileName, progress);
   return printlayout::PrintBook(canvas, ChosenRecordSource(book, *source.numbers), source.fileName,
                                 progress);
 }

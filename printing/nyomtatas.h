@@ -19,6 +19,7 @@ class QRadioButton;
 
 namespace cimtekercs {
 
+class ExtrasColumn;
 class RecordStore;
 
 // What Print prints, asked for when the user has confirmed the printer dialog.
@@ -32,6 +33,9 @@ struct PrintJobSource {
   // Only these records (1-based numbers, any order, repeats allowed), each once in list order,
   // when set: a search's hits. Unset: every record.
   std::optional<std::vector<std::int32_t>> numbers{};
+  // What the records keep beside them, by list index (a vCard book's): their whole texts print
+  // in place of the records' cut fields. Null, or pointing into the same book as `records`.
+  const ExtrasColumn* extras = nullptr;
 };
 
 // Tnyomtatas ("Nyomtatás"): one instance, created hidden at start-up, shown modeless by the main

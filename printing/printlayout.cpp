@@ -1,5 +1,9 @@
 #include "printing/printlayout.h"
 
+#include <utility>
+
+#include "phonebook/ansitext.h"
+
 namespace cimtekercs::printlayout {
 namespace {
 
@@ -27,6 +31,40 @@ std::string Padded(std::string_view text, std::size_t n) {
   return out;
 }
 
+bool Blank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+// The bytes a record's field prints: what the record holds, or the whole text (in the record's
+// code page) that the record's extras keep for it while the record still holds its cut.
+class PrintedTexts {
+ public:
+  PrintedTexts(const TAdatlap& record, const TExtras* extras) : record_(record) {
+    if (extras == nullptr) return;
+    for (const TWholeText& whole : extras->whole) {
+      if (whole.field >= kFieldCount) continue;
+      whole_.emplace_back(whole.field,
+                          ansitext::FromUtf8(FieldTextOf(record, extras, whole.field)));
+    }
+  }
+
+  template <std::size_t N>
+  std::string_view Of(const ShortString<N>& field) const {
+    if (whole_.empty()) return field.View();
+    const auto offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&field) -
+                                                 reinterpret_cast<const char*>(&record_));
+    const std::uint8_t number = FieldAtOffset(offset);
+    for (const auto& [held, text] : whole_) {
+      if (held == number) return text;
+    }
+    return field.View();
+  }
+
+ private:
+  const TAdatlap& record_;
+  std::vector<std::pair<std::uint8_t, std::string>> whole_;
+};
+
 constexpr std::size_t kNameColumn = 38;
 constexpr std::size_t kTownColumn = 20;
 constexpr std::size_t kStreetColumn = 20;
@@ -36,9 +74,8 @@ constexpr std::size_t kTelColumn = 37;
 constexpr std::size_t kEmailColumn = 20;
 constexpr std::size_t kNameCut = 15;
 constexpr std::size_t kPrefixCut = 3;
-constexpr std::size_t kTelCut = 20;
 constexpr std::size_t kWebCut = 27;
-constexpr std::size_t kWidestLine = 100;  // record line 2 with every field full
+constexpr std::size_t kWidestLine = kPageLineWidth;  // record line 2 with every field full
 constexpr int kSmallestPoints = 1;
 
 // Sets `font`, first made smaller while `widest` would pass `room`; the size found stays in `font`
@@ -98,6 +135,33 @@ PageCursor StartPage(PrintCanvas& canvas, PageFonts& fonts) {
           line_height, 0};
 }
 
+// PageLines, appended to `lines`: a book's lines go into one list that keeps its room.
+void AppendPageLines(std::vector<std::string>& lines, std::string line) {
+  std::string_view rest = line;
+  if (rest.size() <= kPageLineWidth) {
+    lines.push_back(std::move(line));
+    return;
+  }
+  while (rest.size() > kPageLineWidth) {
+    // The last blank that leaves a part of at most a line before it, and something in that part.
+    std::size_t cut = kPageLineWidth;
+    std::size_t end = kPageLineWidth;
+    for (std::size_t at = kPageLineWidth; at > 0; --at) {
+      if (!Blank(rest[at])) continue;
+      std::size_t part_end = at;
+      while (part_end > 0 && Blank(rest[part_end - 1])) --part_end;
+      if (part_end == 0) break;  // only blanks before it: the word is cut
+      cut = at;
+      end = part_end;
+      break;
+    }
+    lines.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(cut);
+    while (!rest.empty() && Blank(rest.front())) rest.remove_prefix(1);
+  }
+  if (!rest.empty()) lines.emplace_back(rest);
+}
+
 class NoRecords : public RecordSource {
  public:
   std::size_t Size() const override { return 0; }
@@ -139,45 +203,63 @@ PageFonts FitFonts(PrintCanvas& canvas) {
 }
 
 std::string RecordLine1(const TAdatlap& record) {
+  return RecordLine1(record, nullptr);
+}
+
+std::string RecordLine2(const TAdatlap& record) {
+  return RecordLine2(record, nullptr);
+}
+
+std::string RecordLine1(const TAdatlap& record, const TExtras* extras) {
+  const PrintedTexts texts(record, extras);
   std::string line;
   line.reserve(kLine1Width);
-  const std::string_view prefix = Trim(FirstN(record.enev.View(), kPrefixCut));
+  const std::string_view prefix = Trim(FirstN(texts.Of(record.enev), kPrefixCut));
   if (!prefix.empty()) {
     line += prefix;
     line += ' ';
   }
-  line += Trim(FirstN(record.vnev.View(), kNameCut));
+  line += Trim(FirstN(texts.Of(record.vnev), kNameCut));
   line += ' ';
-  line += Trim(FirstN(record.knev.View(), kNameCut));
+  line += Trim(FirstN(texts.Of(record.knev), kNameCut));
   line += "  ";
   PadTo(line, kNameColumn);  // at most 37 characters arise, so the column is always 38 wide
 
-  line += Padded(Trim(FirstN(record.varos.View(), kTownColumn)), kTownColumn);
+  line += Padded(Trim(FirstN(texts.Of(record.varos), kTownColumn)), kTownColumn);
   line += ' ';
-  line += record.irsz.View();  // as stored: a short code shifts the columns after it
+  line += texts.Of(record.irsz);  // as stored: a short code shifts the columns after it
   line += ' ';
-  line += Padded(Trim(FirstN(record.utca.View(), kStreetColumn)), kStreetColumn);
+  line += Padded(Trim(FirstN(texts.Of(record.utca), kStreetColumn)), kStreetColumn);
   line += ' ';
-  line += Padded(record.hazsz.View(), kHouseColumn);
+  line += Padded(texts.Of(record.hazsz), kHouseColumn);
   line += "  ";
   PadTo(line, kLine1Width);
   return line;
 }
 
-std::string RecordLine2(const TAdatlap& record) {
+std::string RecordLine2(const TAdatlap& record, const TExtras* extras) {
+  const PrintedTexts texts(record, extras);
+  // "Tel: " and slot 1 make at most 20 characters, the part's first 20, with a slot of the
+  // record's 15; a whole number is printed whole.
   std::string tel = "Tel: ";
-  tel += record.Tel(1);
-  std::string line(Trim(FirstN(tel, kTelCut)));
+  tel += texts.Of(record.tel[0]);
+  std::string line(Trim(tel));
   line += ' ';
-  line += Trim(record.Tel(2));
+  line += Trim(texts.Of(record.tel[1]));
   PadTo(line, kTelColumn);
 
   line += " eMail: ";
-  line += Padded(Trim(record.Email(1)), kEmailColumn);
+  line += Padded(Trim(texts.Of(record.email[0])), kEmailColumn);
   line += "  ";
   line += " WEB: ";
-  line += Trim(FirstN(record.Web(1), kWebCut));
+  line += Trim(FirstN(texts.Of(record.web[0]), kWebCut));
   return line;
+}
+
+std::vector<std::string> PageLines(std::string line) {
+  std::vector<std::string> lines;
+  AppendPageLines(lines, std::move(line));
+  return lines;
 }
 
 PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records, std::string_view file_name,
@@ -189,17 +271,31 @@ PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records, std::str
 PrintSummary PrintBook(PrintCanvas& canvas, const RecordSource& records, std::string_view file_name,
                        const PrintProgress& progress) {
   const std::size_t total = records.Size();
+  const ExtrasColumn* extras = records.Extras();
+  if (extras != nullptr && !extras->Any()) extras = nullptr;
   PrintSummary summary;
   canvas.BeginDoc(JobTitle(file_name));
   PageFonts fonts;
   PageCursor page = StartPage(canvas, fonts);
   summary.pages = 1;
-  records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t) {
+  std::vector<std::string> lines;
+  records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t index) {
     for (std::size_t i = 0; i < count; ++i) {
-      // Tested before a record only: a record that starts above the limit is printed whole.
-      while (page.y >= page.limit) {
+      const TExtras* own = extras != nullptr ? extras->Get(index + i) : nullptr;
+      lines.clear();
+      AppendPageLines(lines, RecordLine1(first[i], own));
+      AppendPageLines(lines, RecordLine2(first[i], own));
+      // Tested before a record only: a record that starts above the limit is printed whole. One
+      // of more than two lines must end no lower than a two-line record may.
+      const auto below_second = [&] {
+        return static_cast<int>(lines.size() - 2) * (page.line_height + kLineGap);
+      };
+      while (page.y + below_second() >= page.limit) {
         // A page that took no record will never take one: stop rather than start page after page.
-        if (page.taken == 0) return false;
+        if (page.taken == 0) {
+          if (page.y >= page.limit) return false;
+          break;  // taller than any page: as much of it as the page takes
+        }
         if (progress && !progress(summary.records, total)) {
           summary.stopped = true;
           return false;
@@ -208,10 +304,16 @@ PrintSummary PrintBook(PrintCanvas& canvas, const RecordSource& records, std::st
         page = StartPage(canvas, fonts);
         ++summary.pages;
       }
-      canvas.TextOut(kLeftMargin, page.y, RecordLine1(first[i]));
-      const int second_y = page.y + page.line_height + kLineGap;
-      canvas.TextOut(kLeftMargin, second_y, RecordLine2(first[i]));
-      page.y = second_y + page.line_height + kRecordGap;
+      const int step = page.line_height + kLineGap;
+      int y = page.y;
+      int last_y = y;
+      for (const std::string& line : lines) {
+        if (y >= page.limit + step) break;  // past where a record's second line may start
+        canvas.TextOut(kLeftMargin, y, line);
+        last_y = y;
+        y += step;
+      }
+      page.y = last_y + page.line_height + kRecordGap;
       ++page.taken;
       ++summary.records;
     }

@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "phonebook/adatlap.h"
+#include "phonebook/extras.h"
 #include "phonebook/recordsource.h"
 #include "phonebook/recordstore.h"
 #include "printing/printcanvas.h"
@@ -54,6 +56,21 @@ PageFonts FitFonts(PrintCanvas& canvas);
 std::string RecordLine1(const TAdatlap& record);
 // Telephones 1 and 2, e-mail 1 and web 1; not padded at its end, at most 100 characters.
 std::string RecordLine2(const TAdatlap& record);
+// The same lines of a record whose extras keep the whole texts of fields it holds cut (a vCard
+// book's): each of those fields whole where the record's own would be, under the same column
+// rules (a name, town, street or web address still gives its column's first characters; the
+// other columns take the whole text and move what follows them to the right). Such a line can be
+// longer than the page holds: see PageLines.
+std::string RecordLine1(const TAdatlap& record, const TExtras* extras);
+std::string RecordLine2(const TAdatlap& record, const TExtras* extras);
+
+// The characters a line of the record font may have: the width the font is fitted to.
+inline constexpr std::size_t kPageLineWidth = 100;
+// A record line as it is printed: as it is while it has at most kPageLineWidth characters (every
+// line of a record that keeps no whole texts); a longer one broken after its last blank (any byte
+// of code 32 or less) that leaves a first part of at most that many, the blanks at the break
+// dropped, and so on with the rest; a word longer than a line is cut where the line ends.
+std::vector<std::string> PageLines(std::string line);
 
 struct PrintSummary {
   int pages = 0;
@@ -69,6 +86,10 @@ using PrintProgress = std::function<bool(std::size_t printed, std::size_t total)
 // One whole job on `canvas`: begin a document titled JobTitle(file_name), print every record of
 // `records` in order under a header on every page (none or null: one page with the header alone),
 // end the document. A page too short for the header and one record ends the job after that page.
+// A record whose extras make its lines longer than a page line prints on more lines (PageLines),
+// each below the one before as its second line is below its first; it goes to the next page when
+// its last line would start lower than a two-line record's may, and one too tall for any page
+// prints there as far as that allows.
 PrintSummary PrintBook(PrintCanvas& canvas, const RecordStore* records, std::string_view file_name,
                        const PrintProgress& progress = {});
 // The same over any source of records (a book file read block by block, say), with progress.

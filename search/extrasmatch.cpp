@@ -53,14 +53,19 @@ bool TNoteMatcher::Matches(std::string_view note) const {
 }
 
 bool InGroup(const TFoldTable& table, const TExtras* extras, std::string_view folded_entry) {
-  if (extras == nullptr || folded_entry.empty()) return false;
+  return MatchedGroup(table, extras, folded_entry).has_value();
+}
+
+std::optional<std::string> MatchedGroup(const TFoldTable& table, const TExtras* extras,
+                                        std::string_view folded_entry) {
+  if (extras == nullptr || folded_entry.empty()) return std::nullopt;
   for (const std::string& group : GroupsOf(extras)) {
-    const std::string bytes = ansitext::FromUtf8(group);
+    std::string bytes = ansitext::FromUtf8(group);
     if (bytes.size() == folded_entry.size() && FoldedStartsWith(table, bytes, folded_entry)) {
-      return true;
+      return bytes;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 std::vector<std::string> BookGroups(const RecordSource& records) {

@@ -2,6 +2,7 @@
 // by word) and its groups (labels, each equal or not).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ class TNoteMatcher {
 // Whether one of the person's groups equals `folded_entry` once folded by `table` (the search's
 // accent and case options): a group is a label, so "Klub" never finds "Klubtagok".
 bool InGroup(const TFoldTable& table, const TExtras* extras, std::string_view folded_entry);
+// That group as the person's card spells it (record bytes), the first one that equals; none when
+// the person is in no such group.
+std::optional<std::string> MatchedGroup(const TFoldTable& table, const TExtras* extras,
+                                        std::string_view folded_entry);
 
 // Every group that a person of the book is in, each once however its accents and case are
 // written (the first spelling met), ordered by the folded bytes: what a group entry offers.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "phonebook/ansitext.h"
 #include "search/extrasmatch.h"
@@ -250,11 +251,20 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
   // A book without extras has no groups and no notes: nothing can match.
   if (by_extras && (records.Extras() == nullptr || !records.Extras()->Any())) return;
 
+  // A run that compares no field of the record shows the group that matched, as a quick search
+  // shows the value that matched; one with a field entry shows whose the hit is, as described.
+  const bool shows_group = !group.empty() && entries.empty();
+  std::string matched_group;
+
   TFieldValues values(records);
   const auto matches_extras = [&](std::int32_t number) {
     const TExtras* extras = values.ExtrasOf(number);
     if (extras == nullptr) return false;
-    if (!group.empty() && !InGroup(table, extras, group)) return false;
+    if (!group.empty()) {
+      std::optional<std::string> found = MatchedGroup(table, extras, group);
+      if (!found) return false;
+      matched_group = std::move(*found);
+    }
     return note.empty() || FoldedAtWordStart(table, NoteLineOf(extras), note, options.WholeField);
   };
   const auto matches = [&](const TAdatlap& record, std::int32_t number, const Entry& entry) {
@@ -274,7 +284,13 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
       if (!matches(record, number, entry)) return;
     }
     if (by_extras && !matches_extras(number)) return;
-    AddNamesRow(rows, number, letters, record, values, value, options.Names);
+    if (!shows_group) {
+      AddNamesRow(rows, number, letters, record, values, value, options.Names);
+    } else if (options.Names) {
+      AddNamedRow(rows, number, letters.c_str(), matched_group, record, values);
+    } else {
+      rows.Row(number, letters, matched_group);
+    }
   });
 }
 

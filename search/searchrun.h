@@ -44,8 +44,9 @@ void QuickSearch(const TAdatlapLista& book, std::string_view text,
 
 // One row, labelled with the letters of the given entries ("VKt"), for every record of the walk in
 // which every non-empty entry matches its field (any slot, for tel, email and web). The row's
-// value is the record's vnev, a blank and its knev. Distinct and Fields do not apply; the tel entry
-// compares digits when minta.tel_by_digits is set.
+// value is the record's vnev, a blank and its knev; in a run of a group entry and no entry of the
+// record's fields, it is the person's group that matched, as the card spells it. Distinct and
+// Fields do not apply; the tel entry compares digits when minta.tel_by_digits is set.
 std::vector<TTalalat> DetailedSearch(const TAdatlapLista& book, const TReszletesMinta& minta,
                                      const TKeresesiFeltetelek& options);
 // The same into a table kept from run to run (cleared first).

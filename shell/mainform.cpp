@@ -377,6 +377,7 @@ PrintJobSource Tmainform::PrintSource() const {
   PrintJobSource job;
   if (const TCimtekercs_form* book = ActiveBook(); book && !book->IsClosed()) {
     job.records = &book->Book().Records();
+    job.extras = &book->Book().AllExtras();
     job.fileName = book->Book().FileName();
   }
   return job;

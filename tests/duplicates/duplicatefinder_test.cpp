@@ -5,6 +5,7 @@
 #include <set>
 
 #include "duplicates/duplicatefinder.h"
+#include "duplicates/keptapart.h"
 #include "tests/phonebook/test_support.h"
 
 namespace cimtekercs::duplicates {
@@ -172,6 +173,45 @@ TEST(DuplicateFinder, APartnerIsAskedAboutOnlyForAPairTheRecordMakes) {
   EXPECT_EQ(FindPartner(*book, Person("Szab\xF3", "\xC9va"), 1)->index, 4u);
   // Itself is no partner.
   EXPECT_FALSE(FindPartner(*book, Person("Szab\xF3", "\xC9va"), 4));
+}
+
+// A pair the cards keep apart ("not the same person", either card naming the other) is never
+// asked about, even when a correction makes the two pair again; any other partner still is.
+TEST(DuplicateFinder, APairTheCardsKeepApartIsNotAskedAbout) {
+  const auto card = [](const char* uid, const char* not_same) {
+    auto extras = std::make_shared<TExtras>();
+    extras->properties.push_back({"UID", "", uid});
+    if (*not_same) extras->properties.push_back({std::string(kNotSameProperty), "", not_same});
+    return ExtrasPtr(extras);
+  };
+  const std::vector<TAdatlap> records = {WithTel(Person("Kiss", "Anna"), {"06 1 111 1111"}),
+                                         WithTel(Person("Nagy", "B\xE9la"), {"06 1 222 2222"}),
+                                         Person("T\xF3th", "\xC9va")};
+  // Anna corrected to Béla's number: a pair she did not make before.
+  const TAdatlap corrected = WithTel(records[0], {"+36 1 222 2222"});
+  for (const bool marked_in_annas : {true, false}) {
+    SCOPED_TRACE(marked_in_annas ? "Anna's card names Béla's" : "Béla's card names Anna's");
+    const auto book = BookOf({});
+    book->AppendCommittedRecords(records, {card("anna", marked_in_annas ? "bela" : ""),
+                                           card("bela", marked_in_annas ? "" : "anna"),
+                                           card("eva", "")});
+    EXPECT_FALSE(FindPartner(*book, corrected, 0));
+    // A third record with the number is still a partner to ask about.
+    auto with_eva = BookOf({});
+    std::vector<TAdatlap> three = records;
+    three[2] = WithTel(three[2], {"06-1-222-2222"});
+    with_eva->AppendCommittedRecords(three, {card("anna", marked_in_annas ? "bela" : ""),
+                                             card("bela", marked_in_annas ? "" : "anna"),
+                                             card("eva", "")});
+    const auto partner = FindPartner(*with_eva, corrected, 0);
+    ASSERT_TRUE(partner);
+    EXPECT_EQ(partner->index, 2u);
+  }
+  // Unmarked, the correction asks about Béla.
+  const auto book = BookOf(records);
+  const auto partner = FindPartner(*book, corrected, 0);
+  ASSERT_TRUE(partner);
+  EXPECT_EQ(partner->index, 1u);
 }
 
 }  // namespace

@@ -423,6 +423,26 @@ TEST_F(VCardDuplicatesWindowTest, NotTheSameIsKeptInTheCardsAsOneStepAndSurvives
   EXPECT_EQ(Child<QLabel>(window, "summary")->text(), QStringLiteral("Nincs ismétlődő személy."));
 }
 
+// A correction that makes a pair the cards keep apart asks nothing; it is stored as it is.
+TEST_F(VCardDuplicatesWindowTest, TheCommitQuestionPassesOverAPairTheCardsKeepApart) {
+  TCimtekercs_form* book = OpenVCardBook(
+      "b.vcf",
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nUID:anna\r\n"
+      "X-CIMTEKERCS-NEM-UGYANAZ:bela\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Béla;;;\r\nUID:bela\r\nEND:VCARD\r\n");
+  ASSERT_NE(book, nullptr);
+  duplicates::SetCommitWarningEnabled(true);
+  book->UgrasAdottSzamura(1);
+  book->ShowCurrentRecord();
+  Edit(book, "vnev")->setText(QStringLiteral("Nagy"));
+  Edit(book, "knev")->setText(QStringLiteral("Béla"));
+  Trigger(book, "Modositas1");
+  EXPECT_TRUE(MessageTitles().isEmpty()) << MessageTitles().join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(book->Book().Record(0).vnev.View(), "Nagy");
+  EXPECT_EQ(book->Book().Position(), 1);
+  EXPECT_FALSE(book->HasUnstoredChange());
+}
+
 TEST_F(VCardDuplicatesWindowTest, AMergingImportFillsTheCardsExtras) {
   TCimtekercs_form* book = OpenVCardBook("b.vcf", kAnnaAndPeter);
   ASSERT_NE(book, nullptr);

@@ -77,7 +77,7 @@ struct Printed {
 
 const char* const kBookName = "/home/anna/ismerős.cir";
 
-Printed ThroughToolkit(const RecordStore& book, const Paper& setup, testing::ScratchDir& dir) {
+Printed ThroughToolkit(const RecordSource& book, const Paper& setup, testing::ScratchDir& dir) {
   Printed printed{{}, dir.File(std::string("toolkit-") + setup.name + ".pdf")};
   QPdfWriter writer(QString::fromStdString(printed.path));
   writer.setResolution(setup.dpi);
@@ -85,11 +85,15 @@ Printed ThroughToolkit(const RecordStore& book, const Paper& setup, testing::Scr
   const double m = setup.margin_mm;
   writer.setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter);
   QtPrintCanvas canvas(writer);
-  printed.summary = printlayout::PrintBook(canvas, &book, kBookName);
+  printed.summary = printlayout::PrintBook(canvas, book, kBookName);
   return printed;
 }
 
-Printed ThroughPdfCanvas(const RecordStore& book, const Paper& setup, testing::ScratchDir& dir) {
+Printed ThroughToolkit(const RecordStore& book, const Paper& setup, testing::ScratchDir& dir) {
+  return ThroughToolkit(StoreRecordSource(book), setup, dir);
+}
+
+Printed ThroughPdfCanvas(const RecordSource& book, const Paper& setup, testing::ScratchDir& dir) {
   Printed printed{{}, dir.File(std::string("own-") + setup.name + ".pdf")};
   TPdfFile file(printed.path);
   const double m = setup.margin_mm;
@@ -97,10 +101,14 @@ Printed ThroughPdfCanvas(const RecordStore& book, const Paper& setup, testing::S
                            QPageLayout::Millimeter);
   {
     PdfCanvas canvas(file, layout, setup.dpi, QStringLiteral("Címtekercs"));
-    printed.summary = printlayout::PrintBook(canvas, &book, kBookName);
+    printed.summary = printlayout::PrintBook(canvas, book, kBookName);
   }
   file.Finish();
   return printed;
+}
+
+Printed ThroughPdfCanvas(const RecordStore& book, const Paper& setup, testing::ScratchDir& dir) {
+  return ThroughPdfCanvas(StoreRecordSource(book), setup, dir);
 }
 
 // Every object the cross-reference table names starts where it says: a reader that repairs a
@@ -208,6 +216,36 @@ TEST(PdfCanvas, AnEmptyListIsOnePageOfHeaderAndAFileThatCannotBeWrittenFails) {
   PdfCanvas canvas(closed, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}), 600,
                    {});
   EXPECT_THROW(printlayout::PrintBook(canvas, nullptr, ""), std::runtime_error);
+}
+
+// A vCard book's person whose card keeps an e-mail address of 100 characters (the record holds 20)
+// and a telephone number longer than the record's: both read whole, the same on both writers.
+TEST(PdfCanvas, AVCardBooksWholeTextsReadTheSameOnBothWriters) {
+  const std::string email = "zsuzsanna.kiss-" + std::string(74, 'x') + "@example.hu";
+  const std::string tel = "+36 1 234 5678 / 123";
+  RecordStore records;
+  TAdatlap& person = Add(records, "Kiss", "Zsuzsanna", "Győr");
+  person.email[0].Store(email);
+  person.tel[0].Store(tel);
+  person.web[0].Store("www.pelda.hu");
+  Add(records, "Nagy", "Ödön", "Pécs");
+  ExtrasColumn extras;
+  TExtras whole;
+  whole.whole = {{kFieldEmail, email}, {kFieldTel, tel}};
+  extras.Set(0, std::make_shared<const TExtras>(whole), records.Size());
+  const StoreRecordSource book(records, &extras);
+
+  testing::ScratchDir dir;
+  const Paper a4{"a4", QPageSize::A4, 0, 600};
+  const Printed toolkit = ThroughToolkit(book, a4, dir);
+  const Printed own = ThroughPdfCanvas(book, a4, dir);
+  EXPECT_EQ(own.summary.records, 2u);
+  const std::string text = testing::PdfText(own.path);
+  EXPECT_EQ(text, testing::PdfText(toolkit.path));
+  EXPECT_EQ(testing::Occurrences(text, email), 1) << text;
+  EXPECT_EQ(testing::Occurrences(text, "Tel: " + tel), 1) << text;
+  EXPECT_EQ(testing::Occurrences(text, "WEB: www.pelda.hu"), 1) << text;
+  EXPECT_EQ(testing::Occurrences(text, "Ödön"), 1) << text;
 }
 
 // The dark pixels of the first page at 30 dpi, and what the renderer said on the way.

@@ -207,6 +207,32 @@ TEST(PrintCli, WithAGroupPrintsOnlyItsMembers) {
   EXPECT_FALSE(std::filesystem::exists(nobody));
 }
 
+// A vCard book prints the whole texts its cards keep (an e-mail address of 100 characters, a
+// telephone number longer than the record's), also when only some records are printed.
+TEST(PrintCli, AVCardBookPrintsItsWholeTexts) {
+  testing::ScratchDir dir;
+  const std::string book = dir.File("b.vcf");
+  const std::string email = "anna.kiss-" + std::string(79, 'x') + "@example.hu";
+  ASSERT_EQ(email.size(), 100u);
+  testing::WriteBytes(book, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nEMAIL:" + email +
+                                "\r\nTEL:+36 1 234 5678 / 123\r\nURL:www.pelda.hu\r\nEND:VCARD\r\n"
+                                "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Béla;;;\r\nEND:VCARD\r\n");
+  for (const std::vector<std::string>& chosen :
+       {std::vector<std::string>{}, std::vector<std::string>{"--vnev", "kiss"}}) {
+    SCOPED_TRACE(chosen.size());
+    const std::string pdf = dir.File("b.pdf");
+    std::vector<std::string> args = {"print", book, "--pdf", pdf};
+    args.insert(args.end(), chosen.begin(), chosen.end());
+    const auto printed = RunCli(args);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const std::string text = testing::PdfText(pdf);
+    EXPECT_EQ(testing::Occurrences(text, email), 1) << text;
+    EXPECT_EQ(testing::Occurrences(text, "Tel: +36 1 234 5678 / 123"), 1) << text;
+    EXPECT_EQ(testing::Occurrences(text, "WEB: www.pelda.hu"), 1) << text;
+    EXPECT_EQ(testing::Occurrences(text, "Nagy Béla"), chosen.empty() ? 1 : 0) << text;
+  }
+}
+
 TEST(PrintCli, WithASearchBadUsageAndAnUnreadableBookAreStatusTwo) {
   testing::ScratchDir dir;
   const std::string book = SearchBook(dir);

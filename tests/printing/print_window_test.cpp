@@ -7,6 +7,8 @@
 #include <memory>
 #include <unistd.h>
 
+#include "interchange/vcardbook.h"
+#include "phonebook/bookstorage.h"
 #include "printing/nyomtatas.h"
 #include "tests/phonebook/test_support.h"
 #include "tests/printing/pdf_check.h"
@@ -133,6 +135,27 @@ TEST_F(PrintWindowTest, PrintsTheActiveBookAsItIsWhenPrintRuns) {
   pages = PdfText(Path("job.pdf"));
   EXPECT_EQ(Occurrences(pages, "Házsz"), 1);
   EXPECT_EQ(Occurrences(pages, "Tel:"), 0);
+}
+
+// A vCard book's window prints the whole texts its cards keep, as it shows them.
+TEST_F(PrintWindowTest, AVCardBookPrintsItsWholeTexts) {
+  // The program opens .vcf files as vCard books.
+  interchange::InstallBookKinds();
+  const struct Uninstall {
+    ~Uninstall() { SetBookStorageChooser({}); }
+  } uninstall;
+  const std::string path = Path("hosszu.vcf");
+  const std::string email = "anna.kiss-" + std::string(79, 'x') + "@example.hu";
+  WriteFile(path, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nEMAIL:" + email +
+                      "\r\nEND:VCARD\r\n");
+  TDialogs::SetNextFileName(QString::fromStdString(path));
+  Trigger("Open1");
+  ASSERT_EQ(main->PhoneBooks().size(), 1);
+  ClickInto(main->PhoneBooks().first());
+
+  const std::string pages = PrintFromTheDialog();
+  EXPECT_EQ(Occurrences(pages, email), 1) << pages;
+  EXPECT_EQ(Occurrences(pages, "Kiss Anna"), 1) << pages;
 }
 
 // Hungarian letters typed in the window read back as typed on screen, after saving and opening

@@ -170,6 +170,104 @@ TEST(PrintLines, RecordLine2) {
   }
 }
 
+// A vCard book's record: the fields hold their cuts, the extras the whole texts.
+struct WholeRecord {
+  TAdatlap record;
+  TExtras extras;
+};
+
+WholeRecord WithWhole(Fields fields, const std::vector<TWholeText>& whole) {
+  WholeRecord person{Record(fields), {}};
+  person.extras.whole = whole;
+  return person;
+}
+
+std::string Letters(std::size_t n, char first = 'a') {
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) text += static_cast<char>(first + i % 26);
+  return text;
+}
+
+const std::string kLongEmail = Letters(88) + "@example.hu";  // 99 characters, no blank
+
+TEST(PrintLines, AVCardBooksRecordPrintsTheWholeTextsItsFieldsHoldCut) {
+  const std::string tel1 = "+36 1 234 5678 / 123";    // 20 characters: the record holds 15
+  const std::string tel2 = "+36 30 765 4321 mell. 9";  // 23
+  const std::string web = "https://www." + Letters(40) + ".hu";
+  struct Case {
+    const char* what;
+    WholeRecord person;
+    std::string line1, line2;  // record bytes
+  };
+  const Case cases[] = {
+      {"a long e-mail whole, what follows it moved right",
+       WithWhole({.vnev = "Kiss", .email1 = kLongEmail, .web1 = "x.hu"},
+                 {{kFieldEmail, kLongEmail}}),
+       Columns(90, {{1, "Kiss"}}),
+       Columns(45, {{1, "Tel:"}, {38, " eMail: "}}) + kLongEmail + "   WEB: x.hu"},
+      {"both numbers whole",
+       WithWhole({.tel1 = tel1, .tel2 = tel2}, {{kFieldTel, tel1}, {kFieldTel + 1, tel2}}),
+       std::string(90, ' '),
+       "Tel: " + tel1 + " " + tel2 + Columns(36, {{1, " eMail: "}, {31, " WEB: "}})},
+      {"postal code and house number whole",
+       WithWhole({.varos = "London", .irsz = "SW1A 1AA", .utca = "Downing St", .hazsz = "10/B"},
+                 {{/*irsz*/ 6, "SW1A 1AA"}, {kFieldHazsz, "10/B"}}),
+       Columns(95, {{39, "London"}, {60, "SW1A 1AA"}, {69, "Downing St"}, {90, "10/B"}}),
+       Columns(73, {{1, "Tel:"}, {38, " eMail: "}, {68, " WEB: "}})},
+      {"names, town, street and web keep their columns' cuts",
+       WithWhole({.vnev = std::string(50, 'V'),
+                  .varos = "Hódmezővásárhely-Kutas-Szikáncs",
+                  .utca = "Bajcsy-Zsilinszky Endre út és környéke",
+                  .web1 = web},
+                 {{kFieldVnev, std::string(50, 'V')},
+                  {/*varos*/ 5, "Hódmezővásárhely-Kutas-Szikáncs"},
+                  {kFieldUtca, "Bajcsy-Zsilinszky Endre út és környéke"},
+                  {kFieldWeb, web}}),
+       Columns(90, {{1, std::string(15, 'V')}, {39, "Hódmezővásárhely-Kut"},
+                    {61, "Bajcsy-Zsilinszky En"}}),
+       Columns(100, {{1, "Tel:"}, {38, " eMail: "}, {68, " WEB: " + web.substr(0, 27)}})},
+      {"a whole text the record no longer holds the cut of is not printed",
+       WithWhole({.email1 = "uj@pelda.hu"}, {{kFieldEmail, kLongEmail}}),
+       std::string(90, ' '),
+       Columns(73, {{1, "Tel:"}, {38, " eMail: uj@pelda.hu"}, {68, " WEB: "}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(printlayout::RecordLine1(c.person.record, &c.person.extras), c.line1);
+    EXPECT_EQ(printlayout::RecordLine2(c.person.record, &c.person.extras), c.line2);
+    // Without its extras the record prints its cuts, as a .cir book's.
+    EXPECT_EQ(printlayout::RecordLine2(c.person.record, nullptr),
+              printlayout::RecordLine2(c.person.record));
+  }
+}
+
+TEST(PrintLines, ALineLongerThanThePageIsBrokenAfterABlank) {
+  const std::string word100 = Letters(100), word101 = Letters(101);
+  struct Case {
+    const char* what;
+    std::string line;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a line that fits stays as it is, blanks and all",
+       "  x" + std::string(97, ' '),
+       {"  x" + std::string(97, ' ')}},
+      {"broken after the last blank that leaves a part that fits",
+       "Tel: 1" + std::string(31, ' ') + " eMail: " + kLongEmail + "   WEB: x.hu",
+       {"Tel: 1" + std::string(31, ' ') + " eMail:", kLongEmail, "WEB: x.hu"}},
+      {"a blank right after a full line", word100 + " tail", {word100, "tail"}},
+      {"a word longer than a line is cut", word101 + " z", {word100, Letters(101).substr(100) + " z"}},
+      {"leading blanks kept, a first word too long cut",
+       "   " + word101,
+       {"   " + word101.substr(0, 97), word101.substr(97)}},
+      {"any control byte is a blank", Letters(60) + "\n" + Letters(60), {Letters(60), Letters(60)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(printlayout::PageLines(c.line), c.lines);
+  }
+}
+
 TEST(PrintBookLayout, EmptyListPrintsOnePageWithTheWholeHeader) {
   const std::vector<std::string> expected = {
       "begin Címtekercs - /home/anna/ismerosok.cir",
@@ -440,6 +538,104 @@ TEST(PrintBookLayout, ProgressComesBeforeEachNewPageAndCanEndTheJob) {
   EXPECT_EQ(stopped.records, 92u);
   EXPECT_EQ(std::count(canvas.log.begin(), canvas.log.end(), "page"), 1);
   EXPECT_EQ(canvas.log.back(), "end");
+}
+
+// A vCard book's records, each with its extras (none where empty).
+struct WholeBook {
+  RecordStore records;
+  ExtrasColumn extras;
+  void Add(const WholeRecord& person) {
+    const std::size_t at = records.Size();
+    records.AppendZeroed() = person.record;
+    if (!person.extras.Empty()) {
+      extras.Set(at, std::make_shared<const TExtras>(person.extras), at + 1);
+    }
+  }
+};
+
+// Texts drawn below the headings, page by page.
+std::vector<std::vector<RecordingCanvas::Text>> RecordTexts(const RecordingCanvas& canvas) {
+  std::vector<std::vector<RecordingCanvas::Text>> pages(static_cast<std::size_t>(canvas.page) + 1);
+  for (const auto& t : canvas.texts) {
+    if (t.y > 185) pages[static_cast<std::size_t>(t.page)].push_back(t);
+  }
+  return pages;
+}
+
+TEST(PrintBookLayout, ARecordWithALongWholeTextTakesMoreLines) {
+  WholeBook book;
+  book.Add(WithWhole({.vnev = "Kiss", .email1 = kLongEmail, .web1 = "x.hu"},
+                     {{kFieldEmail, kLongEmail}}));
+  book.Add(WithWhole({.vnev = "Nagy"}, {}));
+  RecordingCanvas canvas;  // hC 50: lines 54 apart, records 134
+  const auto summary = PrintBook(canvas, StoreRecordSource(book.records, &book.extras), "");
+  EXPECT_EQ(summary.records, 2u);
+  const auto pages = RecordTexts(canvas);
+  ASSERT_EQ(pages.size(), 1u);
+  std::vector<std::pair<int, std::string>> drawn;
+  for (const auto& t : pages[0]) {
+    EXPECT_EQ(t.x, 115);
+    drawn.emplace_back(t.y, t.bytes);
+  }
+  const std::string tel_part = "Tel:" + std::string(33, ' ') + " eMail:";
+  EXPECT_EQ(drawn, (std::vector<std::pair<int, std::string>>{
+                       {275, printlayout::RecordLine1(book.records[0])},
+                       {329, tel_part},
+                       {383, kLongEmail},
+                       {437, "WEB: x.hu"},
+                       {517, printlayout::RecordLine1(book.records[1])},
+                       {571, printlayout::RecordLine2(book.records[1])}}));
+}
+
+// A record of four lines must start 108 above the limit H - 230, so that its last line starts no
+// lower than a two-line record's second line may.
+TEST(PrintBookLayout, ARecordOfMoreLinesGoesToTheNextPageWhenItsLastLineWouldPassTheLimit) {
+  struct Case {
+    int height;
+    std::vector<std::size_t> lines_per_page;
+  };
+  const Case cases[] = {
+      {748, {6}},     // the four-line record starts at 409: 409 + 108 = 517 < 518
+      {747, {2, 4}},  // 517 = 517: on the next page, under a full header
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    WholeBook book;
+    book.Add(WithWhole({.vnev = "A"}, {}));
+    book.Add(WithWhole({.email1 = kLongEmail, .web1 = "x.hu"}, {{kFieldEmail, kLongEmail}}));
+    RecordingCanvas canvas;
+    canvas.height = c.height;
+    const auto summary = PrintBook(canvas, StoreRecordSource(book.records, &book.extras), "");
+    EXPECT_EQ(summary.records, 2u);
+    const auto pages = RecordTexts(canvas);
+    std::vector<std::size_t> per_page;
+    for (const auto& page : pages) per_page.push_back(page.size());
+    EXPECT_EQ(per_page, c.lines_per_page);
+    EXPECT_EQ(pages.back().back().bytes, "WEB: x.hu");
+    EXPECT_EQ(pages.back()[pages.back().size() - 4].y, c.lines_per_page.size() == 1 ? 409 : 275);
+    const auto headers = PageHeaders(canvas);
+    for (const auto& header : headers) EXPECT_EQ(header, headers[0]);
+  }
+}
+
+// A record taller than any page prints as far as a fresh page takes it, and the job goes on.
+TEST(PrintBookLayout, ARecordTallerThanAPageIsCutAtThePage) {
+  std::string huge;
+  for (int i = 0; i < 40; ++i) huge += Letters(90) + " ";
+  WholeBook book;
+  book.Add(WithWhole({.vnev = "A"}, {}));
+  book.Add(WithWhole({.hazsz = huge}, {{kFieldHazsz, huge}}));
+  book.Add(WithWhole({.vnev = "C"}, {}));
+  RecordingCanvas canvas;
+  canvas.height = 1000;  // limit 770: lines from 275 while they start below 824
+  const auto summary = PrintBook(canvas, StoreRecordSource(book.records, &book.extras), "");
+  EXPECT_EQ(summary.records, 3u);
+  EXPECT_EQ(summary.pages, 3);
+  const auto pages = RecordTexts(canvas);
+  ASSERT_EQ(pages.size(), 3u);
+  ASSERT_EQ(pages[1].size(), 11u);  // 275, 329, ..., 815
+  EXPECT_EQ(pages[1].back().y, 815);
+  EXPECT_EQ(pages[2].front().bytes, printlayout::RecordLine1(book.records[2]));
 }
 
 }  // namespace

@@ -75,7 +75,11 @@ TEST_F(ExtrasFindTest, GroupAndNoteEntriesStartADetailedSearchOfTheirOwn) {
   Run("kigyujt2btn");
   EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1, 3}));  // not "Klubtagok"
   EXPECT_EQ(Shown("Label_kermezok"), QStringLiteral("C"));
-  EXPECT_EQ(Cell(0, 2), QStringLiteral("Kiss Anna"));
+  // The value column shows the group that matched, as each card spells it; the name column whose.
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("Klub"));
+  EXPECT_EQ(Cell(1, 2), QStringLiteral("klub"));
+  EXPECT_EQ(Cell(0, 3), QStringLiteral("Kiss Anna"));
+  EXPECT_EQ(Cell(1, 3), QStringLiteral("Tóth Éva"));
 
   CloseResults();
   Detailed(QStringLiteral("klub"), QStringLiteral("kiss"));
@@ -134,6 +138,8 @@ TEST_F(ExtrasFindTest, ListingAGroupsMembersShowsThemAsADetailedSearch) {
   EXPECT_EQ(Shown("Label1"), QStringLiteral("A részletes keresés eredménye:"));
   EXPECT_EQ(F<QLineEdit>("csoport")->text(), QStringLiteral("Klub"));
   EXPECT_EQ(F<QLineEdit>("vnev")->text(), QString());
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("Klub"));
+  EXPECT_EQ(Cell(0, 3), QStringLiteral("Kiss Anna"));
   ClickRow(2);
   EXPECT_EQ(book->Book().Position(), 3);
 
@@ -149,6 +155,8 @@ TEST_F(ExtrasFindTest, AGroupLinkOfTheBookWindowListsTheGroupsMembers) {
   emit book->groupLinkActivated(QStringLiteral("Klub"));
   ASSERT_TRUE(QTest::qWaitForWindowActive(results.get()));
   EXPECT_EQ(HitNumbers(), (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(Cell(1, 2), QStringLiteral("klub"));
+  EXPECT_EQ(Cell(1, 3), QStringLiteral("Tóth Éva"));
 }
 
 }  // namespace

@@ -84,23 +84,27 @@ TEST(GroupSearch, AGroupIsEqualAfterFoldingNeverAPrefixAndCombinesWithOtherEntri
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"klub", {}, {"1|C|Kovács X", "2|C|Nagy X"}},  // not "Klubtagok"
-      {"KLUB", whole, {"1|C|Kovács X", "2|C|Nagy X"}},
-      {"csalad", {}, {"1|C|Kovács X", "5|C|Szabó X"}},  // accents folded as in the quick search
-      {"Klub", case_sensitive, {"1|C|Kovács X"}},
+      // The value is the group that matched, as each card spells it.
+      {"klub", {}, {"1|C|Klub", "2|C|klub"}},  // not "Klubtagok"
+      {"KLUB", whole, {"1|C|Klub", "2|C|klub"}},
+      {"csalad", {}, {"1|C|Család", "5|C|Család"}},  // accents folded as in the quick search
+      {"Klub", case_sensitive, {"1|C|Klub"}},
       {"Klu", {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
     EXPECT_EQ(Detailed(Sample().Source(), c.group, "", c.options), c.expected);
   }
-  // With another entry: letters in the described order, the group's last.
+  // With another entry: letters in the described order, the group's last, and the row names whose
+  // the hit is, as with the record's entries alone.
   TReszletesMinta minta;
   minta.vnev.Store("sz");
   minta.csoport.Store(Ansi("Család"));
   Rows rows;
   DetailedSearch(Sample().Source(), 1, minta, {}, rows);
   EXPECT_EQ(rows.rows, std::vector<std::string>{"5|VC|Szabó X"});
+  // With the note: the group still.
+  EXPECT_EQ(Detailed(Sample().Source(), "klub", "horg"), std::vector<std::string>{"1|CM|Klub"});
   // A book without extras (.cir) has no groups.
   EXPECT_TRUE(Detailed(Sample().WithoutExtras(), "Klub", "").empty());
 }
@@ -125,7 +129,6 @@ TEST(NoteSearch, DetailedEntryStandsAtAWordStartWholeWordsWithWholeField) {
     SCOPED_TRACE(c.note);
     EXPECT_EQ(Detailed(Sample().Source(), "", c.note, c.options), c.expected);
   }
-  EXPECT_EQ(Detailed(Sample().Source(), "klub", "horg"), std::vector<std::string>{"1|CM|Kovács X"});
 }
 
 TEST(NoteSearch, QuickSearchComparesTheNoteLastAndShowsItInOneLine) {
@@ -172,6 +175,29 @@ TEST(NoteSearch, FoldedAtWordStartEdges) {
   }
 }
 
+// A group's members asked with names (as the results window asks): the group that matched is the
+// value, whose the hit is the name.
+TEST(GroupSearch, RowsWithNamesShowTheGroupAndTheName) {
+  class NamedRows : public TRowSink {
+   public:
+    void Row(std::int32_t, std::string_view, std::string_view) override {
+      ADD_FAILURE() << "a row without its name";
+    }
+    void NamedRow(std::int32_t number, std::string_view label, std::string_view value,
+                  std::string_view name) override {
+      rows.push_back(std::to_string(number) + "|" + std::string(label) + "|" +
+                     ansitext::ToUtf8(value) + "|" + ansitext::ToUtf8(name));
+    }
+    std::vector<std::string> rows;
+  } rows;
+  TReszletesMinta minta;
+  minta.csoport.Store("KLUB");
+  TKeresesiFeltetelek options;
+  options.Names = true;
+  DetailedSearch(Sample().Source(), 1, minta, options, rows);
+  EXPECT_EQ(rows.rows, (std::vector<std::string>{"1|C|Klub|Kovács X", "2|C|klub|Nagy X"}));
+}
+
 TEST(DetailedRows, ShowTheWholeNamesOfAVCardBook) {
   // A surname longer than its field: the record holds its cut, the extras the whole.
   const std::string whole = "Bodnárné Szentgyörgyvölgyi-Hatvanpusztai Erzsébet";
@@ -183,10 +209,11 @@ TEST(DetailedRows, ShowTheWholeNamesOfAVCardBook) {
   extras->properties.push_back({"CATEGORIES", "", "Klub"});
   column.Set(0, extras, 1);
   TReszletesMinta minta;
+  minta.knev.Store("Anna");
   minta.csoport.Store("Klub");
   Rows rows;
   DetailedSearch(StoreRecordSource(store, &column), 1, minta, {}, rows);
-  EXPECT_EQ(rows.rows, std::vector<std::string>{"1|C|" + whole + " Anna"});
+  EXPECT_EQ(rows.rows, std::vector<std::string>{"1|KC|" + whole + " Anna"});
 }
 
 TEST(GroupSearch, TheBooksGroupsAreOfferedOnceEachInFoldedOrder) {

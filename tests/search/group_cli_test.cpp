@@ -35,9 +35,15 @@ TEST(CliGroups, DetailedFindsAGroupsMembersAndNotes) {
   WriteBytes(book, kCards);
   const auto members = RunCli({"detailed", book, "--group", "csalad"});
   ASSERT_EQ(members.status, 0) << members.err;
-  EXPECT_EQ(members.out, "1\tC\tKiss Anna\n3\tC\tTóth Éva\n");
+  // The value is the group that matched, as each card spells it; --names adds whose.
+  EXPECT_EQ(members.out, "1\tC\tCsalád\n3\tC\tcsalád\n");
+  const auto named = RunCli({"detailed", book, "--group", "csalad", "--names"});
+  EXPECT_EQ(named.out, "1\tC\tCsalád\tKiss Anna\n3\tC\tcsalád\tTóth Éva\n");
   const auto note = RunCli({"detailed", book, "--group", "klub", "--note", "horg"});
-  EXPECT_EQ(note.out, "1\tCM\tKiss Anna\n");
+  EXPECT_EQ(note.out, "1\tCM\tKlub\n");
+  // With an entry of the record's fields the row names the person, as without the group.
+  const auto with_name = RunCli({"detailed", book, "--vnev", "toth", "--group", "csalad"});
+  EXPECT_EQ(with_name.out, "3\tVC\tTóth Éva\n");
   EXPECT_EQ(RunCli({"detailed", book, "--group", "Klu"}).status, 1);
   const auto quick = RunCli({"search", book, "gyor", "--fields", "note"});
   EXPECT_EQ(quick.out, "1\tMegjegyzés\tGyőri horgász\n");
