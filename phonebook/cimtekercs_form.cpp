@@ -980,8 +980,7 @@ ExtrasPtr TCimtekercs_form::EnteredExtras(const TAdatlap& entered) const {
 
 bool TCimtekercs_form::BirthdayAccepted() {
   if (IsBirthdayText(Panel4->Details().birthday)) return true;
-  prompts_.ShowError(
-      "A születésnap dátum legyen: év-hó-nap (1985-03-14), vagy év nélkül --03-14.", "Hiba");
+  prompts_.ShowError(std::string("Ez nem dátum, vagy nincs ilyen nap. ") + kBirthdayForms, "Hiba");
   return false;
 }
 
