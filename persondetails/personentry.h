@@ -38,8 +38,8 @@ TPersonDetails DetailsOf(const TExtras* extras);
 
 // The forms of a birthday the window takes, to name them to the user.
 inline constexpr const char* kBirthdayForms =
-    "Például 1985-03-14, 1985.03.14. vagy 1985. március 14.; ha az év nem ismert: --03-14, 03.14. "
-    "vagy március 14.";
+    "Például 1985-03-14, 1985.03.14. vagy 1985. március 14.;\n"
+    "ha az év nem ismert: --03-14, 03.14. vagy március 14.";
 
 // Whether a birthday text can be stored: empty (none), or a date as a user types it
 // (ParseTypedDate), stored as YYYY-MM-DD or --MM-DD.
