@@ -54,8 +54,8 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   cir_line_->setGeometry(16, 258, 300, 15);
 
   szervezet = MakeEdit(this, "szervezet", 85, 29, 225);
-  szervezet->setToolTip(
-      QStringLiteral("A szervezet és részlege perjellel elválasztva, például: Cég Kft. / Informatika"));
+  szervezet->setToolTip(QStringLiteral(
+      "A szervezet és részlege perjellel elválasztva, például: Cég Kft. / Informatika"));
   beosztas = MakeEdit(this, "beosztas", 85, 53, 225);
   becenev = MakeEdit(this, "becenev", 85, 77, 80);
   szuletesnap = MakeEdit(this, "szuletesnap", 236, 77, 74);

@@ -980,8 +980,8 @@ ExtrasPtr TCimtekercs_form::EnteredExtras(const TAdatlap& entered) const {
 
 bool TCimtekercs_form::BirthdayAccepted() {
   if (IsBirthdayText(Panel4->Details().birthday)) return true;
-  prompts_.ShowError(std::string("A születésnap nem dátum, vagy nincs ilyen nap.\r") + kBirthdayForms,
-                     "Hiba");
+  prompts_.ShowError(
+      std::string("A születésnap nem dátum, vagy nincs ilyen nap.\r") + kBirthdayForms, "Hiba");
   return false;
 }
 

@@ -77,7 +77,9 @@ void SetFirstValue(TExtras& extras, std::string_view property, std::optional<std
   extras.properties = TPropertyList(properties);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // A number or a word of a typed date, and whether a dot closes it.
 struct TDateWord {
@@ -91,7 +93,8 @@ std::optional<std::vector<TDateWord>> DateWords(std::string_view text) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   // Any byte of a UTF-8 sequence counts as a letter here; the month's name is checked later.
   const auto letter = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           static_cast<unsigned char>(c) >= 0x80;
   };
   std::vector<TDateWord> words;
   std::size_t i = 0;
@@ -119,18 +122,20 @@ std::optional<std::vector<TDateWord>> DateWords(std::string_view text) {
 // The month (1..12) a Hungarian month's name gives, whole or its first three letters or more,
 // accents and case not counting; 0 for none.
 int MonthNamed(std::string_view word) {
-  static constexpr std::string_view kMonths[] = {
-      "januar", "februar",   "marcius", "aprilis", "majus",    "junius",
-      "julius", "augusztus", "szeptember", "oktober", "november", "december"};
+  static constexpr std::string_view kMonths[] = {"januar",     "februar", "marcius",  "aprilis",
+                                                 "majus",      "junius",  "julius",   "augusztus",
+                                                 "szeptember", "oktober", "november", "december"};
+  // The code page's bytes of á Á é É í Í ó Ó ö Ö ő Ő ú Ú ü Ü ű Ű, and their base letters.
+  static constexpr std::string_view kAccented =
+      "\xE1\xC1\xE9\xC9\xED\xCD\xF3\xD3\xF6\xD6\xF4\xD4\xFA\xDA\xFC\xDC\xFB\xDB";
+  static constexpr std::string_view kBase = "aaeeiioooooouuuuuu";
   std::string folded;
   for (const char byte : ansitext::FromUtf8(word)) {
-    switch (static_cast<unsigned char>(byte)) {
-      case 0xE1: case 0xC1: folded += 'a'; break;  // á
-      case 0xE9: case 0xC9: folded += 'e'; break;  // é
-      case 0xED: case 0xCD: folded += 'i'; break;  // í
-      case 0xF3: case 0xD3: case 0xF6: case 0xD6: case 0xF4: case 0xD4: folded += 'o'; break;
-      case 0xFA: case 0xDA: case 0xFC: case 0xDC: case 0xFB: case 0xDB: folded += 'u'; break;
-      default: folded += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+    const std::size_t accented = kAccented.find(byte);
+    if (accented != std::string_view::npos) {
+      folded += kBase[accented];
+    } else {
+      folded += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
     }
   }
   if (folded.size() < 3) return 0;
@@ -212,7 +217,9 @@ std::optional<TPersonDate> ParseTypedDate(std::string_view text) {
   return date;
 }
 
-bool IsPersonDateText(std::string_view text) { return ParseTypedDate(text).has_value(); }
+bool IsPersonDateText(std::string_view text) {
+  return ParseTypedDate(text).has_value();
+}
 
 std::optional<TPersonDate> PersonDateOf(const TExtras* extras, std::string_view property) {
   if (extras == nullptr) return std::nullopt;

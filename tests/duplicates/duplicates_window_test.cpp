@@ -367,7 +367,8 @@ TEST_F(VCardDuplicatesWindowTest, AMergeShowsAndTakesTheExtrasAndUndoesThem) {
     seen << Child<QRadioButton>(&dialog, "extra0_0")->text() << second_note->text()
          << Child<QRadioButton>(&dialog, "extra1_0")->text()
          << Child<QRadioButton>(&dialog, "extra2_1")->text()
-         << Child<QLabel>(&dialog, "joinedGroups")->text() << Child<QLabel>(&dialog, "joined0")->text()
+         << Child<QLabel>(&dialog, "joinedGroups")->text()
+         << Child<QLabel>(&dialog, "joined0")->text()
          << Child<QLabel>(&dialog, "joinedOthers")->text();
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "extra0_0")->isChecked());
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "extra1_1")->isChecked());
@@ -379,8 +380,7 @@ TEST_F(VCardDuplicatesWindowTest, AMergeShowsAndTakesTheExtrasAndUndoesThem) {
   // A value's '&' is shown, not taken as an access key.
   // An organisation with its unit reads as the details part shows it.
   EXPECT_EQ(seen, (QStringList{"első", "Tom && Jerry", "(üres)", "Cég Kft. / Informatika",
-                               "Munka, Barátok",
-                               "+36 30 123 4567\n06 1 222 3333", "X-FOO: bar"}));
+                               "Munka, Barátok", "+36 30 123 4567\n06 1 222 3333", "X-FOO: bar"}));
   ASSERT_EQ(book->Book().ListSize(), 2u);
   const TExtras* merged = book->Book().Extras(0);
   EXPECT_EQ(PropertyText(merged, "NOTE"), "Tom & Jerry");

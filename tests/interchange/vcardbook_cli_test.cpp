@@ -64,10 +64,10 @@ TEST(CliVCardBook, APhonesFileEditedKeepsEveryPropertyOfEveryCard) {
 TEST(CliVCardBook, ABirthdayTypedTheHungarianWayIsStoredAsACardWritesItAndOtherNotesStay) {
   ScratchDir dir;
   const std::string book = dir.File("b.vcf");
-  WriteBytes(book, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nNOTE:első\r\n"
-                   "NOTE:második\r\nUID:1\r\nEND:VCARD\r\n");
-  const auto edit =
-      RunCli({"edit", book, "1", "--birthday", "1985. március 14.", "--note", "új"});
+  WriteBytes(book,
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nNOTE:első\r\n"
+             "NOTE:második\r\nUID:1\r\nEND:VCARD\r\n");
+  const auto edit = RunCli({"edit", book, "1", "--birthday", "1985. március 14.", "--note", "új"});
   ASSERT_EQ(edit.status, 0) << edit.err;
   ASSERT_EQ(RunCli({"add", book, "--vnev", "Nagy", "--birthday", "3. 14."}).status, 0);
   const std::string saved = ReadBytes(book);

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "interchange/vcardbook.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "interchange/vcardbook.h"
 #include "interchange/vcardreader.h"
 #include "persondetails/personentry.h"
 #include "phonebook/adatlaplista.h"
@@ -230,8 +230,8 @@ TEST_F(VCardBook, DetailsChangedAsTheWindowChangesThemKeepTheUnitsAndTheOtherNot
     d.note = "első, javítva";
   });
   EXPECT_EQ(read_back, edited);
-  for (const char* line : {"ORG:Cég Zrt.;Informatika\r\n",
-                           "NOTE:első\\, javítva\r\nNOTE;LANGUAGE=en:second\r\n"}) {
+  for (const char* line :
+       {"ORG:Cég Zrt.;Informatika\r\n", "NOTE:első\\, javítva\r\nNOTE;LANGUAGE=en:second\r\n"}) {
     EXPECT_NE(saved.find(line), std::string::npos) << line << "\nin:\n" << saved;
   }
   // A note cleared is that note gone; the card's other one is the note now.

@@ -136,15 +136,15 @@ TEST(PersonValuesTest, TextsAreSetEscapedAndReadUnescaped) {
 
 TEST(PersonValuesTest, ATextChangesTheFirstPropertyOfItsNameAndKeepsTheOthers) {
   TExtras extras;
-  extras.properties = {{"NOTE", ";LANGUAGE=hu", "első"}, {"TITLE", "", "mérnök"},
-                       {"ITEM1.NOTE", "", "második"}};
+  extras.properties = {
+      {"NOTE", ";LANGUAGE=hu", "első"}, {"TITLE", "", "mérnök"}, {"ITEM1.NOTE", "", "második"}};
   SetPropertyText(extras, "NOTE", "új; első");
   EXPECT_EQ(extras.properties, (std::vector<TExtraProperty>{{"NOTE", ";LANGUAGE=hu", "új\\; első"},
-                                                           {"TITLE", "", "mérnök"},
-                                                           {"ITEM1.NOTE", "", "második"}}));
+                                                            {"TITLE", "", "mérnök"},
+                                                            {"ITEM1.NOTE", "", "második"}}));
   SetPropertyText(extras, "NOTE", "");
-  EXPECT_EQ(extras.properties, (std::vector<TExtraProperty>{{"TITLE", "", "mérnök"},
-                                                           {"ITEM1.NOTE", "", "második"}}));
+  EXPECT_EQ(extras.properties,
+            (std::vector<TExtraProperty>{{"TITLE", "", "mérnök"}, {"ITEM1.NOTE", "", "második"}}));
   EXPECT_EQ(PropertyText(&extras, "NOTE"), "második");
   SetPropertyText(extras, "NICKNAME", "Béci");
   EXPECT_EQ(extras.properties[2], (TExtraProperty{"NICKNAME", "", "Béci"}));
