@@ -85,7 +85,8 @@ TAdatlap GeneratePerson(std::mt19937& random) {
   const std::string knev = Pick(random, kGivenNames);
   r.vnev.Store(ansitext::FromUtf8(random() % 50 == 0 ? vnev + "-" + Surname(random) : vnev));
   r.knev.Store(ansitext::FromUtf8(knev));
-  r.orszag.Store("Magyarország");
+  static const std::string kCountry = ansitext::FromUtf8("Magyarország");
+  r.orszag.Store(kCountry);
   r.varos.Store(ansitext::FromUtf8(Pick(random, kTowns)));
   r.irsz.Store(Digits(random, 4));
   r.utca.Store(ansitext::FromUtf8(Pick(random, kStreets)));

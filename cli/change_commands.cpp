@@ -197,11 +197,13 @@ const Command& EditCommand() {
       "In a vCard book (a .vcf file) long texts are kept whole, every property of the\n"
       "card stays, and --note, --birthday, --org, --title, --nickname and --group\n"
       "(repeated; replaces the groups) set what the record has no field for (an empty\n"
-      "value removes it); a .cir book refuses them with exit status 1 unless --cut\n"
-      "leaves them out. While the program or another command has BOOK open for\n"
-      "writing, edit waits for it up to 10 seconds, then gives up with \"File in use by\n"
-      "another program.\". Exit status 0, 1 on an error of the book or an N beyond its\n"
-      "end (nothing is written then), 2 on bad usage.\n",
+      "value removes it; of two notes the first); --birthday also takes a date typed\n"
+      "the Hungarian way (1985.03.14., 1985. március 14., 03.14.). A .cir book\n"
+      "refuses them with exit status 1 unless --cut leaves them out. While the\n"
+      "program or another command has BOOK open for writing, edit waits for it up to\n"
+      "10 seconds, then gives up with \"File in use by another program.\". Exit status\n"
+      "0, 1 on an error of the book or an N beyond its end (nothing is written then),\n"
+      "2 on bad usage.\n",
       RunEdit};
   return command;
 }

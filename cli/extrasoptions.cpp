@@ -36,26 +36,25 @@ std::optional<std::string> FirstExtrasOption(const Args& args) {
 void CheckExtrasOptions(const Args& args) {
   if (args.Has("birthday") && !args.Value("birthday").empty() &&
       !IsPersonDateText(args.Value("birthday"))) {
-    throw UsageError("--birthday takes a date as YYYY-MM-DD, or --MM-DD without the year");
+    throw UsageError(
+        "--birthday takes a date as YYYY-MM-DD, or --MM-DD without the year, or written the "
+        "Hungarian way: 1985.03.14., 1985. március 14., 03.14.");
   }
 }
 
 TExtras WithExtrasOptions(const Args& args, const TExtras* old, const TAdatlap& record) {
   TExtras extras = old ? *old : TExtras{};
+  // The first property of each name, as the window changes it: a card's second note stays.
   for (const auto& [option, property] : kTextProperties) {
-    if (!args.Has(option)) continue;
-    const std::string value = args.Value(option);
-    if (value.empty()) {
-      extras.Remove(property);
-    } else {
-      extras.Set(property, EscapedValue(value));
-    }
+    if (args.Has(option)) SetPropertyText(extras, property, args.Value(option));
   }
   if (args.Has("birthday")) {
-    if (args.Value("birthday").empty()) {
+    // CheckExtrasOptions let through only dates; a card holds the one form.
+    const std::optional<TPersonDate> date = ParseTypedDate(args.Value("birthday"));
+    if (!date) {
       extras.Remove("BDAY");
     } else {
-      extras.Set("BDAY", args.Value("birthday"));
+      extras.Set("BDAY", PersonDateText(*date));
     }
   }
   if (args.Has("group")) SetGroups(extras, args.Values("group"));

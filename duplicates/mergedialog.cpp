@@ -211,7 +211,8 @@ void TOsszevonas::AddExtrasRows(QGridLayout* grid, QWidget* inner, int& row,
     extras_[k] = new QButtonGroup(this);
     for (std::size_t r = 0; r < sources_.size(); ++r) {
       const TExtras* extras = sources_[r].extras.get();
-      QString text = Utf8(PropertyText(extras, name));
+      // An organisation reads as the details part shows it, with its units.
+      QString text = Utf8(name == "ORG" ? OrgText(extras) : PropertyText(extras, name));
       auto* button = new QRadioButton(inner);
       if (name == "PHOTO" && HasExtra(extras, name)) {
         const QPixmap photo = Photo(extras);

@@ -54,12 +54,13 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   cir_line_->setGeometry(16, 258, 300, 15);
 
   szervezet = MakeEdit(this, "szervezet", 85, 29, 225);
+  szervezet->setToolTip(QStringLiteral(
+      "A szervezet és részlege perjellel elválasztva, például: Cég Kft. / Informatika"));
   beosztas = MakeEdit(this, "beosztas", 85, 53, 225);
   becenev = MakeEdit(this, "becenev", 85, 77, 80);
   szuletesnap = MakeEdit(this, "szuletesnap", 236, 77, 74);
   szuletesnap->setPlaceholderText(QStringLiteral("éééé-hh-nn"));
-  szuletesnap->setToolTip(
-      QStringLiteral("Év-hó-nap, például 1985-03-14; ha az év nem ismert: --03-14"));
+  szuletesnap->setToolTip(QString::fromUtf8(kBirthdayForms));
   csoportok = new QComboBox(this);
   csoportok->setObjectName(QStringLiteral("csoportok"));
   csoportok->setEditable(true);

@@ -38,7 +38,7 @@ TPersonDetails DetailsOf(const TExtras* extras) {
   } else {
     details.birthday = PropertyText(extras, "BDAY");
   }
-  details.org = PropertyText(extras, "ORG");
+  details.org = OrgText(extras);
   details.title = PropertyText(extras, "TITLE");
   details.nickname = PropertyText(extras, "NICKNAME");
   details.groups = GroupsOf(extras);
@@ -66,17 +66,22 @@ TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFiel
   }
   const TPersonDetails& was = shown_details;
   const TPersonDetails& now = edited_details;
+  // Each changes the first property of its name; a card's second note stays as it came.
   const std::pair<const std::string TPersonDetails::*, const char*> texts[] = {
       {&TPersonDetails::note, "NOTE"},
-      {&TPersonDetails::org, "ORG"},
       {&TPersonDetails::title, "TITLE"},
       {&TPersonDetails::nickname, "NICKNAME"}};
   for (const auto& [member, property] : texts) {
     if (was.*member != now.*member) SetPropertyText(extras, property, now.*member);
   }
-  if (was.birthday != now.birthday && IsBirthdayText(now.birthday)) {
+  if (was.org != now.org) SetOrgText(extras, now.org);
+  // A date typed the Hungarian way is stored as a card writes it; the same day typed otherwise
+  // is no change.
+  const std::optional<TPersonDate> typed = ParseTypedDate(now.birthday);
+  const std::string birthday = typed ? PersonDateText(*typed) : now.birthday;
+  if (was.birthday != birthday && IsBirthdayText(now.birthday)) {
     // A new date takes the old one's place without its parameters (a year to omit, a calendar).
-    extras.Set("BDAY", now.birthday);
+    extras.Set("BDAY", birthday);
     std::vector<TExtraProperty> properties = extras.properties.Unpacked();
     for (TExtraProperty& p : properties) {
       if (p.Is("BDAY")) p.params.clear();

@@ -26,7 +26,7 @@ struct TPersonDetails {
   // The birthday as a text: a date as PersonDateText writes it, or what the card gives when it
   // is no date the program reads; empty for none.
   std::string birthday;
-  std::string org;
+  std::string org;  // the name and its units as OrgText gives them
   std::string title;
   std::string nickname;
   std::vector<std::string> groups;
@@ -36,7 +36,13 @@ struct TPersonDetails {
 
 TPersonDetails DetailsOf(const TExtras* extras);
 
-// Whether a birthday text can be stored: empty (none), YYYY-MM-DD or --MM-DD.
+// The forms of a birthday the window takes, to name them to the user.
+inline constexpr const char* kBirthdayForms =
+    "Például 1985-03-14, 1985.03.14. vagy 1985. március 14.;\n"
+    "ha az év nem ismert: --03-14, 03.14. vagy március 14.";
+
+// Whether a birthday text can be stored: empty (none), or a date as a user types it
+// (ParseTypedDate), stored as YYYY-MM-DD or --MM-DD.
 bool IsBirthdayText(const std::string& text);
 
 // The extras to store with `record` after the user changed the fields from `shown` to `edited`

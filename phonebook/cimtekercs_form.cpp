@@ -981,7 +981,7 @@ ExtrasPtr TCimtekercs_form::EnteredExtras(const TAdatlap& entered) const {
 bool TCimtekercs_form::BirthdayAccepted() {
   if (IsBirthdayText(Panel4->Details().birthday)) return true;
   prompts_.ShowError(
-      "A születésnap dátum legyen: év-hó-nap (1985-03-14), vagy év nélkül --03-14.", "Hiba");
+      std::string("A születésnap nem dátum, vagy nincs ilyen nap.\r") + kBirthdayForms, "Hiba");
   return false;
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "phonebook/ansitext.h"
+
 namespace cimtekercs {
 namespace {
 
@@ -39,6 +41,108 @@ std::optional<int> OmittedYear(std::string_view params) {
   rest = rest.substr(0, rest.find(';'));
   if (rest.size() != 4 || !AllDigits(rest)) return std::nullopt;
   return Number(rest);
+}
+
+// The texts of `value` between the `separator`s that are not escaped, each unescaped.
+std::vector<std::string> UnescapedParts(std::string_view value, char separator) {
+  std::vector<std::string> out(1);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      out.back() += value.substr(i, 2);
+      ++i;
+    } else if (value[i] == separator) {
+      out.emplace_back();
+    } else {
+      out.back() += value[i];
+    }
+  }
+  for (auto& text : out) text = UnescapedValue(text);
+  return out;
+}
+
+// The first property named `property` given `value`, or added; removed when there is none.
+void SetFirstValue(TExtras& extras, std::string_view property, std::optional<std::string> value) {
+  std::vector<TExtraProperty> properties = extras.properties.Unpacked();
+  const auto first = std::find_if(properties.begin(), properties.end(),
+                                  [&](const TExtraProperty& p) { return p.Is(property); });
+  if (first == properties.end()) {
+    if (value) extras.Set(property, std::move(*value));
+    return;
+  }
+  if (value) {
+    first->value = std::move(*value);
+  } else {
+    properties.erase(first);
+  }
+  extras.properties = TPropertyList(properties);
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// A number or a word of a typed date, and whether a dot closes it.
+struct TDateWord {
+  std::string_view text;
+  bool dot = false;
+};
+
+// The words of "1985. márc. 14.": digits or letters, each closed by a dot, a blank or both; none
+// for any other character.
+std::optional<std::vector<TDateWord>> DateWords(std::string_view text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  // Any byte of a UTF-8 sequence counts as a letter here; the month's name is checked later.
+  const auto letter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           static_cast<unsigned char>(c) >= 0x80;
+  };
+  std::vector<TDateWord> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (IsBlank(text[i])) {
+      ++i;
+      continue;
+    }
+    const bool digits = digit(text[i]);
+    if (!digits && !letter(text[i])) return std::nullopt;
+    const std::size_t start = i;
+    while (i < text.size() && (digits ? digit(text[i]) : letter(text[i]))) ++i;
+    TDateWord word{text.substr(start, i - start)};
+    if (i < text.size() && text[i] == '.') {
+      word.dot = true;
+      ++i;
+    } else if (i < text.size() && !IsBlank(text[i])) {
+      return std::nullopt;  // "március14"
+    }
+    words.push_back(word);
+  }
+  return words;
+}
+
+// The month (1..12) a Hungarian month's name gives, whole or its first three letters or more,
+// accents and case not counting; 0 for none.
+int MonthNamed(std::string_view word) {
+  static constexpr std::string_view kMonths[] = {"januar",     "februar", "marcius",  "aprilis",
+                                                 "majus",      "junius",  "julius",   "augusztus",
+                                                 "szeptember", "oktober", "november", "december"};
+  // The code page's bytes of á Á é É í Í ó Ó ö Ö ő Ő ú Ú ü Ü ű Ű, and their base letters.
+  static constexpr std::string_view kAccented =
+      "\xE1\xC1\xE9\xC9\xED\xCD\xF3\xD3\xF6\xD6\xF4\xD4\xFA\xDA\xFC\xDC\xFB\xDB";
+  static constexpr std::string_view kBase = "aaeeiioooooouuuuuu";
+  std::string folded;
+  for (const char byte : ansitext::FromUtf8(word)) {
+    const std::size_t accented = kAccented.find(byte);
+    if (accented != std::string_view::npos) {
+      folded += kBase[accented];
+    } else {
+      folded += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+    }
+  }
+  if (folded.size() < 3) return 0;
+  for (int m = 0; m < 12; ++m) {
+    if (kMonths[m].starts_with(folded)) return m + 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -86,9 +190,35 @@ std::string PersonDateText(const TPersonDate& date) {
   return text;
 }
 
+std::optional<TPersonDate> ParseTypedDate(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (const auto date = ParsePersonDate(text); date && PersonDateText(*date) == text) return date;
+  const std::optional<std::vector<TDateWord>> words = DateWords(text);
+  if (!words || words->size() < 2 || words->size() > 3) return std::nullopt;
+  TPersonDate date;
+  std::size_t at = 0;
+  if (words->size() == 3) {
+    const TDateWord& year = (*words)[at++];
+    if (!year.dot || year.text.size() != 4 || !AllDigits(year.text)) return std::nullopt;
+    date.year = Number(year.text);
+  }
+  const TDateWord& month = (*words)[at++];
+  if (AllDigits(month.text)) {
+    if (!month.dot || month.text.size() > 2) return std::nullopt;
+    date.month = Number(month.text);
+  } else {
+    date.month = MonthNamed(month.text);
+  }
+  const TDateWord& day = (*words)[at];
+  if (!AllDigits(day.text) || day.text.size() > 2) return std::nullopt;
+  date.day = Number(day.text);
+  if (!DayExists(date.year, date.month, date.day)) return std::nullopt;
+  return date;
+}
+
 bool IsPersonDateText(std::string_view text) {
-  const std::optional<TPersonDate> date = ParsePersonDate(text);
-  return date && PersonDateText(*date) == text;
+  return ParseTypedDate(text).has_value();
 }
 
 std::optional<TPersonDate> PersonDateOf(const TExtras* extras, std::string_view property) {
@@ -103,18 +233,7 @@ std::optional<TPersonDate> PersonDateOf(const TExtras* extras, std::string_view 
 }
 
 std::vector<std::string> SplitListValue(std::string_view value) {
-  std::vector<std::string> out(1);
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size()) {
-      out.back() += value.substr(i, 2);
-      ++i;
-    } else if (value[i] == ',') {
-      out.emplace_back();
-    } else {
-      out.back() += value[i];
-    }
-  }
-  for (auto& text : out) text = UnescapedValue(text);
+  std::vector<std::string> out = UnescapedParts(value, ',');
   std::erase(out, std::string());
   return out;
 }
@@ -155,11 +274,48 @@ std::string PropertyText(const TExtras* extras, std::string_view property) {
 }
 
 void SetPropertyText(TExtras& extras, std::string_view property, std::string_view text) {
-  if (text.empty()) {
-    extras.Remove(property);
-  } else {
-    extras.Set(property, EscapedValue(text));
+  SetFirstValue(extras, property,
+                text.empty() ? std::nullopt : std::optional<std::string>(EscapedValue(text)));
+}
+
+std::string OrgText(const TExtras* extras) {
+  if (extras == nullptr) return {};
+  const std::optional<std::string> value = extras->Value("ORG");
+  if (!value) return {};
+  std::vector<std::string> parts = UnescapedParts(*value, ';');
+  // "Cég Kft.;" has no unit to show.
+  while (!parts.empty() && parts.back().empty()) parts.pop_back();
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += kOrgUnitSeparator;
+    text += parts[i];
   }
+  return text;
+}
+
+void SetOrgText(TExtras& extras, std::string_view text) {
+  if (OrgText(&extras) == text) return;
+  std::vector<std::string_view> parts;
+  for (std::size_t from = 0;;) {
+    const std::size_t at = text.find(kOrgUnitSeparator, from);
+    std::string_view part = text.substr(from, at == std::string_view::npos ? at : at - from);
+    while (!part.empty() && IsBlank(part.front())) part.remove_prefix(1);
+    while (!part.empty() && IsBlank(part.back())) part.remove_suffix(1);
+    parts.push_back(part);
+    if (at == std::string_view::npos) break;
+    from = at + kOrgUnitSeparator.size();
+  }
+  while (!parts.empty() && parts.back().empty()) parts.pop_back();
+  if (parts.empty()) {
+    SetFirstValue(extras, "ORG", std::nullopt);
+    return;
+  }
+  std::string value;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) value += ';';
+    value += EscapedValue(parts[i]);
+  }
+  SetFirstValue(extras, "ORG", std::move(value));
 }
 
 }  // namespace cimtekercs

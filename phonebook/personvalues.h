@@ -25,7 +25,13 @@ struct TPersonDate {
 std::optional<TPersonDate> ParsePersonDate(std::string_view text);
 // "YYYY-MM-DD", or "--MM-DD" without a year.
 std::string PersonDateText(const TPersonDate& date);
-// Whether `text` is a date written as PersonDateText writes it (the form a user types).
+// A date as a user types it, blanks around it not counting: as PersonDateText writes it, or the
+// Hungarian way, year first and each number closed by a dot (the last one's dot may be left out):
+// 1985.03.14., 1985. 3. 14, 03.14., 3. 14.; the month may be named, whole or by its first three
+// letters or more, accents and case not counting: 1985. március 14., márc. 14. None for any other
+// text and for a day the month does not have.
+std::optional<TPersonDate> ParseTypedDate(std::string_view text);
+// Whether `text` is a date a user may type (ParseTypedDate).
 bool IsPersonDateText(std::string_view text);
 
 // The date of the first property named `property` (BDAY, ANNIVERSARY). A parameter that names a
@@ -44,7 +50,16 @@ void SetGroups(TExtras& extras, const std::vector<std::string>& groups);
 
 // The unescaped text of the first property named `property`; empty when there is none.
 std::string PropertyText(const TExtras* extras, std::string_view property);
-// The first property named `property` set to `text` (escaped); removed when `text` is empty.
+// The first property named `property` set to `text` (escaped), or added; removed when `text` is
+// empty. Further properties of the name (a card may hold two notes) stay as they are.
 void SetPropertyText(TExtras& extras, std::string_view property, std::string_view text);
+
+// The organisation as a user reads and types it: the name and its units (the components of the
+// first ORG) joined by kOrgUnitSeparator, "Cég Kft. / Informatika".
+inline constexpr std::string_view kOrgUnitSeparator = " / ";
+std::string OrgText(const TExtras* extras);
+// The first ORG set from such a text, each part one component; removed when it is empty. A text
+// that OrgText gives for the ORG already there leaves it as it came.
+void SetOrgText(TExtras& extras, std::string_view text);
 
 }  // namespace cimtekercs

@@ -333,7 +333,8 @@ const std::string kAnnaAndPeter =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Péter;;;\r\nUID:peter\r\nEND:VCARD\r\n";
 const std::string kAnnaAgain =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Anna;Kovács;;;\r\nTEL;TYPE=WORK:06 1 222 3333\r\n"
-    "NOTE:Tom & Jerry\r\nBDAY:1985-04-12\r\nCATEGORIES:Barátok\r\nX-FOO:bar\r\nUID:anna-2\r\n"
+    "NOTE:Tom & Jerry\r\nBDAY:1985-04-12\r\nORG:Cég Kft.;Informatika\r\n"
+    "CATEGORIES:Barátok\r\nX-FOO:bar\r\nUID:anna-2\r\n"
     "END:VCARD\r\n";
 const std::string kPersonCards = kAnnaAndPeter + kAnnaAgain;
 
@@ -365,7 +366,9 @@ TEST_F(VCardDuplicatesWindowTest, AMergeShowsAndTakesTheExtrasAndUndoesThem) {
     auto* second_note = Child<QRadioButton>(&dialog, "extra0_1");
     seen << Child<QRadioButton>(&dialog, "extra0_0")->text() << second_note->text()
          << Child<QRadioButton>(&dialog, "extra1_0")->text()
-         << Child<QLabel>(&dialog, "joinedGroups")->text() << Child<QLabel>(&dialog, "joined0")->text()
+         << Child<QRadioButton>(&dialog, "extra2_1")->text()
+         << Child<QLabel>(&dialog, "joinedGroups")->text()
+         << Child<QLabel>(&dialog, "joined0")->text()
          << Child<QLabel>(&dialog, "joinedOthers")->text();
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "extra0_0")->isChecked());
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "extra1_1")->isChecked());
@@ -375,8 +378,9 @@ TEST_F(VCardDuplicatesWindowTest, AMergeShowsAndTakesTheExtrasAndUndoesThem) {
   Select(window, 0);
   Click(window, "OsszevonasButton");
   // A value's '&' is shown, not taken as an access key.
-  EXPECT_EQ(seen, (QStringList{"első", "Tom && Jerry", "(üres)", "Munka, Barátok",
-                               "+36 30 123 4567\n06 1 222 3333", "X-FOO: bar"}));
+  // An organisation with its unit reads as the details part shows it.
+  EXPECT_EQ(seen, (QStringList{"első", "Tom && Jerry", "(üres)", "Cég Kft. / Informatika",
+                               "Munka, Barátok", "+36 30 123 4567\n06 1 222 3333", "X-FOO: bar"}));
   ASSERT_EQ(book->Book().ListSize(), 2u);
   const TExtras* merged = book->Book().Extras(0);
   EXPECT_EQ(PropertyText(merged, "NOTE"), "Tom & Jerry");

@@ -61,6 +61,27 @@ TEST(CliVCardBook, APhonesFileEditedKeepsEveryPropertyOfEveryCard) {
   EXPECT_NE(second.find(R"("uid":"urn:uuid:)"), std::string::npos) << second;
 }
 
+TEST(CliVCardBook, ABirthdayTypedTheHungarianWayIsStoredAsACardWritesItAndOtherNotesStay) {
+  ScratchDir dir;
+  const std::string book = dir.File("b.vcf");
+  WriteBytes(book,
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nNOTE:első\r\n"
+             "NOTE:második\r\nUID:1\r\nEND:VCARD\r\n");
+  const auto edit = RunCli({"edit", book, "1", "--birthday", "1985. március 14.", "--note", "új"});
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  ASSERT_EQ(RunCli({"add", book, "--vnev", "Nagy", "--birthday", "3. 14."}).status, 0);
+  const std::string saved = ReadBytes(book);
+  for (const char* line :
+       {"BDAY:1985-03-14\r\n", "NOTE:új\r\nNOTE:második\r\n", "BDAY:--03-14\r\n"}) {
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\nin:\n" << saved;
+  }
+  // A day the month does not have is refused in this form too, and nothing is written.
+  const auto refused = RunCli({"edit", book, "1", "--birthday", "2023.02.29."});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("1985.03.14."), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadBytes(book), saved);
+}
+
 TEST(CliVCardBook, WhatOnlyAVCardBookKeepsIsRefusedByACirBook) {
   ScratchDir dir;
   WriteBytes(dir.File("b.cir"), BookBytes({Person("Kiss")}));

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "interchange/vcardbook.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "interchange/vcardbook.h"
 #include "interchange/vcardreader.h"
+#include "persondetails/personentry.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
@@ -191,6 +192,54 @@ TEST_F(VCardBook, AChangedCardIsWrittenFromItsRecordAndKeepsTheRest) {
   EXPECT_EQ(*again.Extras(2)->Value("UID"), uid);
   EXPECT_NE(again.Extras(1)->Value("REV"), std::optional<std::string>("2024-01-01T00:00:00Z"));
   EXPECT_EQ(again.Record(1).vnev.View(), ansitext::FromUtf8("Kovács"));
+}
+
+TEST_F(VCardBook, DetailsChangedAsTheWindowChangesThemKeepTheUnitsAndTheOtherNotes) {
+  const std::string path = dir_.File("munka.vcf");
+  WriteBytes(path,
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kovács;Béla;;;\r\nFN:Kovács Béla\r\n"
+             "ORG:Cég Kft.;Informatika\r\nTITLE:mérnök\r\nNOTE:első\r\n"
+             "NOTE;LANGUAGE=en:second\r\nUID:urn:uuid:1\r\nEND:VCARD\r\n");
+  TAdatlapLista book;
+  ASSERT_TRUE(book.OpenBookToWrite(path, kNoLockWait));
+  // The details as the part shows them, edited, stored, saved and read back.
+  TPersonDetails edited;
+  TPersonDetails read_back;
+  const auto change = [&](auto edit) {
+    const TPersonDetails shown = DetailsOf(book.Extras(0));
+    edited = shown;
+    edit(edited);
+    book.ReplaceExtras(0, std::make_shared<const TExtras>(ChangedExtras(
+                              book.Extras(0), book.Record(0), {}, {}, shown, edited)));
+    EXPECT_TRUE(book.SaveBook(prompts_));
+    TAdatlapLista again;
+    EXPECT_TRUE(again.OpenBook(path));
+    read_back = DetailsOf(again.Extras(0));
+    return Unfolded(ReadBytes(path));
+  };
+  EXPECT_EQ(DetailsOf(book.Extras(0)).org, "Cég Kft. / Informatika");
+
+  std::string saved = change([](TPersonDetails& d) { d.title = "vezető mérnök"; });
+  EXPECT_EQ(read_back, edited);
+  for (const char* line : {"ORG:Cég Kft.;Informatika\r\n", "TITLE:vezető mérnök\r\n",
+                           "NOTE:első\r\nNOTE;LANGUAGE=en:second\r\n"}) {
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\nin:\n" << saved;
+  }
+  saved = change([](TPersonDetails& d) {
+    d.org = "Cég Zrt. / Informatika";
+    d.note = "első, javítva";
+  });
+  EXPECT_EQ(read_back, edited);
+  for (const char* line :
+       {"ORG:Cég Zrt.;Informatika\r\n", "NOTE:első\\, javítva\r\nNOTE;LANGUAGE=en:second\r\n"}) {
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\nin:\n" << saved;
+  }
+  // A note cleared is that note gone; the card's other one is the note now.
+  saved = change([](TPersonDetails& d) { d.note.clear(); });
+  EXPECT_EQ(saved.find("javítva"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("NOTE;LANGUAGE=en:second\r\n"), std::string::npos) << saved;
+  edited.note = "second";
+  EXPECT_EQ(read_back, edited);
 }
 
 TEST_F(VCardBook, ACommitAppendsOneCardOverATornEnd) {

@@ -143,7 +143,7 @@ TEST_F(DetailsPanelTest, APhonesCardShowsEveryDetailWholeValuesAndTheCountOfTheR
   EXPECT_FALSE(Child<QLabel>(Part(book), "vcardhint")->isVisible());
   EXPECT_EQ(Child<QLabel>(Part(book), "szemely")->text(), QStringLiteral("Kovács Béla"));
 
-  EXPECT_EQ(PartEdit(book, "szervezet")->text(), QStringLiteral("Példa Kft.;Könyvelés"));
+  EXPECT_EQ(PartEdit(book, "szervezet")->text(), QStringLiteral("Példa Kft. / Könyvelés"));
   EXPECT_EQ(PartEdit(book, "beosztas")->text(), QStringLiteral("főkönyvelő"));
   EXPECT_EQ(PartEdit(book, "becenev")->text(), QStringLiteral("Béci"));
   EXPECT_EQ(PartEdit(book, "szuletesnap")->text(), QStringLiteral("--03-14"));
@@ -219,6 +219,33 @@ TEST_F(DetailsPanelTest, AChangeInThePartIsAChangeOfTheRecordStoredAskedUndoneAn
   EXPECT_TRUE(book->HasUnstoredChange());
   Retype(PartEdit(book, "szuletesnap"), QStringLiteral("1975-03-14"));
   EXPECT_FALSE(book->HasUnstoredChange());
+}
+
+TEST_F(DetailsPanelTest, AHungarianDateAndAnOrganisationsUnitAreStoredAsACardWritesThem) {
+  TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
+  ASSERT_NE(book, nullptr);
+  const std::string path = Path("telefon.vcf");
+  Trigger("Autosave1");
+  Trigger(book, "TovabbiAdatok1");
+  QLineEdit* birthday = PartEdit(book, "szuletesnap");
+  Retype(birthday, QStringLiteral("1975. március 14."));
+  EXPECT_NE(birthday->palette().color(QPalette::Text), QColor(Qt::red));
+  Retype(PartEdit(book, "szervezet"), QStringLiteral("Példa Zrt. / Könyvelés"));
+  Trigger(book, "Modositas1");
+  EXPECT_FALSE(book->HasUnstoredChange());
+  EXPECT_EQ(birthday->text(), QStringLiteral("1975-03-14"));
+  const std::string file = ReadFile(path);
+  EXPECT_NE(file.find("\r\nBDAY:1975-03-14\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("\r\nORG:Példa Zrt.;Könyvelés\r\n"), std::string::npos) << file;
+
+  // A day the month does not have is refused with the forms the part takes.
+  Retype(birthday, QStringLiteral("2023.02.29."));
+  EXPECT_EQ(birthday->palette().color(QPalette::Text), QColor(Qt::red));
+  Trigger(book, "Modositas1");
+  EXPECT_EQ(MessageTitles().back(), QStringLiteral("Hiba"));
+  EXPECT_TRUE(TDialogs::Log().back().text.contains(QStringLiteral("1985. március 14.")))
+      << TDialogs::Log().back().text.toStdString();
+  EXPECT_TRUE(book->HasUnstoredChange());
 }
 
 TEST_F(DetailsPanelTest, ANewPersonKeepsALongAddressWholeAndTheDetailsTypedWithIt) {

@@ -90,12 +90,29 @@ TEST(PersonEntryTest, OnlyTheDetailsTheUserChangedAreWrittenTheOthersStayAsTheCa
 }
 
 TEST(PersonEntryTest, BirthdayTextsTheWindowTakes) {
-  for (const char* good : {"", "1980-03-14", "--03-14", "2000-02-29", "--02-29"}) {
+  for (const char* good :
+       {"", "1980-03-14", "--03-14", "2000-02-29", "--02-29", "1980.03.14.", "3. 14."}) {
     EXPECT_TRUE(IsBirthdayText(good)) << good;
   }
   for (const char* bad : {"19800314", "1981-02-29", "--3-14", "14.03.1980", "1980-03-14T10:00"}) {
     EXPECT_FALSE(IsBirthdayText(bad)) << bad;
   }
+}
+
+TEST(PersonEntryTest, ABirthdayTypedTheHungarianWayIsStoredAsACardWritesIt) {
+  TExtras card;
+  card.properties.push_back({"BDAY", ";X-APPLE-OMIT-YEAR=1604", "1604-03-14"});
+  const TPersonDetails shown = DetailsOf(&card);
+  ASSERT_EQ(shown.birthday, "--03-14");
+  TPersonDetails edited = shown;
+  // The same day typed another way changes nothing: the card's line stays as it came.
+  edited.birthday = "03. 14.";
+  EXPECT_EQ(ChangedExtras(&card, TAdatlap::Zeroed(), {}, {}, shown, edited), card);
+  edited.birthday = "1985. március 14.";
+  const TExtras out = ChangedExtras(&card, TAdatlap::Zeroed(), {}, {}, shown, edited);
+  ASSERT_EQ(out.properties.size(), 1u);
+  EXPECT_EQ(out.properties[0], (TExtraProperty{"BDAY", "", "1985-03-14"}));
+  EXPECT_EQ(DetailsOf(&out).birthday, "1985-03-14");
 }
 
 TEST(PersonEntryTest, KeptPropertiesAreThoseTheWindowDoesNotShow) {
