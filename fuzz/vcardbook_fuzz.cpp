@@ -1,5 +1,6 @@
-// Reads arbitrary bytes as a vCard book; saving it and reading it back must give the same records
-// and the same properties, and saving that again the same bytes.
+// Reads arbitrary bytes as a vCard book, as a whole and as the book's open does it; saving it and
+// reading it back must give the same records and the same properties, and saving that again the
+// same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ExtrasColumn first_extras;
   const RecordStore first_store = StoreOf(first, first_extras);
   const std::string saved = interchange::WriteVCardBook(first_store, first_extras);
+
+  // The book's own open takes the records batch by batch: the same records, the same damage.
+  RecordStore opened;
+  ExtrasColumn opened_extras;
+  Expect(interchange::LoadVCardBook(Bytes(data, size), opened, opened_extras, true) == first.damage);
+  Expect(opened.Size() == first.records.size());
+  for (std::size_t i = 0; i < opened.Size() && i < first.records.size(); ++i) {
+    Expect(SameTexts(opened[i], first.records[i]));
+  }
 
   const auto second = interchange::ReadVCardBook(saved);
   Expect(second.damage.empty());

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "interchange/textsink.h"
-
-#include "interchange/textsink.h"
 #include "phonebook/bookstorage.h"
 #include "phonebook/extras.h"
 #include "phonebook/recordsource.h"
