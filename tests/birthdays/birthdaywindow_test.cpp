@@ -50,6 +50,14 @@ class BirthdayWindowTest : public WindowTest {
     EXPECT_TRUE(window->isVisible());
     return window;
   }
+  // Lets events run until the window lists `rows`, at most five seconds.
+  static ::testing::AssertionResult ListsInTime(TSzuletesnapok* window, const QStringList& rows) {
+    if (QTest::qWaitFor([&] { return Rows(window) == rows; })) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "it lists: " << Rows(window).join(QStringLiteral(" / ")).toStdString();
+  }
   static QString Selected(TSzuletesnapok* window) {
     const QTreeWidgetItem* item = Child<QTreeWidget>(window, "lista")->currentItem();
     return item ? item->text(3) : QString();
@@ -143,11 +151,11 @@ TEST_F(BirthdayWindowTest, TheOpenListFollowsTheActiveBooksChangesAndKeepsTheSel
   Type(birthday, QStringLiteral("1995.12.18."));
   Trigger(book, "Modositas1");
   const QString dani = QStringLiteral("2026-12-18|péntek|holnap|Szabó Dani|31");
-  QTRY_COMPARE(Rows(window), (QStringList{anna, dani, bela}));
+  EXPECT_TRUE(ListsInTime(window, (QStringList{anna, dani, bela})));
   EXPECT_EQ(Selected(window), QStringLiteral("Nagy Béla"));
 
   Trigger(book, "Visszavonas1");
-  QTRY_COMPARE(Rows(window), (QStringList{anna, bela}));
+  EXPECT_TRUE(ListsInTime(window, (QStringList{anna, bela})));
   EXPECT_EQ(Selected(window), QStringLiteral("Nagy Béla"));
 
   // Anna deleted: Béla moves up to record 1 and stays selected.
@@ -156,7 +164,7 @@ TEST_F(BirthdayWindowTest, TheOpenListFollowsTheActiveBooksChangesAndKeepsTheSel
   TDialogs::SetNextAnswer(QMessageBox::Yes);
   Trigger(book, "Torles1");
   ASSERT_EQ(book->Book().ListSize(), 3u);
-  QTRY_COMPARE(Rows(window), QStringList{bela});
+  EXPECT_TRUE(ListsInTime(window, QStringList{bela}));
   EXPECT_EQ(list->currentItem()->data(0, TSzuletesnapok::kRecordRole).toInt(), 1);
 
   // Another book activated: the list is of that one; back to the first, of the first again.
@@ -165,17 +173,18 @@ TEST_F(BirthdayWindowTest, TheOpenListFollowsTheActiveBooksChangesAndKeepsTheSel
   main->OpenBookFiles({QString::fromStdString(Path("c.vcf"))});
   TCimtekercs_form* other = main->ActivePhoneBook();
   ASSERT_NE(other, book);
-  QTRY_COMPARE(Rows(window), QStringList{QStringLiteral("2026-12-31|csütörtök|14 nap múlva|Vég Elek|")});
+  EXPECT_TRUE(ListsInTime(
+      window, QStringList{QStringLiteral("2026-12-31|csütörtök|14 nap múlva|Vég Elek|")}));
   EXPECT_EQ(window->Book(), other);
   EXPECT_TRUE(window->windowTitle().endsWith(other->windowTitle()))
       << window->windowTitle().toStdString();
   main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(book->parentWidget()));
-  QTRY_COMPARE(Rows(window), QStringList{bela});
+  EXPECT_TRUE(ListsInTime(window, QStringList{bela}));
 
   // The last book closed (its changes not saved): the list empties.
   TDialogs::SetNextAnswer(QMessageBox::No);
   main->MdiArea()->closeAllSubWindows();
-  QTRY_VERIFY(Rows(window).isEmpty());
+  EXPECT_TRUE(ListsInTime(window, {}));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Közelgő születésnapok"));
 }
 
@@ -189,10 +198,14 @@ TEST_F(BirthdayWindowTest, AtMidnightTheListCountsFromTheNewDay) {
   Trigger(book, "Szuletesnapok1");
   TSzuletesnapok* window = TSzuletesnapok::Of(main.get());
   ASSERT_TRUE(window->isVisible());
-  ASSERT_FALSE(Rows(window).isEmpty());
-  EXPECT_EQ(Rows(window).first(), QStringLiteral("2026-12-17|csütörtök|holnap|Kiss Anna|36"));
+  EXPECT_EQ(Rows(window), (QStringList{
+                              QStringLiteral("2026-12-17|csütörtök|holnap|Kiss Anna|36"),
+                              QStringLiteral("2026-12-20|vasárnap|4 nap múlva|Nagy Béla|"),
+                          }));
   now = QDateTime(QDate(2026, 12, 17), QTime(0, 0, 0, 20));
-  QTRY_COMPARE(Rows(window).first(), QStringLiteral("2026-12-17|csütörtök|ma|Kiss Anna|36 *"));
+  EXPECT_TRUE(ListsInTime(window, {QStringLiteral("2026-12-17|csütörtök|ma|Kiss Anna|36 *"),
+                                   QStringLiteral("2026-12-20|vasárnap|3 nap múlva|Nagy Béla|")}));
+  window->SetClock({});  // `now` goes before the window does
 }
 
 }  // namespace
