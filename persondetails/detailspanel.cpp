@@ -93,6 +93,8 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   fenykepcim->setTabChangesFocus(true);
   fenykepcim->setFrameStyle(QFrame::Box | QFrame::Sunken);
   fenykepcim->document()->setDocumentMargin(2);
+  // The box is as narrow as the photo: its width goes to the words, the wheel and keys scroll.
+  fenykepcim->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fenykepcim->hide();
   fenykep_valaszt = MakeButton(this, "fenykepValaszt", QStringLiteral("Ké&p..."), 320, 94, kPhotoSide);
   fenykep_torol =
