@@ -89,7 +89,8 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   follow_timer_ = new QTimer(this);
   follow_timer_->setSingleShot(true);
   follow_timer_->setInterval(kFollowDelayMs);
-  connect(follow_timer_, &QTimer::timeout, this, [this] { RunCommand(this, [this] { Refresh(); }); });
+  connect(follow_timer_, &QTimer::timeout, this,
+          [this] { RunCommand(this, [this] { Refresh(); }); });
   day_timer_ = new QTimer(this);
   day_timer_->setSingleShot(true);
   day_timer_->setTimerType(Qt::PreciseTimer);
@@ -209,7 +210,8 @@ void TSzuletesnapok::Refresh() {
     }
   }
   if (lista->topLevelItemCount() == 0) return;
-  const std::optional<std::size_t> same = selected ? SamePersonRow(listed_, *selected) : std::nullopt;
+  const std::optional<std::size_t> same =
+      selected ? SamePersonRow(listed_, *selected) : std::nullopt;
   lista->setCurrentItem(lista->topLevelItem(same ? static_cast<int>(*same) : 0));
 }
 

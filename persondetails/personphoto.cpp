@@ -130,8 +130,9 @@ std::optional<std::string> PhotoLinkOf(const TExtras* extras) {
     return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
   };
   const std::size_t colon = value.find(':');
+  const std::string_view scheme = value.substr(0, colon);
   if (colon == std::string_view::npos || colon == 0 || !letter(value.front()) ||
-      !std::all_of(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(colon), scheme_char)) {
+      !std::all_of(scheme.begin(), scheme.end(), scheme_char)) {
     return std::nullopt;
   }
   return std::string(value);

@@ -203,8 +203,10 @@ TEST_F(BirthdayWindowTest, AtMidnightTheListCountsFromTheNewDay) {
                               QStringLiteral("2026-12-20|vasárnap|4 nap múlva|Nagy Béla|"),
                           }));
   now = QDateTime(QDate(2026, 12, 17), QTime(0, 0, 0, 20));
-  EXPECT_TRUE(ListsInTime(window, {QStringLiteral("2026-12-17|csütörtök|ma|Kiss Anna|36 *"),
-                                   QStringLiteral("2026-12-20|vasárnap|3 nap múlva|Nagy Béla|")}));
+  EXPECT_TRUE(ListsInTime(window, {
+                                      QStringLiteral("2026-12-17|csütörtök|ma|Kiss Anna|36 *"),
+                                      QStringLiteral("2026-12-20|vasárnap|3 nap múlva|Nagy Béla|"),
+                                  }));
   window->SetClock({});  // `now` goes before the window does
 }
 

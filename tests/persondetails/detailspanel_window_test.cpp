@@ -362,7 +362,8 @@ TEST_F(DetailsPanelTest, APhotoByLinkShowsItsAddressAndADataAddressShowsThePictu
   auto* remove = Child<QPushButton>(Part(book), "fenykepTorol");
   EXPECT_TRUE(address->isVisible());
   EXPECT_FALSE(picture->isVisible());
-  EXPECT_EQ(address->toPlainText(), QStringLiteral("Kép hivatkozással:\n") + QString::fromStdString(link));
+  EXPECT_EQ(address->toPlainText(),
+            QStringLiteral("Kép hivatkozással:\n") + QString::fromStdString(link));
   EXPECT_TRUE(address->isReadOnly());
   EXPECT_TRUE(address->textInteractionFlags() & Qt::TextSelectableByMouse);
   EXPECT_EQ(KeptLine(book), QString());  // shown, so not among the kept ones
