@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 namespace cimtekercs::birthdays {
 namespace {
@@ -109,6 +110,27 @@ std::vector<TComingBirthday> ComingBirthdays(const RecordSource& records, const 
   std::stable_sort(out.begin(), out.end(),
                    [](const auto& a, const auto& b) { return a.days_ahead < b.days_ahead; });
   return out;
+}
+
+std::optional<std::size_t> SamePersonRow(const std::vector<TComingBirthday>& listed,
+                                         const TComingBirthday& person) {
+  const auto distance = [&person](const TComingBirthday& row) {
+    return std::abs(static_cast<std::int64_t>(row.number) - person.number);
+  };
+  std::optional<std::size_t> moved;
+  std::optional<std::size_t> changed;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const TComingBirthday& row = listed[i];
+    const bool same_name = row.name == person.name;
+    const bool same_birthday = row.birthday == person.birthday;
+    if (same_name && same_birthday) {
+      if (row.number == person.number) return i;
+      if (!moved || distance(row) < distance(listed[*moved])) moved = i;
+    } else if (row.number == person.number && (same_name || same_birthday)) {
+      changed = i;
+    }
+  }
+  return moved ? moved : changed;
 }
 
 }  // namespace cimtekercs::birthdays

@@ -49,6 +49,13 @@ struct TComingBirthday {
 std::vector<TComingBirthday> ComingBirthdays(const RecordSource& records, const TDay& from,
                                              int days);
 
+// Where `person`, listed before the book changed, stands in `listed` now: the row of the same
+// record under the same name and birthday; else, the person moved (a sort, a deletion before
+// them), the row of that name and birthday whose record number is nearest; else the same
+// record's row when only its name or only its birthday changed. None when they are gone.
+std::optional<std::size_t> SamePersonRow(const std::vector<TComingBirthday>& listed,
+                                         const TComingBirthday& person);
+
 // The default window, and the longest one worth asking for (a year ahead).
 inline constexpr int kDefaultDays = 30;
 inline constexpr int kMostDays = 366;

@@ -4,14 +4,22 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 #include "birthdays/birthdaytexts.h"
 #include "phonebook/adatlaplista.h"
+#include "phonebook/bookframe.h"
 #include "phonebook/cimtekercs_form.h"
 #include "phonebook/recordsource.h"
 #include "widgets/errorreport.h"
@@ -77,6 +85,20 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
   connect(lista, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { RunCommand(this, [&] { listaDoubleClick(item); }); });
+
+  follow_timer_ = new QTimer(this);
+  follow_timer_->setSingleShot(true);
+  follow_timer_->setInterval(kFollowDelayMs);
+  connect(follow_timer_, &QTimer::timeout, this,
+          [this] { RunCommand(this, [this] { Refresh(); }); });
+  day_timer_ = new QTimer(this);
+  day_timer_->setSingleShot(true);
+  day_timer_->setTimerType(Qt::PreciseTimer);
+  connect(day_timer_, &QTimer::timeout, this, &TSzuletesnapok::CheckDay);
+  if (auto* frame = dynamic_cast<TBookFrame*>(parent); frame && frame->MdiArea()) {
+    connect(frame->MdiArea(), &QMdiArea::subWindowActivated, this,
+            &TSzuletesnapok::SubWindowActivated);
+  }
 }
 
 TSzuletesnapok* TSzuletesnapok::Of(QWidget* frame) {
@@ -87,18 +109,77 @@ TSzuletesnapok* TSzuletesnapok::Of(QWidget* frame) {
 }
 
 void TSzuletesnapok::ShowFor(TCimtekercs_form* book) {
-  book_ = book;
+  Follow(book);
   Refresh();
   show();
   raise();
   activateWindow();
 }
 
+void TSzuletesnapok::Follow(TCimtekercs_form* book) {
+  if (book == book_) return;
+  if (book_) {
+    disconnect(book_, nullptr, this, nullptr);
+    disconnect(book_->UndoStack(), nullptr, this, nullptr);
+  }
+  book_ = book;
+  if (book) {
+    // Every change of the records is a step of the stack: a commit, a correction, a deletion, a
+    // sort, a merge, an import, and their undoing. A new file name may bring a new kind of book.
+    connect(book->UndoStack(), &QUndoStack::indexChanged, this, &TSzuletesnapok::RefreshLater);
+    connect(book, &QWidget::windowTitleChanged, this, &TSzuletesnapok::RefreshLater);
+    connect(book, &QObject::destroyed, this, &TSzuletesnapok::RefreshLater);
+  }
+  RefreshLater();
+}
+
+void TSzuletesnapok::SubWindowActivated(QMdiSubWindow* window) {
+  // None means the frame lost the activation (to this window, say): the book stays.
+  auto* book = window ? qobject_cast<TCimtekercs_form*>(window->widget()) : nullptr;
+  if (book && !book->IsClosed()) Follow(book);
+}
+
+void TSzuletesnapok::RefreshLater() {
+  if (isVisible() && !follow_timer_->isActive()) follow_timer_->start();
+}
+
+void TSzuletesnapok::CheckDay() {
+  if (!isVisible()) return;
+  if (listed_from_.isValid() && Today() != listed_from_) {
+    RunCommand(this, [this] { Refresh(); });
+  }
+  const QDateTime now = Now();
+  const qint64 to_midnight = now.msecsTo(now.date().addDays(1).startOfDay());
+  // A little past midnight: a timer may fire a moment early.
+  day_timer_->start(static_cast<int>(std::clamp<qint64>(to_midnight + 50, 50, kDayCheckMs)));
+}
+
+void TSzuletesnapok::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  CheckDay();
+}
+
+void TSzuletesnapok::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) day_timer_->stop();
+}
+
 void TSzuletesnapok::Refresh() {
+  follow_timer_->stop();
+  // The selected person, found again in the new list of the same book.
+  std::optional<TComingBirthday> selected;
+  const int selected_row = lista->indexOfTopLevelItem(lista->currentItem());
+  if (book_ && book_ == listed_book_ && selected_row >= 0 &&
+      static_cast<std::size_t>(selected_row) < listed_.size()) {
+    selected = listed_[static_cast<std::size_t>(selected_row)];
+  }
+  listed_book_ = book_.data();
   lista->clear();
   listed_.clear();
   uzenet->setVisible(true);
+  listed_from_ = Today();
   if (!book_) {
+    setWindowTitle(QStringLiteral("Közelgő születésnapok"));
     uzenet->clear();
     return;
   }
@@ -128,7 +209,10 @@ void TSzuletesnapok::Refresh() {
       for (int column = 0; column < lista->columnCount(); ++column) item->setFont(column, bold);
     }
   }
-  if (lista->topLevelItemCount() > 0) lista->setCurrentItem(lista->topLevelItem(0));
+  if (lista->topLevelItemCount() == 0) return;
+  const std::optional<std::size_t> same =
+      selected ? SamePersonRow(listed_, *selected) : std::nullopt;
+  lista->setCurrentItem(lista->topLevelItem(same ? static_cast<int>(*same) : 0));
 }
 
 void TSzuletesnapok::listaDoubleClick(QTreeWidgetItem* item) {

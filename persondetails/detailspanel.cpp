@@ -83,6 +83,19 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   fenykep->setGeometry(320, 8, kPhotoSide, kPhotoSide);
   fenykep->setFrameStyle(QFrame::Box | QFrame::Sunken);
   fenykep->setAlignment(Qt::AlignCenter);
+  fenykepcim = new QPlainTextEdit(this);
+  fenykepcim->setObjectName(QStringLiteral("fenykepcim"));
+  fenykepcim->setGeometry(fenykep->geometry());
+  fenykepcim->setReadOnly(true);
+  fenykepcim->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  fenykepcim->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  fenykepcim->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  fenykepcim->setTabChangesFocus(true);
+  fenykepcim->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  fenykepcim->document()->setDocumentMargin(2);
+  // The box is as narrow as the photo: its width goes to the words, the wheel and keys scroll.
+  fenykepcim->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fenykepcim->hide();
   fenykep_valaszt = MakeButton(this, "fenykepValaszt", QStringLiteral("Ké&p..."), 320, 94, kPhotoSide);
   fenykep_torol =
       MakeButton(this, "fenykepTorol", QStringLiteral("Kép tö&rlése"), 320, 118, kPhotoSide);
@@ -114,6 +127,7 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   csoportlinkek->setAccessibleName(QStringLiteral("Csoportok keresése"));
   csoportlinkek->setAccessibleDescription(csoportlinkek->toolTip());
   fenykep->setAccessibleName(QStringLiteral("Fénykép"));
+  fenykepcim->setAccessibleName(QStringLiteral("Fénykép hivatkozása"));
 
   setTabOrder(szervezet, beosztas);
   setTabOrder(beosztas, becenev);
@@ -123,7 +137,8 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   setTabOrder(csoport_hozzaad, csoport_levesz);
   setTabOrder(csoport_levesz, csoportlinkek);
   setTabOrder(csoportlinkek, megjegyzes);
-  setTabOrder(megjegyzes, fenykep_valaszt);
+  setTabOrder(megjegyzes, fenykepcim);
+  setTabOrder(fenykepcim, fenykep_valaszt);
   setTabOrder(fenykep_valaszt, fenykep_torol);
   setTabOrder(fenykep_torol, vissza);
 
@@ -168,6 +183,7 @@ void TDetailsPanel::ShowDetails(const QString& name, const TPersonDetails& detai
   csoportok->setEditText(QString());
   groups_ = details.groups;
   photo_ = details.photo;
+  photo_link_ = details.photo_link;
   ShowGroups();
   ShowPhoto();
   megorzott->setText(kept == 0 ? QString()
@@ -184,6 +200,7 @@ TPersonDetails TDetailsPanel::Details() const {
   details.nickname = Taken(becenev->text());
   details.groups = groups_;
   details.photo = photo_;
+  details.photo_link = photo_link_;
   return details;
 }
 
@@ -250,6 +267,14 @@ void TDetailsPanel::ShowGroups() {
 }
 
 void TDetailsPanel::ShowPhoto() {
+  // A link is shown as the address it is, never fetched: the program reaches out on its own to
+  // no address a card names.
+  const bool link = !photo_ && !photo_link_.empty();
+  fenykepcim->setVisible(link);
+  fenykep->setVisible(!link);
+  fenykepcim->setPlainText(link ? kPhotoLinkLine + QLatin1Char('\n') + Shown(photo_link_)
+                                : QString());
+  fenykepcim->setToolTip(link ? Shown(photo_link_) : QString());
   QImage image = photo_ ? PhotoImage(*photo_) : QImage();
   if (image.isNull()) {
     fenykep->setPixmap({});
@@ -259,7 +284,7 @@ void TDetailsPanel::ShowPhoto() {
     fenykep->setPixmap(QPixmap::fromImage(
         image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   }
-  fenykep_torol->setEnabled(keeps_ && photo_.has_value());
+  fenykep_torol->setEnabled(keeps_ && (photo_.has_value() || link));
 }
 
 void TDetailsPanel::ChoosePhoto() {
@@ -276,13 +301,15 @@ void TDetailsPanel::ChoosePhoto() {
     return;
   }
   photo_ = std::get<TPersonPhoto>(std::move(read));
+  photo_link_.clear();
   ShowPhoto();
   Changed();
 }
 
 void TDetailsPanel::RemovePhoto() {
-  if (!photo_) return;
+  if (!photo_ && photo_link_.empty()) return;
   photo_.reset();
+  photo_link_.clear();
   ShowPhoto();
   Changed();
 }

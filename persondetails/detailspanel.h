@@ -26,6 +26,7 @@ class TDetailsPanel : public QFrame {
   static constexpr int kHeight = 281;
   static inline const QString kCirLine =
       QStringLiteral("Ezeket a vCard címtekercs őrzi meg (Save As ▸ vCard).");
+  static inline const QString kPhotoLinkLine = QStringLiteral("Kép hivatkozással:");
 
   explicit TDetailsPanel(QWidget* parent);
 
@@ -73,6 +74,8 @@ class TDetailsPanel : public QFrame {
   QPushButton* csoport_levesz = nullptr;
   QLabel* csoportlinkek = nullptr;
   QLabel* fenykep = nullptr;
+  // A photo given by a link: the words and its address in the photo's place, to read and copy.
+  QPlainTextEdit* fenykepcim = nullptr;
   QPushButton* fenykep_valaszt = nullptr;
   QPushButton* fenykep_torol = nullptr;
   QPlainTextEdit* megjegyzes = nullptr;
@@ -80,6 +83,7 @@ class TDetailsPanel : public QFrame {
 
   std::vector<std::string> groups_;
   std::optional<TPersonPhoto> photo_;
+  std::string photo_link_;
   QStringList book_groups_;
   bool showing_ = false;
   bool keeps_ = true;

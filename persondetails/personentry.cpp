@@ -43,6 +43,7 @@ TPersonDetails DetailsOf(const TExtras* extras) {
   details.nickname = PropertyText(extras, "NICKNAME");
   details.groups = GroupsOf(extras);
   details.photo = PhotoOf(extras);
+  if (!details.photo) details.photo_link = PhotoLinkOf(extras).value_or(std::string());
   return details;
 }
 
@@ -90,7 +91,7 @@ TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFiel
     if (now.birthday.empty()) extras.Remove("BDAY");
   }
   if (was.groups != now.groups) SetGroups(extras, now.groups);
-  if (was.photo != now.photo) SetPhoto(extras, now.photo);
+  if (was.photo != now.photo || was.photo_link != now.photo_link) SetPhoto(extras, now.photo);
   return extras;
 }
 
@@ -99,8 +100,8 @@ std::size_t KeptPropertyCount(const TExtras* extras) {
   std::size_t kept = 0;
   // The names whose first property the part shows already.
   std::vector<std::string_view> shown;
-  // A photo given by a link shows as none: its property is one of those kept.
-  if (!PhotoOf(extras)) shown.push_back("PHOTO");
+  // A photo that shows neither as a picture nor as a link is one of those kept.
+  if (!PhotoOf(extras) && !PhotoLinkOf(extras)) shown.push_back("PHOTO");
   for (const TExtraProperty& p : extras->properties) {
     const auto named = [&p](std::string_view name) { return p.Is(name); };
     if (p.feeds != kNoField || std::any_of(std::begin(kOwn), std::end(kOwn), named)) continue;

@@ -31,6 +31,8 @@ struct TPersonDetails {
   std::string nickname;
   std::vector<std::string> groups;
   std::optional<TPersonPhoto> photo;
+  // A photo given by a link instead: its address, shown, never fetched; empty when none.
+  std::string photo_link;
   bool operator==(const TPersonDetails&) const = default;
 };
 
@@ -47,10 +49,11 @@ bool IsBirthdayText(const std::string& text);
 
 // The extras to store with `record` after the user changed the fields from `shown` to `edited`
 // and the details from `shown_details` to `edited_details`, starting from `stored` (none for a
-// new person). A single field the user changed, and every slot of a list the user changed, keeps
-// its edited text whole where `record` holds it cut or with letters replaced; the others keep
-// theirs. Only the details the user changed are written, so the properties of the others stay as
-// the card gave them. A birthday that is no date (IsBirthdayText) is left as it was.
+// new person); a photo that went, inline or by link, takes the card's photo with it. A single
+// field the user changed, and every slot of a list the user changed, keeps its edited text whole
+// where `record` holds it cut or with letters replaced; the others keep theirs. Only the details
+// the user changed are written, so the properties of the others stay as the card gave them. A
+// birthday that is no date (IsBirthdayText) is left as it was.
 TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFieldTexts& shown,
                       const TFieldTexts& edited, const TPersonDetails& shown_details,
                       const TPersonDetails& edited_details);

@@ -113,6 +113,31 @@ std::optional<TPersonPhoto> PhotoOf(const TExtras* extras) {
   return out;
 }
 
+std::optional<std::string> PhotoLinkOf(const TExtras* extras) {
+  const std::optional<TExtraProperty> photo = FirstPhoto(extras);
+  if (!photo) return std::nullopt;
+  const std::string encoding = Upper(Param(photo->params, "ENCODING"));
+  if (encoding == "B" || encoding == "BASE64") return std::nullopt;
+  std::string_view value = photo->value;
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  if (value.empty() || Upper(value.substr(0, 5)) == "DATA:") return std::nullopt;
+  const std::string kind = Upper(Param(photo->params, "VALUE"));
+  if (kind == "URI" || kind == "URL") return std::string(value);
+  // A 4.0 card gives an address without saying so: a scheme, then a colon.
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const auto scheme_char = [&letter](char c) {
+    return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  };
+  const std::size_t colon = value.find(':');
+  const std::string_view scheme = value.substr(0, colon);
+  if (colon == std::string_view::npos || colon == 0 || !letter(value.front()) ||
+      !std::all_of(scheme.begin(), scheme.end(), scheme_char)) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
 bool HasPhotoProperty(const TExtras* extras) { return FirstPhoto(extras).has_value(); }
 
 void SetPhoto(TExtras& extras, const std::optional<TPersonPhoto>& photo) {

@@ -30,6 +30,9 @@ struct TPersonPhoto {
 // (or BASE64) and TYPE=, or a data: address. None for no PHOTO, for a photo given by a link and
 // for base64 that does not decode.
 std::optional<TPersonPhoto> PhotoOf(const TExtras* extras);
+// The address of the first PHOTO property when it gives the photo by a link (VALUE=uri or url, or
+// a value that is an address other than data:); none otherwise. The program never fetches it.
+std::optional<std::string> PhotoLinkOf(const TExtras* extras);
 // Whether the extras hold a PHOTO property, readable or not.
 bool HasPhotoProperty(const TExtras* extras);
 // Every PHOTO property replaced by one that holds `photo` inline, at the place of the first one,

@@ -120,6 +120,35 @@ TEST(ComingBirthdays, NameIsTheWholeTextAndAgeNeedsABirthYearBeforeTheDay) {
   EXPECT_FALSE(list[1].age.has_value());
 }
 
+TEST(ComingBirthdays, TheSelectedPersonIsFoundAgainAfterTheBookChanged) {
+  const auto row = [](std::int32_t number, const char* name, int month, int day) {
+    TComingBirthday coming;
+    coming.number = number;
+    coming.name = name;
+    coming.birthday = TPersonDate{1980, month, day};
+    return coming;
+  };
+  const TComingBirthday anna = row(3, "Kiss Anna", 12, 20);
+  struct Case {
+    const char* what;
+    std::vector<TComingBirthday> listed;
+    std::optional<std::size_t> found;
+  };
+  const Case cases[] = {
+      {"unchanged", {row(1, "Nagy Béla", 12, 18), row(3, "Kiss Anna", 12, 20)}, 1},
+      {"a record before her deleted",
+       {row(2, "Kiss Anna", 12, 20), row(3, "Tóth Cili", 12, 21)}, 0},
+      {"her birthday edited", {row(4, "Tóth Cili", 12, 19), row(3, "Kiss Anna", 12, 24)}, 1},
+      {"her name edited", {row(3, "Kiss-Nagy Anna", 12, 20)}, 0},
+      {"her namesake nearest to her place",
+       {row(1, "Kiss Anna", 12, 20), row(4, "Kiss Anna", 12, 20), row(9, "Kiss Anna", 12, 20)}, 1},
+      {"another person now in her place", {row(3, "Tóth Cili", 12, 21)}, std::nullopt},
+      {"she is gone", {row(1, "Nagy Béla", 12, 18)}, std::nullopt},
+      {"an empty list", {}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SamePersonRow(c.listed, anna), c.found) << c.what;
+}
+
 TEST(Calendar, DayNumbersWeekdaysAndParsing) {
   const std::pair<TDay, int> weekdays[] = {{{1970, 1, 1}, 3},  {{2026, 12, 17}, 3},
                                            {{2000, 2, 29}, 1}, {{1900, 3, 1}, 3},

@@ -2,6 +2,9 @@
 #include "birthdays/birthdaywindow.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -46,6 +49,18 @@ class BirthdayWindowTest : public WindowTest {
     auto* window = TSzuletesnapok::Of(main.get());
     EXPECT_TRUE(window->isVisible());
     return window;
+  }
+  // Lets events run until the window lists `rows`, at most five seconds.
+  static ::testing::AssertionResult ListsInTime(TSzuletesnapok* window, const QStringList& rows) {
+    if (QTest::qWaitFor([&] { return Rows(window) == rows; })) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "it lists: " << Rows(window).join(QStringLiteral(" / ")).toStdString();
+  }
+  static QString Selected(TSzuletesnapok* window) {
+    const QTreeWidgetItem* item = Child<QTreeWidget>(window, "lista")->currentItem();
+    return item ? item->text(3) : QString();
   }
   static QStringList Rows(TSzuletesnapok* window) {
     QStringList rows;
@@ -112,6 +127,87 @@ TEST_F(BirthdayWindowTest, SaysInOneLineThatACirBookKeepsNoBirthdaysAndNoneWhenN
   window->Refresh();
   EXPECT_TRUE(Rows(window).isEmpty());
   EXPECT_EQ(line->text(), QStringLiteral("Ma nincs születésnap."));
+}
+
+// The open list follows the book as the user changes it, with nothing pressed in the window.
+TEST_F(BirthdayWindowTest, TheOpenListFollowsTheActiveBooksChangesAndKeepsTheSelectedPerson) {
+  WriteFile(Path("b.vcf"), kCards);
+  main->OpenBookFiles({QString::fromStdString(Path("b.vcf"))});
+  TCimtekercs_form* book = main->ActivePhoneBook();
+  ASSERT_NE(book, nullptr);
+  TSzuletesnapok* window = OpenFor(book);
+  const QString anna = QStringLiteral("2026-12-17|csütörtök|ma|Kiss Anna|36 *");
+  const QString bela = QStringLiteral("2026-12-20|vasárnap|3 nap múlva|Nagy Béla|");
+  ASSERT_EQ(Rows(window), (QStringList{anna, bela}));
+  auto* list = Child<QTreeWidget>(window, "lista");
+  list->setCurrentItem(list->topLevelItem(1));
+
+  // Dani gets a birthday in the details part, stored by Edit ▸ Módosítás tárolása.
+  book->UgrasAdottSzamura(4);
+  book->ShowCurrentRecord();
+  Trigger(book, "TovabbiAdatok1");
+  auto* birthday = Child<QLineEdit>(Child<QWidget>(book, "Panel4"), "szuletesnap");
+  birthday->clear();
+  Type(birthday, QStringLiteral("1995.12.18."));
+  Trigger(book, "Modositas1");
+  const QString dani = QStringLiteral("2026-12-18|péntek|holnap|Szabó Dani|31");
+  EXPECT_TRUE(ListsInTime(window, (QStringList{anna, dani, bela})));
+  EXPECT_EQ(Selected(window), QStringLiteral("Nagy Béla"));
+
+  Trigger(book, "Visszavonas1");
+  EXPECT_TRUE(ListsInTime(window, (QStringList{anna, bela})));
+  EXPECT_EQ(Selected(window), QStringLiteral("Nagy Béla"));
+
+  // Anna deleted: Béla moves up to record 1 and stays selected.
+  book->UgrasAdottSzamura(1);
+  book->ShowCurrentRecord();
+  TDialogs::SetNextAnswer(QMessageBox::Yes);
+  Trigger(book, "Torles1");
+  ASSERT_EQ(book->Book().ListSize(), 3u);
+  EXPECT_TRUE(ListsInTime(window, QStringList{bela}));
+  EXPECT_EQ(list->currentItem()->data(0, TSzuletesnapok::kRecordRole).toInt(), 1);
+
+  // Another book activated: the list is of that one; back to the first, of the first again.
+  WriteFile(Path("c.vcf"),
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Vég;Elek;;;\r\nBDAY:--12-31\r\nEND:VCARD\r\n");
+  main->OpenBookFiles({QString::fromStdString(Path("c.vcf"))});
+  TCimtekercs_form* other = main->ActivePhoneBook();
+  ASSERT_NE(other, book);
+  EXPECT_TRUE(ListsInTime(
+      window, QStringList{QStringLiteral("2026-12-31|csütörtök|14 nap múlva|Vég Elek|")}));
+  EXPECT_EQ(window->Book(), other);
+  EXPECT_TRUE(window->windowTitle().endsWith(other->windowTitle()))
+      << window->windowTitle().toStdString();
+  main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(book->parentWidget()));
+  EXPECT_TRUE(ListsInTime(window, QStringList{bela}));
+
+  // The last book closed (its changes not saved): the list empties.
+  TDialogs::SetNextAnswer(QMessageBox::No);
+  main->MdiArea()->closeAllSubWindows();
+  EXPECT_TRUE(ListsInTime(window, {}));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Közelgő születésnapok"));
+}
+
+TEST_F(BirthdayWindowTest, AtMidnightTheListCountsFromTheNewDay) {
+  WriteFile(Path("b.vcf"), kCards);
+  main->OpenBookFiles({QString::fromStdString(Path("b.vcf"))});
+  TCimtekercs_form* book = main->ActivePhoneBook();
+  ASSERT_NE(book, nullptr);
+  QDateTime now(QDate(2026, 12, 16), QTime(23, 59, 59, 900));
+  TSzuletesnapok::Of(main.get())->SetClock([&now] { return now; });
+  Trigger(book, "Szuletesnapok1");
+  TSzuletesnapok* window = TSzuletesnapok::Of(main.get());
+  ASSERT_TRUE(window->isVisible());
+  EXPECT_EQ(Rows(window), (QStringList{
+                              QStringLiteral("2026-12-17|csütörtök|holnap|Kiss Anna|36"),
+                              QStringLiteral("2026-12-20|vasárnap|4 nap múlva|Nagy Béla|"),
+                          }));
+  now = QDateTime(QDate(2026, 12, 17), QTime(0, 0, 0, 20));
+  EXPECT_TRUE(ListsInTime(window, {
+                                      QStringLiteral("2026-12-17|csütörtök|ma|Kiss Anna|36 *"),
+                                      QStringLiteral("2026-12-20|vasárnap|3 nap múlva|Nagy Béla|"),
+                                  }));
+  window->SetClock({});  // `now` goes before the window does
 }
 
 }  // namespace

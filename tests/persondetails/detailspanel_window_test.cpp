@@ -19,15 +19,17 @@
 namespace cimtekercs::testing {
 namespace {
 
-QByteArray PngBytes(int width, int height) {
+QByteArray ImageBytes(int width, int height, const char* format) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(QColor(200, 40, 40));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  image.save(&buffer, format);
   return bytes;
 }
+
+QByteArray PngBytes(int width, int height) { return ImageBytes(width, height, "PNG"); }
 
 const std::string kLongEmail = "kovacs.bela.konyvelo@nagyonhosszu-ceg.example.hu";
 
@@ -340,6 +342,52 @@ TEST_F(DetailsPanelTest, AnImageFileIsCheckedBeforeItBecomesThePhotoAndTheGroups
   QTest::mouseClick(links, Qt::LeftButton, {}, QPoint(6, links->height() / 2));
   ASSERT_EQ(asked.count(), 1);
   EXPECT_EQ(asked.front().front().toString(), QStringLiteral("család"));
+}
+
+// A photo given by a link shows its address, never fetched, and goes with "Kép törlése"; a 4.0
+// card's photo held in a data: address shows as a picture.
+TEST_F(DetailsPanelTest, APhotoByLinkShowsItsAddressAndADataAddressShowsThePicture) {
+  const QByteArray jpeg = ImageBytes(40, 30, "JPEG");
+  ASSERT_FALSE(jpeg.isEmpty());
+  const std::string link = "https://kepek.example.hu/szemelyek/kovacs-bela-2024-nagyfelbontasu.jpg";
+  TCimtekercs_form* book =
+      Open("linkek.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kovács;Béla;;;\r\nPHOTO;VALUE=uri:" +
+                             link + "\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Nagy;Anna;;;\r\nPHOTO:data:image/"
+                             "jpeg;base64," + jpeg.toBase64().toStdString() + "\r\nEND:VCARD\r\n");
+  ASSERT_NE(book, nullptr);
+  Trigger(book, "TovabbiAdatok1");
+  auto* picture = Child<QLabel>(Part(book), "fenykep");
+  auto* address = Child<QPlainTextEdit>(Part(book), "fenykepcim");
+  auto* remove = Child<QPushButton>(Part(book), "fenykepTorol");
+  EXPECT_TRUE(address->isVisible());
+  EXPECT_FALSE(picture->isVisible());
+  EXPECT_EQ(address->toPlainText(),
+            QStringLiteral("Kép hivatkozással:\n") + QString::fromStdString(link));
+  EXPECT_TRUE(address->isReadOnly());
+  EXPECT_TRUE(address->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_EQ(KeptLine(book), QString());  // shown, so not among the kept ones
+  EXPECT_FALSE(book->HasUnstoredChange());
+
+  Trigger("KovButton");  // Anna: the picture from the data: address
+  EXPECT_FALSE(address->isVisible());
+  ASSERT_TRUE(picture->isVisible());
+  ASSERT_FALSE(picture->pixmap().isNull());
+  EXPECT_GT(picture->pixmap().toImage().pixelColor(10, 10).red(), 150);  // the red picture
+  EXPECT_TRUE(remove->isEnabled());
+
+  Trigger("elozoButton");
+  ASSERT_TRUE(remove->isEnabled());
+  remove->click();
+  EXPECT_FALSE(address->isVisible());
+  EXPECT_EQ(picture->text(), QStringLiteral("nincs kép"));
+  EXPECT_FALSE(remove->isEnabled());
+  ASSERT_TRUE(book->HasUnstoredChange());
+  Trigger(book, "Modositas1");
+  Trigger("Save1");
+  const std::string saved = ReadFile(Path("linkek.vcf"));
+  EXPECT_EQ(saved.find("kepek.example.hu"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("PHOTO:data:image/jpeg;base64,"), std::string::npos) << saved;
 }
 
 }  // namespace

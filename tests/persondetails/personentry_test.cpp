@@ -133,13 +133,42 @@ TEST(PersonEntryTest, KeptPropertiesAreThoseTheWindowDoesNotShow) {
   };
   for (const auto& p : properties) card.properties.push_back(p);
   EXPECT_EQ(KeptPropertyCount(&card), 4u);
-  // A photo by link is not shown: it counts; one held inline shows.
-  card.properties.push_back({"PHOTO", ";VALUE=uri", "https://example.hu/p.jpg"});
-  EXPECT_EQ(KeptPropertyCount(&card), 5u);
-  card.properties.EraseIf([](const TPropertyView& p) { return p.params == ";VALUE=uri"; });
-  card.properties.push_back({"PHOTO", ";ENCODING=b;TYPE=PNG", "TWFu"});
-  EXPECT_EQ(KeptPropertyCount(&card), 4u);
+  // A photo shows as a picture or as the address of its link; one that is neither counts.
+  const std::pair<TExtraProperty, std::size_t> photos[] = {
+      {{"PHOTO", ";VALUE=uri", "https://example.hu/p.jpg"}, 4u},
+      {{"PHOTO", ";ENCODING=b;TYPE=PNG", "TWFu"}, 4u},
+      {{"PHOTO", ";ENCODING=b", "not base64!"}, 5u}};
+  for (const auto& [photo, count] : photos) {
+    TExtras with = card;
+    with.properties.push_back(photo);
+    EXPECT_EQ(KeptPropertyCount(&with), count) << photo.value;
+  }
   EXPECT_EQ(KeptPropertyCount(nullptr), 0u);
+}
+
+TEST(PersonEntryTest, APhotoByLinkIsShownAsItsAddressAndRemovedWhenTheUserRemovesIt) {
+  TExtras card;
+  card.properties.push_back({"VERSION", "", "3.0"});
+  card.properties.push_back({"PHOTO", ";VALUE=uri", "https://example.hu/p.jpg"});
+  card.properties.push_back({"NOTE", "", "x"});
+  const TPersonDetails shown = DetailsOf(&card);
+  EXPECT_EQ(shown.photo_link, "https://example.hu/p.jpg");
+  EXPECT_EQ(shown.photo, std::nullopt);
+  // Another detail changed: the link stays as the card gave it.
+  TPersonDetails edited = shown;
+  edited.note = "y";
+  TExtras out = ChangedExtras(&card, TAdatlap::Zeroed(), {}, {}, shown, edited);
+  EXPECT_EQ(PhotoLinkOf(&out), "https://example.hu/p.jpg");
+  // Removed: the card has no photo any more.
+  edited.photo_link.clear();
+  out = ChangedExtras(&card, TAdatlap::Zeroed(), {}, {}, shown, edited);
+  EXPECT_FALSE(HasPhotoProperty(&out));
+  // A picture chosen instead takes the link's place.
+  edited.photo = TPersonPhoto{"Man", "PNG"};
+  out = ChangedExtras(&card, TAdatlap::Zeroed(), {}, {}, shown, edited);
+  EXPECT_EQ(PhotoOf(&out), (TPersonPhoto{"Man", "PNG"}));
+  EXPECT_EQ(DetailsOf(&out).photo_link, "");
+  EXPECT_EQ(PhotoLinkOf(&out), std::nullopt);
 }
 
 }  // namespace

@@ -50,6 +50,34 @@ TEST(PersonPhotoTest, InlinePhotosReadInEachFormACardGivesThemAndLinksDoNot) {
   EXPECT_EQ(PhotoOf(nullptr), std::nullopt);
 }
 
+TEST(PersonPhotoTest, APhotoGivenByALinkIsItsAddressAndNothingElseIsALink) {
+  struct Case {
+    const char* params;
+    const char* value;
+    std::optional<std::string> link;
+  };
+  const Case cases[] = {
+      {";VALUE=uri", "https://example.hu/p.jpg", "https://example.hu/p.jpg"},
+      {";value=URL;TYPE=JPEG", "http://example.hu/p.jpg", "http://example.hu/p.jpg"},  // 2.1
+      {"", "https://example.hu/p.jpg", "https://example.hu/p.jpg"},                  // 4.0
+      {";MEDIATYPE=image/jpeg", " ftp://example.hu/p.jpg ", "ftp://example.hu/p.jpg"},
+      {"", "data:image/jpeg;base64,TWFu", std::nullopt},
+      {"", "DATA:image/png,plain", std::nullopt},
+      {";ENCODING=b;TYPE=JPEG", "TWFu", std::nullopt},
+      {";ENCODING=b;TYPE=JPEG", "not base64!", std::nullopt},  // a broken picture, no link
+      {"", "TWFu", std::nullopt},
+      {"", "1x:y", std::nullopt},
+      {";VALUE=uri", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TExtras extras;
+    extras.properties.push_back({"NOTE", "", "https://example.hu/not-a-photo"});
+    extras.properties.push_back({"PHOTO", c.params, c.value});
+    EXPECT_EQ(PhotoLinkOf(&extras), c.link) << c.params << ":" << c.value;
+  }
+  EXPECT_EQ(PhotoLinkOf(nullptr), std::nullopt);
+}
+
 TEST(PersonPhotoTest, SettingAPhotoReplacesEveryOneInTheFirstsPlaceAsTheVersionWritesIt) {
   TExtras extras;
   extras.properties.push_back({"NOTE", "", "a"});
