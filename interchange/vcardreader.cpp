@@ -229,6 +229,7 @@ struct Card {
   bool version21 = false;
   bool version4 = false;
   bool version_kept = false;
+  bool has_formatted = false;
   ContactParts parts;
   std::optional<std::vector<std::string>> exact_address;  // utca, hazsz, orszag
   // A book keeps every property; which ones gave the record its fields is known at the card's end.
@@ -351,7 +352,13 @@ class Reader {
       return;
     }
     if (book_) Keep(line);
-    if (EqualsNoCase(name, "N")) {
+    // The record's name is the card's first N and FN; further ones (the name in another
+    // language, under an ALTID) are kept beside it, or named in the report.
+    const bool further_name = (EqualsNoCase(name, "N") && card_.parts.has_name_parts) ||
+                              (EqualsNoCase(name, "FN") && card_.has_formatted);
+    if (further_name) {
+      if (!line.value.empty()) card_.parts.dropped.push_back({Upper(name), UnkeptValue(line)});
+    } else if (EqualsNoCase(name, "N")) {
       const auto n = Components(line);
       ContactParts& p = card_.parts;
       p.has_name_parts = true;
@@ -361,6 +368,7 @@ class Reader {
       p.prefixes = Component(n, 3);
       p.suffixes = Component(n, 4);
     } else if (EqualsNoCase(name, "FN")) {
+      card_.has_formatted = true;
       card_.parts.formatted = Unescaped(Decoded(line));
     } else if (EqualsNoCase(name, "ADR")) {
       const auto a = Components(line);
