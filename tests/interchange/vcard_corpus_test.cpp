@@ -208,11 +208,11 @@ std::vector<Row> Corpus() {
            "GEO:47.497912;19.040235\nMAILER:Levelező 4.2\nSORT-STRING:Horváth Gábor\n"
            "AGENT;VALUE=uri:mailto:titkar@ceg.example.hu\nTEL;TYPE=CELL:+36 30 246 8101\n"
            "END:VCARD\n"},
-      {"3.0 mail program: a charset and quoted-printable in 3.0",
+      {"3.0 mail program: a charset and quoted-printable in 3.0, a fold with a tab",
        "BEGIN:VCARD\nVERSION:3.0\nN;CHARSET=utf-8:Molnár;Eszter;;;\nFN;CHARSET=utf-8:Molnár Eszter\n"
        "NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:Tal=C3=A1lkoz=C3=B3: h=C3=A9tf=C5=91=0D=0A=\n"
        "Helysz=C3=ADn: iroda\nEMAIL;TYPE=PREF,INTERNET:eszter.molnar@example.hu\n"
-       "TEL;TYPE=WORK,VOICE:+36 1 555 7777\nX-MAIL-FORMAT:HTML\nEND:VCARD\n"},
+       "TEL;TYPE=WORK,VOICE:+36 1 555 7777\nX-MAIL-FORMAT:HTML\nTITLE:projekt\n\tvezető\nEND:VCARD\n"},
       {"4.0: URIs, preferences, dates with a time, a data: photo",
        "BEGIN:VCARD\nVERSION:4.0\nKIND:individual\nFN:Papp Zsófia\nN:Papp;Zsófia;;;\nGENDER:F\n"
        "LANG;PREF=1:hu\nLANG;PREF=2:en\nTZ;VALUE=text:Europe/Budapest\nGEO:geo:47.4979,19.0402\n"
@@ -257,14 +257,15 @@ std::vector<Row> Corpus() {
        "begin:vcard\nversion:3.0\nn:Kis;Ádám;;;\nfn:Kis Ádám\nItem1.tel;type=cell:+36 20 111 0000\n"
        "item1.x-ablabel:saját\nhome.email;type=internet:adam@example.hu\nX-Anniversary:2015-06-20\n"
        "end:vcard\n"},
-      {"2.1 phone: quoted-printable UTF-8 address and label, bare types, a comma in GEO",
+      {"2.1 phone: quoted-printable UTF-8 in lower case, bare types, 8-bit text, a comma in GEO",
        "BEGIN:VCARD\nVERSION:2.1\n"
        "N;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:V=c3=b6r=c3=b6s;Ern=c5=91;;;\n"
        "FN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:V=C3=B6r=C3=B6s Ern=C5=91\n"
        "TEL;PREF;WORK;VOICE:+3646555100\nTEL;HOME:+3646555101\n"
        "ADR;HOME;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:;;Sz=C3=A9chenyi u. 10.;Miskolc;;3525;Magy="
        "\narorsz=C3=A1g\n"
-       "LABEL;HOME;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Sz=C3=A9chenyi u. 10.=0D=0A3525 Miskolc\n"
+       "LABEL;HOME;encoding=quoted-printable;charset=utf-8:Sz=C3=A9chenyi u. 10.=0D=0A3525 Miskolc\n"
+       "NOTE;CHARSET=UTF-8;ENCODING=8BIT:Sz\xC3\xA1mla: havonta\n"
        "GEO:48.1035,20.7784\nX-CLASS:PRIVATE\nEND:VCARD\n"},
       {"3.0 with old line ends (CR only)",
        "BEGIN:VCARD\rVERSION:3.0\rN:Régi;Rozália;;;\rFN:Régi Rozália\rTEL;TYPE=HOME:+36 99 555 000\r"
