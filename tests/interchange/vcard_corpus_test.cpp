@@ -68,6 +68,17 @@ std::string Base64Lines21(std::string_view head, std::string_view data) {
   return out + "\n\n";
 }
 
+// Base64 from the line after the name on, 76 characters a line indented by two blanks.
+std::string IndentedLines(std::string_view data) {
+  std::string out;
+  for (; !data.empty(); data.remove_prefix(std::min<std::size_t>(76, data.size()))) {
+    out += "  ";
+    out += data.substr(0, 76);
+    out += "\n";
+  }
+  return out;
+}
+
 std::string Repeated(std::string_view text, std::size_t times) {
   std::string out;
   for (std::size_t i = 0; i < times; ++i) out += text;
@@ -121,7 +132,9 @@ std::vector<Row> Corpus() {
        "LABEL;WORK;ENCODING=QUOTED-PRINTABLE;CHARSET=Windows-1250:Ipar u. 5.=0D=0AGy=F5r 9027=0D=0AMa=\n"
        "gyarorsz=E1g\n"
        "URL;WORK:http://www.gyorimuvek.example.hu/\nEMAIL;PREF;INTERNET:arpad.toth@gyorimuvek.example.hu\n"
-       "BDAY:19660304\nX-WAB-GENDER:2\nREV:20090101T080000Z\nEND:VCARD\n"},
+       "BDAY:19660304\nX-WAB-GENDER:2\nREV:20090101T080000Z\n" +
+           // The data from the next line on, indented by two blanks.
+           std::string("PHOTO;TYPE=PNG;ENCODING=BASE64:\n") + IndentedLines(kPng) + "\nEND:VCARD\n"},
       {"2.1 phone: a base64 photo over many lines, custom labels",
        "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Balogh;J=C3=BAlia;;;\n"
        "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BAlia Balogh\nTEL;CELL:+36-20-555-0101\n"
@@ -165,8 +178,9 @@ std::vector<Row> Corpus() {
        " \x91rik: őrzi-e az olvasó a betűt? Még egy: t\xC5\n \xB1z.\n" +
            Folded75("EMAIL;TYPE=INTERNET,WORK,pref:nagyon.hosszu.nevu.munkatars.aki.sok.helyen"
                     ".dolgozik@ceg-hosszu-nev.example.hu") +
-           Folded75("ADR;TYPE=HOME:;Lépcsőház B\\, 3. emelet 12. ajtó;Szentendrei út 101–103.;"
-                    "Budapest;;1033;Magyarország") +
+           Folded75("ADR;TYPE=HOME;LABEL=\"Lépcsőház B, 3. emelet 12. ajtó: Szentendrei út 101–103.\":"
+                    ";Lépcsőház B\\, 3. emelet 12. ajtó;Szentendrei út 101–103.;Budapest;;1033;"
+                    "Magyarország") +
            Folded75("X-UZENET;X-MEGJEGYZES=alpha:" + Repeated("árvíztűrő tükörfúrógép ", 6)) +
            "END:VCARD\n"},
       {"3.0 spreadsheet export: every column, the empty ones too",
