@@ -193,6 +193,23 @@ bool IsQuotedPrintable(std::string_view line) {
   return Parse(line)->params.quoted_printable;
 }
 
+// Whether the line's parameters make its value base64, as Parse reads them.
+bool IsBase64(std::string_view line) {
+  const std::size_t colon = ValueColon(line);
+  if (colon == std::string_view::npos) return false;
+  const std::string_view head = line.substr(0, colon);
+  if (!ContainsNoCase(head, "BASE64") && !ContainsNoCase(head, "ENCODING=B")) return false;
+  return Parse(line)->params.base64;
+}
+
+// A line of nothing but base64's letters: no content line, which has a ':'.
+bool IsBase64Text(std::string_view line) {
+  return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '=';
+  });
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -300,6 +317,8 @@ class Reader {
   std::string_view Logical() {
     std::string_view line = lines_.Next();
     const bool qp = IsQuotedPrintable(line);
+    // 2.1 ends base64 with a blank line, and some writers put its lines at the line's start.
+    const bool base64_21 = card_.version21 && IsBase64(line);
     bool joined = false;
     while (!lines_.AtEnd()) {
       const std::string_view next = lines_.Peek();
@@ -313,6 +332,9 @@ class Reader {
         // vCard 2.1 keeps the blank that begins a continuation; 3.0 and 4.0 drop it.
         if (!joined) scratch_.assign(line);
         scratch_.append(card_.version21 ? next : next.substr(1));
+      } else if (base64_21 && IsBase64Text(next)) {
+        if (!joined) scratch_.assign(line);
+        scratch_.append(next);
       } else {
         break;
       }

@@ -144,6 +144,11 @@ std::vector<Row> Corpus() {
        "C3=BAli;1;;;;;;;;;;;;;\n"
        "BDAY:1990-11-02\n" +
            Base64Lines21("PHOTO;ENCODING=BASE64;JPEG:", kJpeg) + "END:VCARD\n"},
+      {"2.1 phone: a photo's base64 lines at the line start, ended by the blank line",
+       "BEGIN:VCARD\nVERSION:2.1\nN:Fekete;Bence;;;\nTEL;CELL:+36 30 555 0303\n"
+       "PHOTO;ENCODING=BASE64;TYPE=JPEG:\n" +
+           kJpeg.substr(0, 76) + "\n" + kJpeg.substr(76, 76) + "\n" + kJpeg.substr(152) +
+           "\n\nEND:VCARD\n"},
       {"2.1 old phone: Latin-2 bytes, a folded line keeps its blank",
        "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-2:Sz\xFB" "cs;G\xE9za\n"
        "FN;CHARSET=ISO-8859-2:Sz\xFB" "cs G\xE9za\n"
@@ -376,6 +381,17 @@ bool IsQuotedPrintable(const Line& line) {
   });
 }
 
+constexpr std::string_view kBase64Letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+
+bool IsBase64(const Line& line) {
+  return std::any_of(line.params.begin(), line.params.end(), [](const Param& p) {
+    const std::string value = Upper(p.value);
+    return p.bare ? Upper(p.key) == "BASE64"
+                  : Upper(p.key) == "ENCODING" && (value == "B" || value == "BASE64");
+  });
+}
+
 struct Card {
   bool version21 = false;
   std::vector<Line> lines;  // VERSION left out: the writer's own line
@@ -419,6 +435,9 @@ std::vector<Card> Cards(std::string_view bytes) {
       } else if ((l[0] == ' ' || l[0] == '\t') && !logical.empty()) {
         // 2.1 unfolds by taking the line end away; 3.0 and 4.0 take the blank after it too.
         logical.back() += card.version21 ? l : l.substr(1);
+      } else if (card.version21 && !logical.empty() && IsBase64(Parsed(logical.back())) &&
+                 l.find_first_not_of(kBase64Letters) == std::string::npos) {
+        logical.back() += l;  // 2.1's base64 runs to the blank line
       } else {
         logical.push_back(l);
       }
@@ -656,7 +675,7 @@ TEST_F(VCardCorpus, AnEditedPersonKeepsItsOtherPropertiesAndTheOtherCardsStay) {
   ASSERT_EQ(before.size(), rows.size());
   // A 3.0 card of item groups, a 2.1 card in quoted-printable, a 4.0 card with its names in two
   // languages, one at a time.
-  for (const std::size_t edited : {std::size_t{0}, std::size_t{1}, std::size_t{13}}) {
+  for (const std::size_t edited : {std::size_t{0}, std::size_t{1}, std::size_t{14}}) {
     WriteBytes(path, saved);
     const auto edit = RunCli({"edit", path, std::to_string(edited + 1), "--knev", "Jolán"});
     ASSERT_EQ(edit.status, 0) << edit.err;
