@@ -197,8 +197,8 @@ class Regenerator {
   // RawComponents gives it).
   std::string AddressValue(const std::vector<std::string>& old) const {
     return Part(old, 0) + ';' + Part(old, 1) + ';' +
-           Structured({JoinStreet(T(kFieldUtca), T(kFieldHazsz)), T(5)}) + ';' + Part(old, 4) + ';' +
-           Structured({T(6), CountryForFile(T(4))});
+           Structured({JoinStreet(T(kFieldUtca), T(kFieldHazsz)), T(5)}) + ';' + Part(old, 4) +
+           ';' + Structured({T(6), CountryForFile(T(4))});
   }
 
   void AddExactAddress(std::vector<TExtraProperty>& out) const {

@@ -312,7 +312,9 @@ std::string CorpusFile() {
 // The checker's own reading of a vCard file, as the standards describe it, independent of the
 // program's reader.
 
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string Upper(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), UpperChar);
@@ -334,7 +336,8 @@ std::vector<std::string> SplitOutsideQuotes(std::string_view text, char separato
 }
 
 std::string Unquoted(std::string text) {
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    return text.substr(1, text.size() - 2);
   return text;
 }
 
@@ -345,7 +348,7 @@ struct Param {
 struct Line {
   std::string group, name;  // as written
   std::vector<Param> params;
-  std::string value;        // as written, unfolded
+  std::string value;  // as written, unfolded
 };
 
 Line Parsed(std::string_view text) {
@@ -427,7 +430,8 @@ std::vector<Card> Cards(std::string_view bytes) {
     std::vector<std::string> logical;
     for (std::size_t k = i + 1; k < end; ++k) {
       const std::string& l = physical[k];
-      if (!logical.empty() && logical.back().ends_with('=') && IsQuotedPrintable(Parsed(logical.back()))) {
+      if (!logical.empty() && logical.back().ends_with('=') &&
+          IsQuotedPrintable(Parsed(logical.back()))) {
         logical.back().pop_back();  // a soft line break
         logical.back() += l;
       } else if (l.empty()) {
@@ -565,7 +569,8 @@ std::string Meaning(const Line& line, bool version21) {
   }
   if (!types.empty()) params["TYPE"].assign(types.begin(), types.end());
   if (base64) params["ENCODING"] = {"B"};
-  std::string out = line.group.empty() ? Upper(line.name) : Upper(line.group) + "." + Upper(line.name);
+  std::string out =
+      line.group.empty() ? Upper(line.name) : Upper(line.group) + "." + Upper(line.name);
   for (const auto& [key, items] : params) {
     out += ";" + key + "=";
     for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
@@ -617,7 +622,8 @@ void ExpectSameProperties(const Card& read, const Card& saved, const std::string
   const std::vector<std::string> before = Meanings(read);
   std::vector<std::string> after = Meanings(saved);
   const auto has_uid = [](const std::vector<std::string>& m) {
-    return std::any_of(m.begin(), m.end(), [](const std::string& s) { return s.starts_with("UID:"); });
+    return std::any_of(m.begin(), m.end(),
+                       [](const std::string& s) { return s.starts_with("UID:"); });
   };
   if (!has_uid(before)) {
     const auto uid = std::find_if(after.begin(), after.end(), IsNewUid);
@@ -628,7 +634,7 @@ void ExpectSameProperties(const Card& read, const Card& saved, const std::string
     }
   }
   EXPECT_TRUE(after == before) << what << "\n  lost:" << Difference(before, after)
-                           << "\n  gained:" << Difference(after, before);
+                               << "\n  gained:" << Difference(after, before);
 }
 
 class VCardCorpus : public ::testing::Test {
@@ -683,7 +689,8 @@ TEST_F(VCardCorpus, AnEditedPersonKeepsItsOtherPropertiesAndTheOtherCardsStay) {
     ASSERT_EQ(after.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (i != edited) {
-        EXPECT_EQ(after[i].text, before[i].text) << rows[edited].what << " edited, then " << rows[i].what;
+        EXPECT_EQ(after[i].text, before[i].text)
+            << rows[edited].what << " edited, then " << rows[i].what;
         continue;
       }
       // The first N and FN are the record's; they and REV are written anew, the rest stays.
