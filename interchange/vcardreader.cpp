@@ -302,6 +302,7 @@ class Reader {
         Skipped("sor érték nélkül", line);
         continue;
       }
+      raw_line_ = line;
       Take(*content);
     }
     if (depth_ > 0) {
@@ -347,9 +348,16 @@ class Reader {
   void Take(const ContentLine& line) {
     if (EqualsNoCase(line.name, "BEGIN") && EqualsNoCase(line.value, "VCARD")) {
       if (depth_++ == 0) {
+        agent_.clear();
         card_ = Card{};
         card_.number = ++cards_;
         TakeVersion();
+      } else if (depth_ == 2 && book_ && card_.version21 && EmptyAgentLast()) {
+        // 2.1's AGENT: the card after an empty AGENT is its value, kept as later versions
+        // write one, as text.
+        agent_.assign(raw_line_);
+      } else if (!agent_.empty()) {
+        AddToAgent();
       }
       return;
     }
@@ -358,9 +366,14 @@ class Reader {
       return;
     }
     if (EqualsNoCase(line.name, "END") && EqualsNoCase(line.value, "VCARD")) {
+      if (!agent_.empty()) {
+        AddToAgent();
+        if (depth_ == 2) KeepAgent();
+      }
       if (--depth_ == 0) Finish();
       return;
     }
+    if (depth_ > 1 && !agent_.empty()) return AddToAgent();
     if (depth_ > 1) {
       // A card inside a card (2.1's AGENT) belongs to no record.
       Skipped("beágyazott névjegy sora", line.full_name);
@@ -425,6 +438,28 @@ class Reader {
       // Everything else has no field in the record: the report names it.
       card_.parts.dropped.push_back({Upper(name), UnkeptValue(line)});
     }
+  }
+
+  bool EmptyAgentLast() const {
+    if (kept_.empty()) return false;
+    const TPropertyView last = kept_[kept_.size() - 1];
+    return last.Is("AGENT") && last.value.empty();
+  }
+
+  void AddToAgent() {
+    agent_ += '\n';
+    agent_.append(raw_line_);
+  }
+
+  // The AGENT kept empty at first gets the card that followed it.
+  void KeepAgent() {
+    const TPropertyView last = kept_[kept_.size() - 1];
+    const std::string name(last.name), params(last.params);
+    std::string value;
+    AppendEscaped(value, agent_);
+    kept_.pop_back();
+    kept_.Append(name, params, value);
+    agent_.clear();
   }
 
   static std::string Upper(std::string_view text) {
@@ -693,6 +728,8 @@ class Reader {
   };
 
   Lines lines_;
+  std::string_view raw_line_;  // the logical line being taken
+  std::string agent_;          // a 2.1 AGENT's card, while it is read
   bool book_ = false;
   bool give_uids_ = false;
   std::string scratch_;

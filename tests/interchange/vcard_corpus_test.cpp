@@ -149,6 +149,11 @@ std::vector<Row> Corpus() {
        "PHOTO;ENCODING=BASE64;TYPE=JPEG:\n" +
            kJpeg.substr(0, 76) + "\n" + kJpeg.substr(76, 76) + "\n" + kJpeg.substr(152) +
            "\n\nEND:VCARD\n"},
+      {"2.1 with AGENT: a secretary's card inside the card",
+       "BEGIN:VCARD\nVERSION:2.1\nN:Igazgató;Irén;;;\nTEL;WORK:+36 1 555 0400\nAGENT:\n"
+       "BEGIN:VCARD\nVERSION:2.1\nN:Titkár;Tünde\nTEL;WORK;VOICE:+36 1 555 0401\n"
+       "NOTE;ENCODING=QUOTED-PRINTABLE:h=C3=ADvhat=C3=B3, reggel 8-t=C3=B3l=3B d=\n=C3=A9lut=C3=A1n nem\n"
+       "END:VCARD\nEMAIL;INTERNET:iren@example.hu\nEND:VCARD\n"},
       {"2.1 old phone: Latin-2 bytes, a folded line keeps its blank",
        "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-2:Sz\xFB" "cs;G\xE9za\n"
        "FN;CHARSET=ISO-8859-2:Sz\xFB" "cs G\xE9za\n"
@@ -349,6 +354,7 @@ struct Line {
   std::string group, name;  // as written
   std::vector<Param> params;
   std::string value;  // as written, unfolded
+  bool literal = false;  // a 2.1 AGENT's card: its lines, no escapes
 };
 
 Line Parsed(std::string_view text) {
@@ -421,7 +427,10 @@ std::vector<Card> Cards(std::string_view bytes) {
   for (std::size_t i = 0; i < physical.size(); ++i) {
     if (Upper(physical[i]) != "BEGIN:VCARD") continue;
     std::size_t end = i + 1;
-    while (end < physical.size() && Upper(physical[end]) != "END:VCARD") ++end;
+    for (int depth = 1; end < physical.size(); ++end) {
+      if (Upper(physical[end]) == "BEGIN:VCARD") ++depth;
+      if (Upper(physical[end]) == "END:VCARD" && --depth == 0) break;
+    }
     Card card;
     for (std::size_t k = i; k <= end && k < physical.size(); ++k) card.text += physical[k] + "\n";
     for (std::size_t k = i + 1; k < end; ++k) {
@@ -446,8 +455,20 @@ std::vector<Card> Cards(std::string_view bytes) {
         logical.push_back(l);
       }
     }
-    for (const std::string& l : logical) {
-      Line line = Parsed(l);
+    for (std::size_t k = 0; k < logical.size(); ++k) {
+      if (Upper(logical[k]) == "BEGIN:VCARD" && !card.lines.empty()) {
+        // 2.1's AGENT and the card after it, whose lines are its value.
+        Line& agent = card.lines.back();
+        agent.literal = true;
+        agent.value = logical[k];
+        for (int depth = 1; depth > 0 && ++k < logical.size();) {
+          if (Upper(logical[k]) == "BEGIN:VCARD") ++depth;
+          if (Upper(logical[k]) == "END:VCARD") --depth;
+          agent.value += "\n" + logical[k];
+        }
+        continue;
+      }
+      Line line = Parsed(logical[k]);
       if (Upper(line.name) != "VERSION") card.lines.push_back(std::move(line));
     }
     cards.push_back(std::move(card));
@@ -576,6 +597,7 @@ std::string Meaning(const Line& line, bool version21) {
     for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
   }
   out += ':';
+  if (line.literal) return out + line.value;
   if (base64) {
     for (const char c : line.value) {
       if (c != ' ' && c != '\t') out += c;
@@ -681,7 +703,7 @@ TEST_F(VCardCorpus, AnEditedPersonKeepsItsOtherPropertiesAndTheOtherCardsStay) {
   ASSERT_EQ(before.size(), rows.size());
   // A 3.0 card of item groups, a 2.1 card in quoted-printable, a 4.0 card with its names in two
   // languages, one at a time.
-  for (const std::size_t edited : {std::size_t{0}, std::size_t{1}, std::size_t{14}}) {
+  for (const std::size_t edited : {std::size_t{0}, std::size_t{1}, std::size_t{15}}) {
     WriteBytes(path, saved);
     const auto edit = RunCli({"edit", path, std::to_string(edited + 1), "--knev", "Jolán"});
     ASSERT_EQ(edit.status, 0) << edit.err;
