@@ -48,6 +48,20 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+// A structured value's components as the card writes them, escapes and lists kept.
+std::vector<std::string> RawComponents(std::string_view value) {
+  std::vector<std::string> parts(1);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == ';') {
+      parts.emplace_back();
+      continue;
+    }
+    if (value[i] == '\\' && i + 1 < value.size()) parts.back() += value[i++];
+    parts.back() += value[i];
+  }
+  return parts;
+}
+
 std::string Part(const std::vector<std::string>& parts, std::size_t i) {
   return i < parts.size() ? parts[i] : std::string();
 }
@@ -97,12 +111,16 @@ class Regenerator {
       const std::string_view name = WithoutGroup(p.name);
       const bool name_changed = Changed({kFieldVnev, kFieldKnev, kFieldEnev});
       const bool address_changed = Changed({4, 5, 6, kFieldUtca, kFieldHazsz});
+      // Only the first N and FN are the record's: a card's further ones (the name in another
+      // language, under an ALTID) have no field and stay as they came.
       if (EqualsNoCase(name, "N")) {
-        if (has_n_) continue;
+        if (!has_n_ && name_changed) p.value = NameValue(RawComponents(p.value));
         has_n_ = true;
-        if (name_changed) p.value = NameValue(SplitStructured(p.value, true));
       } else if (EqualsNoCase(name, "FN")) {
-        if (has_fn_) continue;
+        if (has_fn_) {
+          out.push_back(std::move(p));
+          continue;
+        }
         has_fn_ = true;
         if (name_changed) p.value = Escaped(FormattedName());
       } else if (EqualsNoCase(name, "ADR")) {
@@ -112,7 +130,7 @@ class Regenerator {
           out.push_back(std::move(p));
           continue;
         }
-        p.value = AddressValue(SplitStructured(p.value, true));
+        p.value = AddressValue(RawComponents(p.value));
         out.push_back(std::move(p));
         AddExactAddress(out);
         continue;
@@ -151,10 +169,12 @@ class Regenerator {
     return std::any_of(fields.begin(), fields.end(), [&](std::uint8_t f) { return changed_[f]; });
   }
 
-  // The record's given name field holds the given name, then any further ones.
+  // The record's given name field holds the given name, then any further ones. The suffixes
+  // stay as the card wrote them (`old` as RawComponents gives it), a list a list.
   std::string NameValue(const std::vector<std::string>& old) const {
     const GivenNames names = SplitGivenNames(T(kFieldKnev));
-    return Structured({T(kFieldVnev), names.given, names.additional, T(kFieldEnev), Part(old, 4)});
+    return Structured({T(kFieldVnev), names.given, names.additional, T(kFieldEnev)}) + ';' +
+           Part(old, 4);
   }
 
   // Surname first, as the record holds the name and a Hungarian reads it.
@@ -173,10 +193,12 @@ class Regenerator {
            !T(4).empty();
   }
 
-  // The PO box, extended address and region stay as the card gave them.
+  // The PO box, extended address and region stay as the card wrote them (`old` as
+  // RawComponents gives it).
   std::string AddressValue(const std::vector<std::string>& old) const {
-    return Structured({Part(old, 0), Part(old, 1), JoinStreet(T(kFieldUtca), T(kFieldHazsz)), T(5),
-                       Part(old, 4), T(6), CountryForFile(T(4))});
+    return Part(old, 0) + ';' + Part(old, 1) + ';' +
+           Structured({JoinStreet(T(kFieldUtca), T(kFieldHazsz)), T(5)}) + ';' + Part(old, 4) +
+           ';' + Structured({T(6), CountryForFile(T(4))});
   }
 
   void AddExactAddress(std::vector<TExtraProperty>& out) const {

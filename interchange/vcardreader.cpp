@@ -193,6 +193,23 @@ bool IsQuotedPrintable(std::string_view line) {
   return Parse(line)->params.quoted_printable;
 }
 
+// Whether the line's parameters make its value base64, as Parse reads them.
+bool IsBase64(std::string_view line) {
+  const std::size_t colon = ValueColon(line);
+  if (colon == std::string_view::npos) return false;
+  const std::string_view head = line.substr(0, colon);
+  if (!ContainsNoCase(head, "BASE64") && !ContainsNoCase(head, "ENCODING=B")) return false;
+  return Parse(line)->params.base64;
+}
+
+// A line of nothing but base64's letters: no content line, which has a ':'.
+bool IsBase64Text(std::string_view line) {
+  return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '=';
+  });
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -229,6 +246,7 @@ struct Card {
   bool version21 = false;
   bool version4 = false;
   bool version_kept = false;
+  bool has_formatted = false;
   ContactParts parts;
   std::optional<std::vector<std::string>> exact_address;  // utca, hazsz, orszag
   // A book keeps every property; which ones gave the record its fields is known at the card's end.
@@ -284,6 +302,7 @@ class Reader {
         Skipped("sor érték nélkül", line);
         continue;
       }
+      raw_line_ = line;
       Take(*content);
     }
     if (depth_ > 0) {
@@ -299,6 +318,8 @@ class Reader {
   std::string_view Logical() {
     std::string_view line = lines_.Next();
     const bool qp = IsQuotedPrintable(line);
+    // 2.1 ends base64 with a blank line, and some writers put its lines at the line's start.
+    const bool base64_21 = card_.version21 && IsBase64(line);
     bool joined = false;
     while (!lines_.AtEnd()) {
       const std::string_view next = lines_.Peek();
@@ -312,6 +333,9 @@ class Reader {
         // vCard 2.1 keeps the blank that begins a continuation; 3.0 and 4.0 drop it.
         if (!joined) scratch_.assign(line);
         scratch_.append(card_.version21 ? next : next.substr(1));
+      } else if (base64_21 && IsBase64Text(next)) {
+        if (!joined) scratch_.assign(line);
+        scratch_.append(next);
       } else {
         break;
       }
@@ -324,9 +348,16 @@ class Reader {
   void Take(const ContentLine& line) {
     if (EqualsNoCase(line.name, "BEGIN") && EqualsNoCase(line.value, "VCARD")) {
       if (depth_++ == 0) {
+        agent_.clear();
         card_ = Card{};
         card_.number = ++cards_;
         TakeVersion();
+      } else if (depth_ == 2 && book_ && card_.version21 && EmptyAgentLast()) {
+        // 2.1's AGENT: the card after an empty AGENT is its value, kept as later versions
+        // write one, as text.
+        agent_.assign(raw_line_);
+      } else if (!agent_.empty()) {
+        AddToAgent();
       }
       return;
     }
@@ -335,9 +366,14 @@ class Reader {
       return;
     }
     if (EqualsNoCase(line.name, "END") && EqualsNoCase(line.value, "VCARD")) {
+      if (!agent_.empty()) {
+        AddToAgent();
+        if (depth_ == 2) KeepAgent();
+      }
       if (--depth_ == 0) Finish();
       return;
     }
+    if (depth_ > 1 && !agent_.empty()) return AddToAgent();
     if (depth_ > 1) {
       // A card inside a card (2.1's AGENT) belongs to no record.
       Skipped("beágyazott névjegy sora", line.full_name);
@@ -351,7 +387,13 @@ class Reader {
       return;
     }
     if (book_) Keep(line);
-    if (EqualsNoCase(name, "N")) {
+    // The record's name is the card's first N and FN; further ones (the name in another
+    // language, under an ALTID) are kept beside it, or named in the report.
+    const bool further_name = (EqualsNoCase(name, "N") && card_.parts.has_name_parts) ||
+                              (EqualsNoCase(name, "FN") && card_.has_formatted);
+    if (further_name) {
+      if (!line.value.empty()) card_.parts.dropped.push_back({Upper(name), UnkeptValue(line)});
+    } else if (EqualsNoCase(name, "N")) {
       const auto n = Components(line);
       ContactParts& p = card_.parts;
       p.has_name_parts = true;
@@ -361,6 +403,7 @@ class Reader {
       p.prefixes = Component(n, 3);
       p.suffixes = Component(n, 4);
     } else if (EqualsNoCase(name, "FN")) {
+      card_.has_formatted = true;
       card_.parts.formatted = Unescaped(Decoded(line));
     } else if (EqualsNoCase(name, "ADR")) {
       const auto a = Components(line);
@@ -395,6 +438,28 @@ class Reader {
       // Everything else has no field in the record: the report names it.
       card_.parts.dropped.push_back({Upper(name), UnkeptValue(line)});
     }
+  }
+
+  bool EmptyAgentLast() const {
+    if (kept_.empty()) return false;
+    const TPropertyView last = kept_[kept_.size() - 1];
+    return last.Is("AGENT") && last.value.empty();
+  }
+
+  void AddToAgent() {
+    agent_ += '\n';
+    agent_.append(raw_line_);
+  }
+
+  // The AGENT kept empty at first gets the card that followed it.
+  void KeepAgent() {
+    const TPropertyView last = kept_[kept_.size() - 1];
+    const std::string name(last.name), params(last.params);
+    std::string value;
+    AppendEscaped(value, agent_);
+    kept_.pop_back();
+    kept_.Append(name, params, value);
+    agent_.clear();
   }
 
   static std::string Upper(std::string_view text) {
@@ -663,6 +728,8 @@ class Reader {
   };
 
   Lines lines_;
+  std::string_view raw_line_;  // the logical line being taken
+  std::string agent_;          // a 2.1 AGENT's card, while it is read
   bool book_ = false;
   bool give_uids_ = false;
   std::string scratch_;

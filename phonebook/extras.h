@@ -103,6 +103,10 @@ class TPropertyList {
   void Append(std::string_view name, std::string_view params, std::string_view value,
               std::uint8_t feeds = kNoField);
   void SetFeeds(std::size_t i, std::uint8_t feeds) { entries_[i].feeds = feeds; }
+  void pop_back() {
+    text_.resize(entries_.back().at);
+    entries_.pop_back();
+  }
   // Empties the list; its room stays for the next properties.
   void clear() {
     text_.clear();

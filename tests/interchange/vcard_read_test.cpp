@@ -5,6 +5,7 @@
 #include "interchange/contactfile.h"
 #include "interchange/importerror.h"
 #include "interchange/vcardreader.h"
+#include "phonebook/ansitext.h"
 #include "tests/interchange/interchange_support.h"
 
 namespace cimtekercs::interchange {
@@ -211,6 +212,23 @@ TEST(VCardRead, NoPropertyGoesUnmentioned) {
   EXPECT_EQ(result.Summary(),
             "1 adatlap beolvasva; 2 mező rövidítve, 10 elem kimaradt (Megye / régió: 1, NOTE: 1, "
             "BDAY: 1, ORG: 1, TITLE: 1, CATEGORIES: 1, PHOTO: 1, NICKNAME: 1, X-FOO: 1, TEL ext: 1)");
+}
+
+TEST(VCardRead, TheFirstNameOfACardIsTheRecordsAndFurtherOnesAreReported) {
+  // The name in two languages under one ALTID: the first of each is the card's own.
+  const ImportResult result = ReadVCards(
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN;ALTID=1;LANGUAGE=hu:dr. Kovács Béla\r\n"
+      "FN;ALTID=1;LANGUAGE=en:Dr. Bela Kovacs\r\nN;ALTID=1;LANGUAGE=hu:Kovács;Béla;;dr.;\r\n"
+      "N;ALTID=1;LANGUAGE=en:Kovacs;Bela;;Dr.;\r\nEND:VCARD\r\n");
+  ASSERT_EQ(result.records.size(), 1u);
+  EXPECT_EQ(result.records[0].vnev.View(), ansitext::FromUtf8("Kovács"));
+  EXPECT_EQ(result.records[0].knev.View(), ansitext::FromUtf8("Béla"));
+  EXPECT_EQ(result.records[0].enev.View(), "dr.");
+  ASSERT_EQ(result.notes.size(), 2u);
+  EXPECT_EQ(result.notes[0].field, "FN");
+  EXPECT_EQ(result.notes[0].value, "Dr. Bela Kovacs");
+  EXPECT_EQ(result.notes[1].field, "N");
+  EXPECT_EQ(result.notes[1].value, "Kovacs;Bela;;Dr.;");
 }
 
 TEST(VCardRead, AdditionalNamesAreGivenNamesAndPrefixesOtherPrefixes) {
