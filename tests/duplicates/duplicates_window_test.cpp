@@ -112,7 +112,8 @@ TEST_F(DuplicatesWindowTest, GroupsAreListedAndAClickPagesTheBook) {
   // The book's window closes (its changes thrown away): the list names records of no book any more.
   TDialogs::SetNextAnswer(QMessageBox::No);
   ASSERT_TRUE(book->CloseWindow());
-  QTRY_COMPARE(Tree(window)->topLevelItemCount(), 0);
+  QTest::qWaitFor([&] { return Tree(window)->topLevelItemCount() == 0; });
+  EXPECT_EQ(Tree(window)->topLevelItemCount(), 0);
   EXPECT_EQ(Child<QLabel>(window, "summary")->text(), QStringLiteral("Nincs megnyitott címtekercs."));
 }
 

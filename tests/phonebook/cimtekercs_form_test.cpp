@@ -178,7 +178,7 @@ TEST_F(PhoneBookWindowTest, ControlsStandWhereTheyBelong) {
 
 TEST_F(PhoneBookWindowTest, EnterWalksTheNameAndAddressFields) {
   Begin();
-  QTRY_VERIFY(E("vnev")->hasFocus());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return E("vnev")->hasFocus(); }));
   const char* const walk[] = {"knev", "enev", "varos", "irsz", "utca", "hazsz", "tel"};
   for (const char* next : walk) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -190,7 +190,7 @@ TEST_F(PhoneBookWindowTest, EnterWalksTheNameAndAddressFields) {
   EXPECT_EQ(C("tel")->count(), 1);
   // The country box is reached by mouse only; Enter there goes on to the town.
   C("orszag")->setFocus();
-  QTRY_VERIFY(C("orszag")->hasFocus());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return C("orszag")->hasFocus(); }));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("varos"));
   // The access keys of the two name labels move the focus; the others do not.
@@ -344,7 +344,8 @@ TEST_F(PhoneBookWindowTest, ContactBoxesShowTheEnterHint) {
   Begin();
   main->SetStatus(QStringLiteral("0:1"), QString(), QStringLiteral("z"));
   C("email")->setFocus();
-  QTRY_COMPARE(Status(1), TCimtekercs_form::kContactHint);
+  QTest::qWaitFor([&] { return Status(1) == TCimtekercs_form::kContactHint; });
+  EXPECT_EQ(Status(1), TCimtekercs_form::kContactHint);
   EXPECT_EQ(Status(1), QStringLiteral("A szöveg bevitele után nyomjon enter-t !"));
   EXPECT_EQ(Status(0), QStringLiteral("0:1"));
   EXPECT_EQ(Status(2), QStringLiteral("z"));

@@ -70,11 +70,11 @@ TEST(Tnyomtatas, EveryActivationSelectsTheFirstItem) {
   other.show();
   for (int round = 0; round < 2; ++round) {
     other.activateWindow();
-    QTRY_VERIFY(other.isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }));
     QTest::mouseClick(selected, Qt::LeftButton);
     ASSERT_EQ(dialog.RadioGroup1ItemIndex(), 1);
     dialog.activateWindow();
-    QTRY_VERIFY(dialog.isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }));
     EXPECT_EQ(dialog.RadioGroup1ItemIndex(), 0);
   }
 }
@@ -293,7 +293,8 @@ TEST(Tnyomtatas, PreviewShowsAsManyPagesAsThePdf) {
   preview->show();
   auto* pages_shown = preview->findChild<QPrintPreviewWidget*>();
   ASSERT_NE(pages_shown, nullptr);
-  QTRY_COMPARE(pages_shown->pageCount(), pages);
+  QTest::qWaitFor([&] { return pages_shown->pageCount() == pages; });
+  EXPECT_EQ(pages_shown->pageCount(), pages);
   EXPECT_GE(asked, 1);
 }
 

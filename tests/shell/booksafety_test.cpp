@@ -120,7 +120,7 @@ TEST_F(BookSafetyTest, AltFCommitsOnlyWhereARecordWasBegun) {
   EXPECT_EQ(first->Book().Count(), 0);
   EXPECT_EQ(second->Book().ListSize(), 0u);
   auto* file_menu = main->findChild<QMenu*>(QStringLiteral("File1"));
-  QTRY_VERIFY2(file_menu->isVisible(), "Alt+F opens the File menu");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return file_menu->isVisible(); })) << "Alt+F opens the File menu";
   file_menu->close();
 
   ASSERT_TRUE(first->CloseWindow());  // nothing typed: no question

@@ -364,7 +364,7 @@ TEST_F(MainformTest, AltFCommitsWhileTheCommitButtonShows) {
   TCimtekercs_form* book = NewBook();
   Trigger("UjElemButton");
   QLineEdit* vnev = Edit(book, "vnev");
-  QTRY_VERIFY(vnev->hasFocus());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return vnev->hasFocus(); }));
   Type(vnev, QStringLiteral("Kovács"));
   QTest::keyClick(vnev, Qt::Key_F, Qt::AltModifier);
   EXPECT_EQ(book->Book().Count(), 1);
