@@ -10,6 +10,7 @@
 #include "bench/bench_folder.h"
 #include "bench/ratio_reporter.h"
 #include "phonebook/adatlaplista.h"
+#include "versions/keepversion.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ void EditAndSave(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Saves keep a previous version, as the program\'s do.
+  cimtekercs::versions::InstallVersionKeeping();
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("FullSave", FullSave)
       ->Arg(kRecords)

@@ -1,19 +1,18 @@
 // Importing 100,000 contacts and exporting 100,000 records as vCard and CSV, each beside reading or
-// writing the same bytes raw in the same run (goal: at most 3 times as long); opening and saving the
-// same file as a vCard book beside its import and export (goal: at most 1.5 times), and a commit
-// into a 100,000-card vCard book beside one into a 100,000-record .cir book (goal: at most 2); the
-// memory an open vCard book holds beside its records' images and the text of their extras (goal: at
-// most 1.5 times).
+// writing the same bytes raw in the same run (goal: at most 3 times as long); opening and saving
+// the same file as a vCard book beside its import and export (goal: at most 1.5 times), and a
+// commit into a 100,000-card vCard book beside one into a 100,000-record .cir book (goal: at most
+// 2); the memory an open vCard book holds beside its records' images and the text of their extras
+// (goal: at most 1.5 times).
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "interchange/vcardreader.h"
 #include "interchange/vcardwriter.h"
 #include "phonebook/adatlaplista.h"
+#include "versions/keepversion.h"
 
 namespace {
 
@@ -38,8 +38,13 @@ constexpr int kRecords = 100000;
 // A full record: accented names, an address with a house number, lists in several slots.
 TAdatlap Contact(int i) {
   TAdatlap r = TAdatlap::Zeroed();
-  r.vnev.Store("Kov\xE1" "cs-" + std::to_string(i));
-  r.knev.Store("\xC1rp\xE1" "d");
+  r.vnev.Store(
+      "Kov\xE1"
+      "cs-" +
+      std::to_string(i));
+  r.knev.Store(
+      "\xC1rp\xE1"
+      "d");
   r.enev.Store("dr.");
   r.orszag.Store("Magyar");
   r.varos.Store("Gy\xF5r");
@@ -94,7 +99,8 @@ void Import(benchmark::State& state) {
   const std::string& path = FileOf(format);
   for (auto _ : state) {
     const std::string bytes = interchange::ReadWholeFile(path);
-    const auto result = format == kVCard ? interchange::ReadVCards(bytes) : interchange::ReadCsv(bytes);
+    const auto result =
+        format == kVCard ? interchange::ReadVCards(bytes) : interchange::ReadCsv(bytes);
     TAdatlapLista book;
     book.AppendCommittedRecords(result.records);
     if (book.ListSize() != kRecords) state.SkipWithError("records lost");
@@ -146,7 +152,8 @@ std::size_t ContentBytes(const TAdatlapLista& book) {
   for (std::size_t i = 0; i < book.ListSize(); ++i) {
     const TExtras* extras = book.Extras(i);
     if (extras == nullptr) continue;
-    for (const auto& p : extras->properties) bytes += p.name.size() + p.params.size() + p.value.size();
+    for (const auto& p : extras->properties)
+      bytes += p.name.size() + p.params.size() + p.value.size();
     for (const auto& w : extras->whole) bytes += w.utf8.size();
   }
   return bytes;
@@ -175,7 +182,8 @@ void OpenVCardBook(benchmark::State& state) {
 
 void SaveVCardBook(benchmark::State& state) {
   const std::string path = BenchFolder() + "/book.vcf";
-  std::filesystem::copy_file(FileOf(kVCard), path, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(FileOf(kVCard), path,
+                             std::filesystem::copy_options::overwrite_existing);
   TAdatlapLista book;
   book.OpenBookToWrite(path, std::chrono::milliseconds(0));
   NoPrompts prompts;
@@ -212,6 +220,8 @@ void Commit(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Saves keep a previous version, as the program\'s do.
+  cimtekercs::versions::InstallVersionKeeping();
   cimtekercs::interchange::InstallBookKinds();
   benchmark::Initialize(&argc, argv);
   const struct {
@@ -219,12 +229,18 @@ int main(int argc, char** argv) {
     void (*run)(benchmark::State&);
     int format;
   } benchmarks[] = {
-      {"ImportVCard", Import, kVCard},   {"ReadRawVCard", ReadRaw, kVCard},
-      {"ImportCsv", Import, kCsv},       {"ReadRawCsv", ReadRaw, kCsv},
-      {"ExportVCard", Export, kVCard},   {"WriteRawVCard", WriteRaw, kVCard},
-      {"ExportCsv", Export, kCsv},       {"WriteRawCsv", WriteRaw, kCsv},
-      {"OpenVCardBook", OpenVCardBook, kVCard}, {"SaveVCardBook", SaveVCardBook, kVCard},
-      {"CommitVCardBook", Commit, kVCardBook},  {"CommitCirBook", Commit, kCirBook},
+      {"ImportVCard", Import, kVCard},
+      {"ReadRawVCard", ReadRaw, kVCard},
+      {"ImportCsv", Import, kCsv},
+      {"ReadRawCsv", ReadRaw, kCsv},
+      {"ExportVCard", Export, kVCard},
+      {"WriteRawVCard", WriteRaw, kVCard},
+      {"ExportCsv", Export, kCsv},
+      {"WriteRawCsv", WriteRaw, kCsv},
+      {"OpenVCardBook", OpenVCardBook, kVCard},
+      {"SaveVCardBook", SaveVCardBook, kVCard},
+      {"CommitVCardBook", Commit, kVCardBook},
+      {"CommitCirBook", Commit, kCirBook},
   };
   for (const auto& b : benchmarks) {
     benchmark::RegisterBenchmark(b.name, b.run)

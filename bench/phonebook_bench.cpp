@@ -15,6 +15,7 @@
 #include "bench/ratio_reporter.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/alignedbuffer.h"
+#include "versions/keepversion.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ using bench::BenchFolder;
 
 struct NoPrompts : TBookPrompts {
   std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
-  TAnswer AskYesNoCancel(const std::string&, const std::string&) override { return TAnswer::Cancel; }
+  TAnswer AskYesNoCancel(const std::string&, const std::string&) override {
+    return TAnswer::Cancel;
+  }
   TAnswer AskYesNo(const std::string&, const std::string&) override { return TAnswer::No; }
   void ShowError(const std::string&, const std::string&) override {}
 };
@@ -46,7 +49,10 @@ const std::string& BookPath() {
     TAdatlapLista book;
     for (int i = 0; i < kRecords; ++i) {
       TAdatlap r = TAdatlap::Zeroed();
-      r.vnev.Store("Kov\xE1" "cs" + std::to_string(i));
+      r.vnev.Store(
+          "Kov\xE1"
+          "cs" +
+          std::to_string(i));
       r.knev.Store("\xC9va");
       r.varos.Store("Budapest");
       r.utca.Store("F\xF4 utca");
@@ -92,7 +98,9 @@ class FaultCounter {
   long start_;
 };
 
-std::size_t FileSize(int fd) { return static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)); }
+std::size_t FileSize(int fd) {
+  return static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
+}
 
 // Page-aligned, as the book's own buffers are: the kernel copies into memory 16 bytes past a page
 // (where the heap puts big blocks) several times slower, which would flatter the book's code.
@@ -127,7 +135,8 @@ void HugePageRead(benchmark::State& state) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     const std::size_t size = FileSize(fd);
     const std::size_t mapped = (size + 2 * kHuge - 1) / kHuge * kHuge;
-    void* area = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* area =
+        ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     const auto aligned = (reinterpret_cast<std::uintptr_t>(area) + kHuge - 1) & ~(kHuge - 1);
     ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
     benchmark::DoNotOptimize(ReadInto(fd, reinterpret_cast<char*>(aligned), size));
@@ -200,6 +209,8 @@ BENCHMARK(AutosaveAppend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Saves keep a previous version, as the program\'s do.
+  cimtekercs::versions::InstallVersionKeeping();
   benchmark::Initialize(&argc, argv);
   cimtekercs::bench::RunAndPrintRatios({
       {"OpenBook", "HugePageRead", "goal: at most 1.2"},

@@ -11,7 +11,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "phonebook/ansitext.h"
-#include "phonebook/cimtekercs_form.h"
+#include "bookwindow/cimtekercs_form.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/finddialog.h"
 #include "search/searchrun.h"

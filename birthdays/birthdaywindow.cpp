@@ -19,8 +19,8 @@
 
 #include "birthdays/birthdaytexts.h"
 #include "phonebook/adatlaplista.h"
-#include "phonebook/bookframe.h"
-#include "phonebook/cimtekercs_form.h"
+#include "bookwindow/bookframe.h"
+#include "bookwindow/cimtekercs_form.h"
 #include "phonebook/recordsource.h"
 #include "widgets/errorreport.h"
 

@@ -1,8 +1,8 @@
-#include "phonebook/bookcommands.h"
+#include "bookwindow/bookcommands.h"
 
 #include <utility>
 
-#include "phonebook/cimtekercs_form.h"
+#include "bookwindow/cimtekercs_form.h"
 #include "phonebook/namesort.h"
 
 namespace cimtekercs {
@@ -45,8 +45,8 @@ std::optional<std::size_t> TStoreCommand::Revert(TAdatlapLista& book) {
   return Apply(book);
 }
 
-TRecordOutCommand::TRecordOutCommand(TCimtekercs_form& form, const QString& text,
-                                     std::size_t index, Out out)
+TRecordOutCommand::TRecordOutCommand(TCimtekercs_form& form, const QString& text, std::size_t index,
+                                     Out out)
     : TBookCommand(form, text), out_(out) {
   removed_.index = index;
 }
@@ -85,7 +85,9 @@ std::optional<std::size_t> TSortCommand::Revert(TAdatlapLista& book) {
 
 TImportCommand::TImportCommand(TCimtekercs_form& form, std::size_t index,
                                std::vector<TAdatlap> records)
-    : TBookCommand(form, QStringLiteral("Importálás")), index_(index), records_(std::move(records)) {
+    : TBookCommand(form, QStringLiteral("Importálás")),
+      index_(index),
+      records_(std::move(records)) {
   SkipFirstRedo();
 }
 

@@ -55,7 +55,7 @@ class TStoreCommand : public TBookCommand {
 
  private:
   std::size_t index_;
-  TAdatlap other_;  // the texts the record does not hold at the moment
+  TAdatlap other_;                         // the texts the record does not hold at the moment
   std::optional<ExtrasPtr> other_extras_;  // and its extras
 };
 

@@ -1,7 +1,6 @@
 // The phone book window: shows and enters the records of one phone book document inside the frame.
 #pragma once
 
-#include <functional>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -10,10 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "bookwindow/formprompts.h"
 #include "persondetails/personentry.h"
 #include "phonebook/adatlap.h"
 #include "phonebook/adatlaplista.h"
-#include "phonebook/formprompts.h"
 #include "widgets/menumerge.h"
 
 class QAction;

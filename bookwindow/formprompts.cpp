@@ -1,4 +1,4 @@
-#include "phonebook/formprompts.h"
+#include "bookwindow/formprompts.h"
 
 #include <QFile>
 #include <QWidget>

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "cli/lineoutput.h"
-#include "phonebook/ioerror.h"
 #include "interchange/vcardbook.h"
+#include "phonebook/ioerror.h"
+#include "versions/keepversion.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -39,6 +40,8 @@ int CliMain(const std::vector<const Command*>& commands, int argc, char** argv) 
   // A file-size limit makes a write fail (EFBIG) and the command clean up, instead of killing it.
   std::signal(SIGXFSZ, SIG_IGN);
   interchange::InstallBookKinds();
+  // Every replace of a book's file keeps the file it replaces as a previous version.
+  versions::InstallVersionKeeping();
   if (argc < 2) {
     PrintUsage(commands, std::cerr);
     return kExitUsage;

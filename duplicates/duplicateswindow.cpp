@@ -20,7 +20,7 @@
 #include "duplicates/mergedialog.h"
 #include "duplicates/rulenames.h"
 #include "phonebook/ansitext.h"
-#include "phonebook/cimtekercs_form.h"
+#include "bookwindow/cimtekercs_form.h"
 #include "widgets/blockprogress.h"
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"

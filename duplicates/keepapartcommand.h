@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "phonebook/bookcommands.h"
+#include "bookwindow/bookcommands.h"
 #include "phonebook/extras.h"
 
 namespace cimtekercs::duplicates {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "duplicates/recordmerge.h"
-#include "phonebook/bookcommands.h"
+#include "bookwindow/bookcommands.h"
 
 namespace cimtekercs::duplicates {
 

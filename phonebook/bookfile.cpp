@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "phonebook/bookreplace.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/memorycap.h"
 #include "phonebook/newfile.h"
-#include "versions/keepversion.h"
 
 namespace cimtekercs {
 namespace {
@@ -38,7 +38,9 @@ void WriteInPlace(RecordFile& file, const BookContent& content) {
   file.Sync();
 }
 
-std::string ResolvedTarget(const std::string& path) { return ResolvedPath(path); }
+std::string ResolvedTarget(const std::string& path) {
+  return ResolvedPath(path);
+}
 
 // The list is counted in 32-bit numbers (Count, Position, the link words).
 constexpr std::uint64_t kMostRecords = INT32_MAX;
@@ -50,7 +52,7 @@ void WriteNewFile(RecordFile& file, const std::string& target, const BookContent
   fresh.File().Sync();
   if (like != nullptr) {
     // The file it replaces stays as the book's previous version.
-    versions::ReplaceKeepingVersion(target, [&] { fresh.Commit(/*replace=*/true); });
+    ReplaceBookFile(target, [&] { fresh.Commit(/*replace=*/true); });
   } else {
     fresh.Commit(/*replace=*/false);
   }
@@ -122,7 +124,7 @@ void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore
 
 void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& content) {
   const std::string target = ResolvedTarget(path);
-  struct stat st{};
+  struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) throw TIOError::FromErrno(errno);
     return WriteNewFile(file, target, content, nullptr);

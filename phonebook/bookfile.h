@@ -16,8 +16,8 @@ namespace cimtekercs {
 // one; returning false stops the reading there.
 using ReadProgress = std::function<bool(std::size_t read, std::size_t total)>;
 
-// Appends the file's records to `store` in file order. The whole records before a damaged end stay in
-// the store; then TIOError(kReadBeyondEnd) is thrown. An empty file is a book without records. A
+// Appends the file's records to `store` in file order. The whole records before a damaged end stay
+// in the store; then TIOError(kReadBeyondEnd) is thrown. An empty file is a book without records. A
 // book bigger than the memory the process may have is refused before it is read, and one that runs
 // out of memory on the way keeps the records read; both throw TIOError(kOutOfMemory). Returns false
 // when `progress` stopped it: the records read until then stay in the store.
@@ -33,13 +33,13 @@ using BookContent = std::function<std::uint64_t(RecordFile& out, bool in_place)>
 // `file` is still the old book, open and locked, to read from.
 void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& content);
 
-// Writes `store` as the whole file at `path`, bound as `file`. The list goes to a new file beside the
-// target (newfile.h) that replaces it only once it is complete and synced, so a failure leaves the
-// old file as it was, byte for byte; `file` is then bound to the new one, which holds the book's
-// lock (booklock.h). A missing target is created as WriteNewBook does. Only where the folder takes no
-// new file (EACCES, EPERM, EROFS) while `file` is the open target, or where the target is no regular
-// file, is the list written in place. The file a save replaces is kept as a version of the book
-// (versions/keepversion.h); a write in place keeps none.
+// Writes `store` as the whole file at `path`, bound as `file`. The list goes to a new file beside
+// the target (newfile.h) that replaces it only once it is complete and synced, so a failure leaves
+// the old file as it was, byte for byte; `file` is then bound to the new one, which holds the
+// book's lock (booklock.h). A missing target is created as WriteNewBook does. Only where the folder
+// takes no new file (EACCES, EPERM, EROFS) while `file` is the open target, or where the target is
+// no regular file, is the list written in place. The file a save replaces is kept as a version of
+// the book (bookreplace.h: the program keeps it as a version); a write in place keeps none.
 void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store);
 
 // Writes `store` as a new book at `path`, bound as `file`: the book appears only once it holds the

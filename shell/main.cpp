@@ -4,16 +4,17 @@
 #include <QMdiArea>
 #include <cstdio>
 
+#include "bookwindow/cimtekercs_form.h"
 #include "interchange/vcardbook.h"
-#include "phonebook/cimtekercs_form.h"
 #include "printing/nyomtatas.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/finddialog.h"
 #include "shell/aboutbox.h"
 #include "shell/application.h"
+#include "shell/mainform.h"
+#include "versions/keepversion.h"
 #include "widgets/dialogs.h"
 #include "widgets/toolkittexts.h"
-#include "shell/mainform.h"
 
 int main(int argc, char** argv) {
   // Without a display the toolkit would stop with a message of its own; say it plainly instead.
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   cimtekercs::InstallHungarianToolkitTexts(app);
   // A book is a .cir file or a vCard file, told apart by its content or name.
   cimtekercs::interchange::InstallBookKinds();
+  // Every replace of a book's file keeps the file it replaces as a previous version.
+  cimtekercs::versions::InstallVersionKeeping();
 
   cimtekercs::Tmainform mainform;
   // Closing the main window ends the program, whatever else is open.

@@ -6,11 +6,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+#include "bookwindow/bookframe.h"
 #include "phonebook/adatlap.h"
 #include "phonebook/adatlaplista.h"
 #include "printing/nyomtatas.h"
-#include "phonebook/bookframe.h"
 #include "widgets/activebook.h"
 
 class QAction;
@@ -144,13 +145,11 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   TCimtekercs_form* CreatePhoneBook();
   // File Open's steps around loading the new window: minimised meanwhile, restored and cascaded
   // after, stopped by an error.
-  template <class F>
-  void OpenInNewWindow(F&& load);
+  void OpenInNewWindow(const std::function<void(TCimtekercs_form&)>& load);
   void SubWindowActivated(QMdiSubWindow* window);
   void RebuildMenuBar();
   // Runs `handler` on the active phone book window, if there is one.
-  template <class F>
-  void Forward(F&& handler);
+  void Forward(const std::function<void(TCimtekercs_form&)>& handler);
   bool FelvitelKey(const QKeyEvent* key) const;
   // The commit button: shown for a begun record, and as "Módosítás" for a changed shown record.
   void UpdateFelvitel();

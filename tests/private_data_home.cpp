@@ -1,11 +1,13 @@
 // Every test process keeps the versions its saves make in a data folder of its own, and the
 // program's settings in a configuration folder of its own, both removed at its end: no test
-// writes into the user's real home.
+// writes into the user's real home. Its saves keep versions as the program's do.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "versions/keepversion.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ const pid_t kOwner = [] {
     std::error_code ignored;
     std::filesystem::remove_all(DataHome(), ignored);
   });
+  cimtekercs::versions::InstallVersionKeeping();
   return ::getpid();
 }();
 

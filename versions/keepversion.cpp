@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "phonebook/bookreplace.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/newfile.h"
 #include "phonebook/recordfile.h"
@@ -119,6 +120,10 @@ void ReplaceKeepingVersion(const std::string& book_path, const std::function<voi
   } catch (...) {
     // Pruning is tidying: what stays is removed at the next save.
   }
+}
+
+void InstallVersionKeeping() {
+  SetReplaceKeeper(ReplaceKeepingVersion);
 }
 
 }  // namespace cimtekercs::versions

@@ -21,4 +21,8 @@ namespace cimtekercs::versions {
 // (versionsettings.h).
 void ReplaceKeepingVersion(const std::string& book_path, const std::function<void()>& replace);
 
+// Makes every replace of a book's file (phonebook/bookreplace.h) keep a version, as above: the
+// program and the command line call it at start.
+void InstallVersionKeeping();
+
 }  // namespace cimtekercs::versions

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "phonebook/adatlap.h"
-#include "phonebook/cimtekercs_form.h"
+#include "bookwindow/cimtekercs_form.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
 #include "search/finddialog.h"
 #include "widgets/dialogs.h"

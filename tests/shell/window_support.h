@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "phonebook/cimtekercs_form.h"
+#include "bookwindow/cimtekercs_form.h"
 #include "widgets/dialogs.h"
 #include "shell/mainform.h"
 

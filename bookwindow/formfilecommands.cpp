@@ -1,0 +1,163 @@
+// The phone book window's file commands: open, save, save as and close, with the caption and the
+// status they show.
+#include <QCloseEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
+#include <QUndoStack>
+#include <string>
+
+#include "bookwindow/bookcommands.h"
+#include "bookwindow/bookframe.h"
+#include "bookwindow/cimtekercs_form.h"
+#include "persondetails/detailspanel.h"
+#include "phonebook/booklock.h"
+#include "phonebook/booktexts.h"
+#include "phonebook/ioerror.h"
+#include "widgets/blockprogress.h"
+#include "widgets/dialogs.h"
+#include "widgets/errorreport.h"
+
+namespace cimtekercs {
+
+namespace {
+
+// Books up to this size open too fast for a progress dialog to be worth its flash.
+constexpr std::size_t kQuietOpenRecords = 50000;
+
+}  // namespace
+
+void TCimtekercs_form::FormActivate() {
+  frame_.BookActivated(this);
+  // The status bar is shared: it shows the book in front, not the one before.
+  frame_.SetStatusPanel(0, QString::fromStdString(book_.StatusText()));
+}
+
+void TCimtekercs_form::FormDeactivate() {
+  frame_.BookActivated(this);
+}
+
+void TCimtekercs_form::PublishStatus() {
+  frame_.SetStatus(QString::fromStdString(book_.StatusText()), QString(), QString());
+  UpdateListCommands();
+}
+
+void TCimtekercs_form::UpdateCaption() {
+  setWindowTitle(QString::fromUtf8(book_.CaptionText()));
+  UpdateBookKind();
+}
+
+void TCimtekercs_form::Open1Click() {
+  book_.ClearBook();
+  const auto name = TDialogs::AskOpenFileName(window());
+  if (!name) {
+    CloseWindow();
+    return;
+  }
+  OpenFile(*name);
+}
+
+void TCimtekercs_form::OpenFile(const QString& name) {
+  OpenNamedBook(QFile::encodeName(name).toStdString());
+}
+
+void TCimtekercs_form::OpenNamedBook(const std::string& path) {
+  // One book is open in one window only.
+  for (QMdiSubWindow* other : frame_.MdiArea()->subWindowList()) {
+    auto* holder = qobject_cast<TCimtekercs_form*>(other->widget());
+    if (holder == nullptr || holder == this || holder->IsClosed() ||
+        !holder->Book().IsBoundTo(path)) {
+      continue;
+    }
+    CloseWindow();
+    if (other->isMinimized()) other->showNormal();
+    frame_.MdiArea()->setActiveSubWindow(other);
+    return;
+  }
+  // A big book shows how far its reading is. "Mégse" means the user changed their mind: the window
+  // goes with what was read, and the file stays as it was.
+  TBlockProgress progress(window(), QStringLiteral("Megnyitás"),
+                          QStringLiteral("Beolvasott személyek: %1 / %2"), kQuietOpenRecords);
+  try {
+    book_.OpenBookToWrite(path, kNoLockWait, std::ref(progress));
+  } catch (const TBookInUse&) {
+    prompts_.ShowError(booktexts::kInUse, booktexts::kInUseCaption);
+    CloseWindow();
+    return;
+  }
+  if (progress.Cancelled()) {
+    book_.ClearBook();
+    CloseWindow();
+    return;
+  }
+  SetPanelsVisible(book_.ListSize() > 0);
+  ShowCurrentRecord();
+  PublishStatus();
+  UpdateCaption();
+}
+
+void TCimtekercs_form::OpenCopy(const std::string& path, const std::string& display_name) {
+  const auto shown = qScopeGuard([this] {
+    SetPanelsVisible(book_.ListSize() > 0);
+    ShowCurrentRecord();
+    PublishStatus();
+    UpdateCaption();
+  });
+  book_.OpenCopy(path, display_name);
+}
+
+void TCimtekercs_form::Save1Click() {
+  SaveCommand(book_, prompts_);
+  if (!book_.Modified()) undo_stack_->setClean();
+  UpdateCaption();
+}
+
+void TCimtekercs_form::SaveAs1Click() {
+  SaveAsCommand(book_, prompts_);
+  if (!book_.Modified()) undo_stack_->setClean();
+  UpdateCaption();
+}
+
+bool TCimtekercs_form::CloseWindow() {
+  if (auto* frame_window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    return frame_window->close();
+  return close();
+}
+
+void TCimtekercs_form::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  bool may_close = false;
+  if (!LeaveShownRecord()) {
+    event->ignore();
+    return;
+  }
+  TAdatlap typed;
+  const bool has_typed = book_.BegunRecordAwaits() && TypedRecord(typed);
+  // Yes commits what is typed, the details and whole texts too.
+  if (has_typed && book_.KeepsExtras()) {
+    book_.ReplaceExtras(book_.ListSize() - 1, EnteredExtras(typed));
+  }
+  if (!RunCommand(window(),
+                  [&] { may_close = book_.CloseBook(prompts_, has_typed ? &typed : nullptr); }) ||
+      !may_close) {
+    // Yes committed the typed record before a save that did not go through: it is in the list.
+    if (has_typed && !book_.BegunRecordAwaits()) {
+      ShowCommitted();
+      frame_.ShowFelvitel(false);
+      UpdateCaption();
+    }
+    event->ignore();
+    return;
+  }
+  // This window still counts among the frame's windows here; -1 counts it as gone.
+  frame_.UpdateCommands(-1);
+  closed_ = true;
+  frame_.BookClosed(this);
+  event->accept();
+}
+
+}  // namespace cimtekercs
