@@ -7,8 +7,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "phonebook/bookreplace.h"
 #include "phonebook/ioerror.h"
 #include "tests/phonebook/test_support.h"
+#include "versions/keepversion.h"
 
 namespace cimtekercs {
 namespace {
@@ -46,6 +48,27 @@ TEST(WholeListWrite, WritesTheListAndEndsTheFile) {
   EXPECT_EQ(file.Size(), 2688u);
 }
 
+TEST(WholeListWrite, ReplacesTheBookThroughTheKeeperGivenAtStart) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("a")}));
+  std::vector<std::string> kept;
+  SetReplaceKeeper([&](const std::string& book, const TBookReplacement& replace) {
+    // The keeper sees the old book just before the new file takes its place.
+    kept.push_back(ReadBytes(book));
+    replace();
+  });
+  RecordFile file = RecordFile::OpenExisting(path);
+  WriteWholeList(file, path, StoreOf(kThree));
+  SetReplaceKeeper({});
+  WriteWholeList(file, path, StoreOf({Person("b")}));
+  versions::InstallVersionKeeping();
+
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept[0] == BookBytes({Person("a")}));
+  EXPECT_TRUE(ReadBytes(path) == BookBytes({Person("b")}));
+}
+
 TEST(WholeListWrite, AnEmptyListLeavesAnEmptyFile) {
   ScratchDir dir;
   const std::string path = dir.File("book.cir");
@@ -68,7 +91,7 @@ TEST(WholeListWrite, KeepsPermissionsAndWritesThroughALink) {
 
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_TRUE(ReadBytes(target) == BookBytes(kThree));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -96,7 +119,7 @@ TEST(WholeListWrite, NeverReplacesAFileThatIsNoRegularFile) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   RecordFile file = RecordFile::OpenExisting("/dev/full");
   EXPECT_EQ(ErrorCodeOf([&] { WriteWholeList(file, "/dev/full", StoreOf(kThree)); }), kDiskFull);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
@@ -128,7 +151,8 @@ TEST(ReadAll, ReadsEveryRecordAndIgnoresStoredLinks) {
   ScratchDir dir;
   const std::string path = dir.File("book.cir");
   std::string bytes = BookBytes(kThree);
-  for (std::size_t i = 888; i < bytes.size(); i += 896) bytes.replace(i, 8, "\xFF\xFF\xFF\xFF\x01\x02\x03\x04");
+  for (std::size_t i = 888; i < bytes.size(); i += 896)
+    bytes.replace(i, 8, "\xFF\xFF\xFF\xFF\x01\x02\x03\x04");
   WriteBytes(path, bytes);
 
   RecordStore store;
@@ -220,9 +244,10 @@ TEST(OpenErrors, MapToTheProgramsTexts) {
   EXPECT_EQ(ErrorCodeOf([&] { RecordFile::OpenExisting(dir.File("missing.cir")); }), kFileNotFound);
   EXPECT_EQ(ErrorCodeOf([&] { RecordFile::OpenExisting(dir.Path()); }), kInvalidFilename);
   EXPECT_EQ(ErrorCodeOf([&] { RecordFile::OpenOrCreate(dir.Path()); }), kInvalidFilename);
-  EXPECT_EQ(testing::RunInChild([&] { return ErrorCodeOf([&] { RecordFile::OpenExisting(readonly); }); },
-                                {.drop_privileges = true}),
-            kFileAccessDenied);
+  EXPECT_EQ(
+      testing::RunInChild([&] { return ErrorCodeOf([&] { RecordFile::OpenExisting(readonly); }); },
+                          {.drop_privileges = true}),
+      kFileAccessDenied);
 }
 
 TEST(IoErrorTexts, FollowTheErrorNumbers) {
@@ -231,9 +256,15 @@ TEST(IoErrorTexts, FollowTheErrorNumbers) {
     const char* text;
   };
   const Case cases[] = {
-      {ENOENT, "File not found"},   {EISDIR, "Invalid filename"},  {ENAMETOOLONG, "Invalid filename"},
-      {EMFILE, "Too many open files"}, {EACCES, "File access denied"}, {EROFS, "File access denied"},
-      {ENOSPC, "Disk full"},        {EFBIG, "Disk full"},         {EIO, "I/O error 5"},
+      {ENOENT, "File not found"},
+      {EISDIR, "Invalid filename"},
+      {ENAMETOOLONG, "Invalid filename"},
+      {EMFILE, "Too many open files"},
+      {EACCES, "File access denied"},
+      {EROFS, "File access denied"},
+      {ENOSPC, "Disk full"},
+      {EFBIG, "Disk full"},
+      {EIO, "I/O error 5"},
   };
   for (const Case& c : cases) EXPECT_STREQ(TIOError::FromErrno(c.err).what(), c.text) << c.err;
   EXPECT_STREQ(TIOError(kReadBeyondEnd).what(), "Read beyond end of file");
