@@ -13,6 +13,7 @@
 #include "bookwindow/cimtekercs_form.h"
 #include "duplicates/duplicatescommands.h"
 #include "interchange/contactsdialogs.h"
+#include "namelist/namelistwindow.h"
 #include "printing/nyomtatas.h"
 #include "search/finddialog.h"
 #include "shell/mainform.h"
@@ -126,6 +127,7 @@ TCimtekercs_form* Tmainform::CreatePhoneBook() {
   window->setAttribute(Qt::WA_DeleteOnClose);
   auto* book = new TCimtekercs_form(*this);
   duplicates::WireDuplicates(*book, this);
+  namelist::WireNameList(*book, this);
   birthdays::WireBirthdays(*book, this);
   // A group's label in the details part lists the group's members as a search would.
   connect(book, &TCimtekercs_form::groupLinkActivated, this, [this](const QString& group) {
