@@ -1,5 +1,6 @@
 #include "cli/climain.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -15,9 +16,13 @@ namespace cimtekercs::cli {
 namespace {
 
 void PrintUsage(const std::vector<const Command*>& commands, std::ostream& out) {
-  out << "usage: cimtekercs-cli COMMAND [ARGS...]\n\ncommands:\n";
+  out << "usage: cimtekercs-cli COMMAND [ARGS...]\n"
+         "       cimtekercs-cli --version\n\ncommands:\n";
+  // The summaries stand in one column, two spaces past the longest name.
+  std::size_t width = 0;
+  for (const Command* command : commands) width = std::max(width, std::strlen(command->name));
   for (const Command* command : commands) {
-    out << "  " << command->name << std::string(10 - std::strlen(command->name), ' ')
+    out << "  " << command->name << std::string(width + 2 - std::strlen(command->name), ' ')
         << command->summary << '\n';
   }
   out << "\n'cimtekercs-cli COMMAND --help' describes a command.\n";
@@ -49,6 +54,10 @@ int CliMain(const std::vector<const Command*>& commands, int argc, char** argv) 
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(commands, std::cout);
+    return Finished(kExitOk, kExitFailure);
+  }
+  if (name == "--version") {
+    std::cout << "cimtekercs-cli " << CIMTEKERCS_VERSION << '\n';
     return Finished(kExitOk, kExitFailure);
   }
   const std::vector<std::string> args(argv + 2, argv + argc);

@@ -54,9 +54,11 @@ int RunExport(const std::vector<std::string>& raw) {
   }
   const std::string& path = args.Positionals()[0];
   CheckFormat(args);  // usage first, before the book is read
-  const bool to_file = args.Positionals().size() == 2;
+  // An OUT of "-" is standard output, as in every other tool's arguments.
+  const bool to_file = args.Positionals().size() == 2 && args.Positionals()[1] != "-";
   // The export never goes over the book, whatever name or link leads to it.
-  if (to_file && IsSameFile(path, args.Positionals()[1])) throw UsageError("OUT is the book itself");
+  if (to_file && IsSameFile(path, args.Positionals()[1]))
+    throw UsageError("OUT is the book itself");
   if (args.Has("group")) {
     if (args.Value("group").empty()) throw UsageError("--group G is empty");
     return ExportGroup(path, args.Value("group"), to_file ? args.Positionals()[1] : std::string(),
@@ -103,7 +105,7 @@ const Command& ExportCommand() {
       "usage: cimtekercs-cli export BOOK --vcard|--vcard4|--csv [--separator ';'|','|tab]\n"
       "                             [--group G] [OUT]\n"
       "\n"
-      "Writes every record of BOOK to OUT, or to standard output without OUT:\n"
+      "Writes every record of BOOK to OUT, or to standard output (no OUT, or OUT -):\n"
       "  --vcard   vCard 3.0, UTF-8 (records never filled in are left out)\n"
       "  --vcard4  vCard 4.0, UTF-8\n"
       "  --csv     the program's own columns, every field and slot, UTF-8 with a byte\n"

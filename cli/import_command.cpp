@@ -102,9 +102,13 @@ FilesRead ReadFiles(const std::vector<std::string>& files, std::optional<Contact
   };
   for (const auto& file : files) {
     try {
-      const interchange::ContactFileBytes bytes(file);
-      const bool whole_cards = keeps_extras && format != ContactFormat::Csv &&
-                               interchange::LooksLikeVCard(bytes.View());
+      // "-" is standard input, as in every other tool's file list.
+      const interchange::ContactFileBytes bytes =
+          file == "-"
+              ? interchange::ContactFileBytes(interchange::ContactFileBytes::StandardInput{})
+              : interchange::ContactFileBytes(file);
+      const bool whole_cards =
+          keeps_extras && format != ContactFormat::Csv && interchange::LooksLikeVCard(bytes.View());
       const auto result = whole_cards
                               ? interchange::ReadVCardBook(bytes.View())
                               : interchange::ReadContactFile(bytes.View(), format, into_book);
@@ -219,14 +223,15 @@ const Command& ImportCommand() {
       "                                [--duplicates add|skip|merge]\n"
       "\n"
       "Reads every FILE (vCard 2.1, 3.0 or 4.0; CSV with the program's own headings or\n"
-      "as Google Contacts or Outlook export them) and adds its contacts to BOOK as\n"
-      "committed records, saving the whole book once; a BOOK that does not exist is\n"
-      "created. Without --format each FILE is told by its content. The report goes to\n"
-      "standard error: per FILE the records read and every field cut, character\n"
-      "replaced or item left out, per contact (values cut to their start, at most\n"
-      "1000 lines per FILE). --dry-run reads and reports only. A FILE that is no\n"
-      "regular file (a pipe) is read up to 64 MiB; contacts that would not fit in\n"
-      "memory stop the import with \"Out of memory.\" and BOOK is left as it was.\n"
+      "as Google Contacts or Outlook export them; - is standard input) and adds its\n"
+      "contacts to BOOK as committed records, saving the whole book once; a BOOK that\n"
+      "does not exist is created. Without --format each FILE is told by its content.\n"
+      "The report goes to standard error: per FILE the records read and every field\n"
+      "cut, character replaced or item left out, per contact (values cut to their\n"
+      "start, at most 1000 lines per FILE). --dry-run reads and reports only. A FILE\n"
+      "that is no regular file (a pipe, standard input) is read up to 64 MiB; contacts\n"
+      "that would not fit in memory stop the import with \"Out of memory.\" and BOOK\n"
+      "is left as it was.\n"
       "Contacts that are likely a person already in BOOK (the rules of duplicates) are\n"
       "counted in the report; --duplicates add (the default) adds them anyway, skip\n"
       "leaves them out, merge merges each into the first record it pairs with (the\n"

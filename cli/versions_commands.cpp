@@ -39,6 +39,13 @@ int RunVersions(const std::vector<std::string>& raw) {
   if (args.Positionals().size() != 1) throw UsageError("versions takes exactly one BOOK");
   const std::string& book = args.Positionals()[0];
   const auto versions = versions::ListVersions(book);
+  // A book that is not there and has no versions is most likely a mistyped name. One that was
+  // deleted still lists the versions it left, to be restored.
+  struct stat st {};
+  if (versions.empty() && ::stat(book.c_str(), &st) != 0) {
+    std::cerr << book << ": " << TIOError::FromErrno(errno).what() << ".\n";
+    return kExitFailure;
+  }
   if (versions.empty()) std::cerr << book << ": nincs korábbi változata.\n";
   LineOutput out;
   for (std::size_t i = 0; i < versions.size(); ++i) {
@@ -76,7 +83,8 @@ void WriteBack(const std::string& target, const std::string& version_path) {
     const std::uint64_t size = from.Size();
     std::uint64_t done = 0;
     while (done < size) {
-      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.Size(), size - done));
+      const std::size_t want =
+          static_cast<std::size_t>(std::min<std::uint64_t>(block.Size(), size - done));
       if (from.ReadAt(done, block.Data(), want) != want) throw TIOError(kReadBeyondEnd);
       out.WriteAt(done, block.Data(), want);
       done += want;
@@ -138,7 +146,8 @@ const Command& VersionsCommand() {
       "the same file system, else a copy, not made for a book over the copy limit\n"
       "(CIMTEKERCS_VERSION_COPY_LIMIT_MB, 256 by default). Autosave appends (add) keep\n"
       "none. The last 20 versions of a book are kept, and all younger than 7 days.\n"
-      "Exit status 0 (also when there is none: said on standard error), 2 on bad usage.\n",
+      "Exit status 0 (also when there is none: said on standard error), 1 when BOOK\n"
+      "is not there and has no versions either, 2 on bad usage.\n",
       RunVersions};
   return command;
 }

@@ -86,6 +86,11 @@ ContactFileBytes::ContactFileBytes(const std::string& path) {
   view_ = std::string_view(static_cast<const char*>(mapping), size);
 }
 
+ContactFileBytes::ContactFileBytes(StandardInput) {
+  ReadStream(STDIN_FILENO, read_);
+  view_ = read_;
+}
+
 ContactFileBytes::~ContactFileBytes() {
   if (mapping_ != nullptr) ::munmap(mapping_, mapped_);
 }

@@ -19,6 +19,9 @@ class ContactFileBytes {
   static constexpr std::size_t kMostStreamBytes = std::size_t{64} << 20;
 
   explicit ContactFileBytes(const std::string& path);
+  // Standard input, read as a stream (bounded as any stream is) from where it stands.
+  struct StandardInput {};
+  explicit ContactFileBytes(StandardInput);
   ~ContactFileBytes();
   ContactFileBytes(const ContactFileBytes&) = delete;
   ContactFileBytes& operator=(const ContactFileBytes&) = delete;

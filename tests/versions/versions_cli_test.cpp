@@ -56,12 +56,13 @@ TEST_F(VersionsCliTest, CommandsThatSaveWholeKeepAVersionAndAddKeepsNone) {
 }
 
 TEST_F(VersionsCliTest, VersionsListsNumbersTimesRecordsAndSizes) {
+  // A book that is there but was never replaced has none: said, and no error.
+  WriteBytes(book, unsorted);
   const auto none = RunCli({"versions", book});
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, book + ": nincs korábbi változata.\n");
 
-  WriteBytes(book, unsorted);
   ASSERT_EQ(RunCli({"delete", book, "1"}).status, 0);
   ASSERT_EQ(RunCli({"sort", book}).status, 0);
   const auto kept = versions::ListVersions(book);
