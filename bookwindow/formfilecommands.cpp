@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QUndoStack>
 #include <string>
 
@@ -95,6 +96,13 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
   ShowCurrentRecord();
   PublishStatus();
   UpdateCaption();
+  // What the opening left out of a book it took whole (a vCard book's torn end) is said once.
+  if (!book_.OpenWarnings().empty()) {
+    QStringList lines;
+    for (const auto& line : book_.OpenWarnings()) lines << QString::fromStdString(line);
+    TDialogs::Message(window(), QMessageBox::Warning, QStringLiteral("Címtekercs"),
+                      lines.join(QLatin1Char('\n')), QMessageBox::Ok);
+  }
 }
 
 void TCimtekercs_form::OpenCopy(const std::string& path, const std::string& display_name) {

@@ -134,7 +134,7 @@ int RunAdd(const std::vector<std::string>& raw) {
           AppendToBook(file, entered);
           return kExitOk;
         }
-        book.OpenBookToWrite(path, kCliLockWait);
+        OpenNamingWhatWasLeft(book, [&] { book.OpenBookToWrite(path, kCliLockWait); });
         book.SetAutoSave(true);
         book.BeginRecord();
         book.ReplaceExtras(book.ListSize() - 1, extras);

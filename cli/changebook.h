@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/readbook.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/bookfile.h"
 #include "phonebook/booklock.h"
@@ -36,7 +37,7 @@ int ChangeBook(const std::string& path, F&& change) {
   return ReportingBookErrors([&] {
     TAdatlapLista book;
     // One writer at a time: the book's lock is held from reading to the end of the save.
-    book.OpenBookToWrite(path, kCliLockWait);
+    OpenNamingWhatWasLeft(book, [&] { book.OpenBookToWrite(path, kCliLockWait); });
     if (!change(book)) return kExitFailure;
     // A change that left the book as it was writes nothing.
     if (!book.Modified()) return kExitOk;

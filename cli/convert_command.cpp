@@ -4,6 +4,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/readbook.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booktexts.h"
@@ -70,12 +71,7 @@ int RunConvert(const std::vector<std::string>& raw) {
   }
   TAdatlapLista book;
   try {
-    try {
-      book.OpenBook(in);
-    } catch (const TIOError&) {
-      for (const auto& line : book.OpenWarnings()) std::cerr << line << '\n';
-      throw;
-    }
+    OpenNamingWhatWasLeft(book, [&] { book.OpenBook(in); });
     const bool to_cir = !StorageForFile(out, true)->KeepsExtras();
     if (to_cir && book.AllExtras().Any()) {
       std::cerr << in << ": a .cir book does not keep these:\n";

@@ -77,12 +77,7 @@ int RunDuplicates(const std::vector<std::string>& raw) {
     if (KeepsExtras(path)) {
       // A vCard book's cards say which pairs are not the same person.
       TAdatlapLista book;
-      try {
-        book.OpenBook(path);
-      } catch (const TIOError&) {
-        for (const auto& line : book.OpenWarnings()) std::cerr << line << '\n';
-        throw;
-      }
+      OpenNamingWhatWasLeft(book, [&] { book.OpenBook(path); });
       groups = *FindDuplicates(book);
     } else {
       RecordStore records;

@@ -130,7 +130,7 @@ FilesRead ReadFiles(const std::vector<std::string>& files, std::optional<Contact
 // save, as with every writer; one another writer holds is refused after the usual wait.
 bool OpenOrStart(TAdatlapLista& book, const std::string& path) {
   try {
-    book.OpenBookToWrite(path, kCliLockWait);
+    OpenNamingWhatWasLeft(book, [&] { book.OpenBookToWrite(path, kCliLockWait); });
     return true;
   } catch (const TIOError& error) {
     if (error.Code() == kFileNotFound && book.ListSize() == 0) {

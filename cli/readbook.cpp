@@ -16,9 +16,10 @@ ReadBook::ReadBook(const std::string& path) {
   }
   std::string bytes(static_cast<std::size_t>(file_.Size()), '\0');
   bytes.resize(file_.ReadAt(0, bytes.data(), bytes.size()));
-  const auto damage = interchange::LoadVCardBook(bytes, store_, extras_, /*give_uids=*/false);
-  for (const auto& line : damage) std::cerr << line << '\n';
-  whole_ = damage.empty();
+  const auto read = interchange::LoadVCardBook(bytes, store_, extras_, /*give_uids=*/false);
+  for (const auto& line : read.damage) std::cerr << line << '\n';
+  if (!read.torn_end.empty()) std::cerr << read.torn_end << '\n';
+  whole_ = read.damage.empty();
   source_ = std::make_unique<StoreRecordSource>(store_, &extras_);
 }
 

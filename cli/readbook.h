@@ -2,11 +2,14 @@
 // always read it, a vCard book's cards loaded with their extras.
 #pragma once
 
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "phonebook/adatlaplista.h"
 #include "phonebook/extras.h"
 #include "phonebook/filerecordsource.h"
+#include "phonebook/ioerror.h"
 #include "phonebook/recordfile.h"
 #include "phonebook/recordsource.h"
 #include "phonebook/recordstore.h"
@@ -18,7 +21,8 @@ class ReadBook {
   // Takes no lock. Throws TIOError for a file that cannot be opened. A vCard book shows what its
   // file holds (no UID made up for a card without one); one that cannot be read whole names on
   // standard error what it skipped and gives the cards it read, as a damaged .cir book gives its
-  // whole records.
+  // whole records. A vCard book's torn end (a card a stopped writer left) is named there too; the
+  // book is its whole cards.
   explicit ReadBook(const std::string& path);
 
   const RecordSource& Records() const {
@@ -39,6 +43,23 @@ class ReadBook {
   bool whole_ = true;
   std::unique_ptr<RecordSource> source_;
 };
+
+// Opens a book into `book` by `open` (its OpenBook or OpenBookToWrite), naming on standard error
+// what the opening skipped or left out, whether it opened or not: a damaged book's lines, a vCard
+// book's torn end (which the next save writes over).
+template <class F>
+void OpenNamingWhatWasLeft(const TAdatlapLista& book, F&& open) {
+  const auto tell = [&book] {
+    for (const auto& line : book.OpenWarnings()) std::cerr << line << '\n';
+  };
+  try {
+    open();
+  } catch (const TIOError&) {
+    tell();
+    throw;
+  }
+  tell();
+}
 
 // Whether the book at `path` (or a new one there) keeps extras: a vCard book.
 bool KeepsExtras(const std::string& path);

@@ -33,13 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const RecordStore first_store = StoreOf(first, first_extras);
   const std::string saved = interchange::WriteVCardBook(first_store, first_extras);
 
-  // The book's own open takes the records batch by batch: the same records, the same damage.
+  // The book's own open takes the records batch by batch: the same records, the same damage; a
+  // card a stopped writer left torn at the end is no record there, only named.
   RecordStore opened;
   ExtrasColumn opened_extras;
-  Expect(interchange::LoadVCardBook(Bytes(data, size), opened, opened_extras, true) == first.damage);
-  Expect(opened.Size() == first.records.size());
-  for (std::size_t i = 0; i < opened.Size() && i < first.records.size(); ++i) {
-    Expect(SameTexts(opened[i], first.records[i]));
+  const auto read = interchange::LoadVCardBook(Bytes(data, size), opened, opened_extras, true);
+  Expect(read.torn_at.has_value() == !read.torn_end.empty());
+  Expect(read.torn_at.value_or(0) <= size);
+  if (!read.torn_at) {
+    Expect(read.damage == first.damage);
+    Expect(opened.Size() == first.records.size());
+    for (std::size_t i = 0; i < opened.Size() && i < first.records.size(); ++i) {
+      Expect(SameTexts(opened[i], first.records[i]));
+    }
   }
 
   const auto second = interchange::ReadVCardBook(saved);

@@ -7,6 +7,7 @@
 
 #include "interchange/addressrules.h"
 #include "interchange/contactparts.h"
+#include "interchange/tornend.h"
 #include "interchange/vcardreader.h"
 #include "interchange/vcardtext.h"
 #include "phonebook/ansitext.h"
@@ -345,8 +346,8 @@ void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& 
   PassOn(out, sink, /*last=*/true);
 }
 
-std::vector<std::string> LoadVCardBook(std::string_view bytes, RecordStore& store,
-                                       ExtrasColumn& extras, bool give_uids) {
+VCardBookRead LoadVCardBook(std::string_view bytes, RecordStore& store, ExtrasColumn& extras,
+                            bool give_uids) {
   // The records go into the store batch by batch as they are read, never all of them twice; in
   // runs as big as the store grants, so that a big book gets huge pages, with the link words that
   // appending one by one sets.
@@ -365,11 +366,19 @@ std::vector<std::string> LoadVCardBook(std::string_view bytes, RecordStore& stor
       next += granted;
     }
   };
-  ImportResult cards = ReadVCardBook(bytes, give_uids, take);
+  // A card a stopped writer left at the end was never committed: the cards before it are read.
+  VCardBookRead read;
+  read.torn_at = TornCardAt(bytes);
+  ImportResult cards =
+      ReadVCardBook(bytes.substr(0, read.torn_at.value_or(bytes.size())), give_uids, take);
+  if (read.torn_at) {
+    read.torn_end = TornCardText(cards.RecordsMade() + 1, bytes.size() - *read.torn_at);
+  }
   for (std::size_t i = 0; i < cards.extras.size(); ++i) {
     extras.Set(first + i, std::move(cards.extras[i]), store.Size());
   }
-  return std::move(cards.damage);
+  read.damage = std::move(cards.damage);
+  return read;
 }
 
 bool TVCardStorage::Read(const RecordFile& file, RecordStore& store, ExtrasColumn& extras,
@@ -377,10 +386,12 @@ bool TVCardStorage::Read(const RecordFile& file, RecordStore& store, ExtrasColum
   if (progress && !progress(0, 1)) return false;
   std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
   bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
-  const std::vector<std::string> damage = LoadVCardBook(bytes, store, extras, true);
+  VCardBookRead read = LoadVCardBook(bytes, store, extras, true);
   bytes = std::string();
-  skipped.insert(skipped.end(), damage.begin(), damage.end());
-  if (!damage.empty()) throw TIOError(kReadBeyondEnd);
+  skipped.insert(skipped.end(), read.damage.begin(), read.damage.end());
+  if (!read.torn_end.empty()) skipped.push_back(read.torn_end);
+  if (!read.damage.empty()) throw TIOError(kReadBeyondEnd);
+  torn_at_ = read.torn_at;
   if (progress) progress(1, 1);
   return true;
 }
@@ -392,6 +403,7 @@ void TVCardStorage::WriteWhole(RecordFile& file, const std::string& path, const 
     to.WriteAt(0, bytes.data(), bytes.size());
     return static_cast<std::uint64_t>(bytes.size());
   });
+  torn_at_.reset();  // the torn card is left out
 }
 
 void TVCardStorage::WriteNew(RecordFile& file, const std::string& path, const RecordStore& store,
@@ -401,11 +413,15 @@ void TVCardStorage::WriteNew(RecordFile& file, const std::string& path, const Re
     to.WriteAt(0, bytes.data(), bytes.size());
     return static_cast<std::uint64_t>(bytes.size());
   });
+  torn_at_.reset();
 }
 
 void TVCardStorage::Append(RecordFile& file, const TAdatlap& record, const TExtras* extras) {
   bool needs_line_end = false;
-  const std::uint64_t end = AppendOffset(file, &needs_line_end);
+  // The torn card the reading found begins a line; the end is looked for only without one.
+  const std::uint64_t end =
+      torn_at_ && *torn_at_ <= file.Size() ? *torn_at_ : AppendOffset(file, &needs_line_end);
+  torn_at_.reset();  // written over, or cut off with a failed write
   std::string card = needs_line_end ? "\r\n" : "";
   AppendBookCard(card, record, extras);
   try {

@@ -1,6 +1,8 @@
 // The vCard book: a phone book kept as a vCard file, every property of every card kept.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,8 @@ class TVCardStorage : public TBookStorage {
   bool KeepsExtras() const override { return true; }
   // A file with damage (lines outside cards or without a value, a card without its end) gives the
   // cards it holds, names what it skipped, and fails with "Read beyond end of file" as a damaged
-  // .cir book does: the book is kept unbound, so no save writes over what was skipped.
+  // .cir book does: the book is kept unbound, so no save writes over what was skipped. A torn end
+  // alone (tornend.h) is no damage: it is named, and the book is its whole cards.
   bool Read(const RecordFile& file, RecordStore& store, ExtrasColumn& extras,
             const ReadProgress& progress, std::vector<std::string>& skipped) override;
   void WriteWhole(RecordFile& file, const std::string& path, const RecordStore& store,
@@ -26,11 +29,16 @@ class TVCardStorage : public TBookStorage {
   void WriteNew(RecordFile& file, const std::string& path, const RecordStore& store,
                 const ExtrasColumn& extras) override;
   // One card after the file's last "END:VCARD" line: a torn card left by a writer that was stopped
-  // is written over, and a write that fails is cut back off.
+  // is written over (where the reading found it, however big), and a write that fails is cut
+  // back off.
   void Append(RecordFile& file, const TAdatlap& record, const TExtras* extras) override;
   // A UID when the card has none; REV set to now when `changed`; the properties that give the
   // record its fields rewritten from them when they no longer do.
   ExtrasPtr Stamped(const TAdatlap& record, ExtrasPtr extras, bool changed) override;
+
+ private:
+  // Where the torn card the reading found begins, until a write takes its place.
+  std::optional<std::uint64_t> torn_at_;
 };
 
 // The extras with the properties that feed the record's fields (N, FN, ADR, TEL, EMAIL, URL, the
@@ -51,10 +59,19 @@ void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, cons
 // extras, or any others); with `version4` every card says VERSION:4.0.
 void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& sink);
 
+// What reading a vCard book's file found beside its cards.
+struct VCardBookRead {
+  // What a damaged file lost, one line each: the book is then not the whole file.
+  std::vector<std::string> damage;
+  // A torn end (tornend.h), named, and where it begins; its card is no record.
+  std::string torn_end;
+  std::optional<std::uint64_t> torn_at;
+};
+
 // Appends a vCard book's cards read from `bytes` to `store` and `extras`, and gives what a damaged
-// file lost; cards without UID get one when `give_uids`.
-std::vector<std::string> LoadVCardBook(std::string_view bytes, RecordStore& store,
-                                       ExtrasColumn& extras, bool give_uids);
+// file lost and its torn end; cards without UID get one when `give_uids`.
+VCardBookRead LoadVCardBook(std::string_view bytes, RecordStore& store, ExtrasColumn& extras,
+                            bool give_uids);
 
 // Whether a file of this name is a vCard book when it is new or empty: ".vcf" or ".vcard".
 bool HasVCardName(const std::string& path);

@@ -467,10 +467,11 @@ TEST_F(VCardBook, ADamagedFileOpensAsFarAsItReadsUnbound) {
     EXPECT_EQ(error.Code(), kReadBeyondEnd);
   }
   EXPECT_FALSE(book.FileOpen());
-  EXPECT_EQ(book.ListSize(), 3u);
+  // The last card, cut off before its end, is named as a torn end and is no record.
+  EXPECT_EQ(book.ListSize(), 2u);
   ASSERT_EQ(book.OpenWarnings().size(), 2u);
   EXPECT_NE(book.OpenWarnings()[0].find("szemét sor"), std::string::npos);
-  EXPECT_NE(book.OpenWarnings()[1].find("END:VCARD"), std::string::npos);
+  EXPECT_NE(book.OpenWarnings()[1].find("3. névjegy: csonka"), std::string::npos);
 }
 
 TEST_F(VCardBook, KindByContentOrForAnEmptyOrNewFileByName) {

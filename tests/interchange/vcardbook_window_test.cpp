@@ -71,6 +71,31 @@ TEST_F(VCardBookWindowTest, FileOpenOffersBothKindsAndOpensAVCardBookAsABook) {
   EXPECT_TRUE(main->ActivePhoneBook()->Book().KeepsExtras());
 }
 
+TEST_F(VCardBookWindowTest, ABookEndingInATornCardOpensWholeAndSaysSo) {
+  // What a commit stopped part-way leaves: the start of a card.
+  WriteFile(Path("telefon.vcf"), std::string(kPhoneCard) + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Fé");
+  TCimtekercs_form* book = OpenBook("telefon.vcf");
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(TDialogs::Log().size(), 2u);
+  EXPECT_EQ(LastAsked().icon, QMessageBox::Warning);
+  EXPECT_TRUE(LastAsked().text.startsWith(QStringLiteral("2. névjegy: csonka")))
+      << LastAsked().text.toStdString();
+  EXPECT_EQ(book->windowTitle(), Caption("telefon.vcf"));
+  EXPECT_TRUE(book->Book().IsBoundTo(Path("telefon.vcf")));
+  EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Kiss"));
+  EXPECT_EQ(Status(0), QStringLiteral("1:1"));
+
+  // The next commit, autosaved, writes over the torn card.
+  Trigger("Autosave1");
+  Trigger("UjElemButton");
+  Type(Edit(book, "vnev"), QStringLiteral("Nagy"));
+  Trigger("felvitel");
+  const std::string saved = ReadFile(Path("telefon.vcf"));
+  EXPECT_EQ(saved.find("N:Fé"), std::string::npos) << saved;
+  EXPECT_EQ(saved.rfind("END:VCARD\r\n"), saved.size() - 11) << saved;
+  EXPECT_EQ(book->Book().ListSize(), 2u);
+}
+
 TEST_F(VCardBookWindowTest, SaveAsVcfTurnsACirBookIntoAVCardBookFromThenOn) {
   TCimtekercs_form* book = NewBook();
   Trigger("UjElemButton");
