@@ -1,13 +1,19 @@
-// Finding the duplicates of a book of 1,000,000 people, 1% of them a second record of someone
-// else, against sorting the same name keys (the least a sort-based search would do).
+// Finding the duplicates of a realistic book of 1,000,000 people against sorting the same name keys
+// (the least a sort-based search would do). The people share what real people share: common
+// names, a family's landline, an office's switchboard, a firm's info@ address; 1% of the records
+// are a second record of someone. Prints the largest group beside the largest set of records
+// with one name: a shared number must not chain different people into one group.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/people.h"
 #include "bench/ratio_reporter.h"
 #include "duplicates/duplicatefinder.h"
 #include "phonebook/adatlaplista.h"
@@ -18,51 +24,45 @@ using namespace cimtekercs;
 
 constexpr int kRecords = 1000000;
 
-const char* const kSurnames[] = {"Nagy",  "Kov\xE1" "cs", "T\xF3th",  "Szab\xF3", "Horv\xE1th",
-                                 "Varga", "Kiss",         "Moln\xE1r", "N\xE9meth", "Farkas"};
-const char* const kGiven[] = {"L\xE1szl\xF3", "Istv\xE1n", "M\xE1ria", "Erzs\xE9" "bet", "Anna",
-                              "P\xE9ter",     "\xC9va",    "Zolt\xE1n", "Katalin",        "J\xE1nos"};
-
-// A second given name spelt from the person's number makes every name its own.
-std::string Syllables(std::uint32_t n) {
-  static const char* const kParts[] = {"ba", "ce", "di", "fo", "gu", "ha", "ke", "li", "mo", "nu",
-                                       "pa", "re", "si", "to", "vu", "za"};
-  std::string text;
-  do {
-    text += kParts[n % 16];
-    n /= 16;
-  } while (n > 0);
-  text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
+std::string FirstTel(const TAdatlap& r) {
+  for (const auto& slot : r.tel) {
+    if (!slot.Empty()) return std::string(slot.View());
+  }
+  return {};
 }
 
-TAdatlap Person(std::uint32_t n, std::mt19937& random) {
-  TAdatlap r = TAdatlap::Zeroed();
-  r.vnev.Store(kSurnames[random() % 10]);
-  r.knev.Store(std::string(kGiven[random() % 10]) + " " + Syllables(n));
-  r.varos.Store("Budapest");
-  const std::string number = std::to_string(2000000 + n * 7 % 8000000);
-  StoreSlotList(r.tel, {"06 30 " + number.substr(0, 3) + " " + number.substr(3)});
-  if (n % 2 == 0) StoreSlotList(r.email, {"ember" + std::to_string(n) + "@pelda.hu"});
+// One of bench/people's people; one in five lives with the person before (the same surname and
+// landline), one in twenty also gives an office switchboard (2,000 offices), one in fifty a
+// firm's info@ address (500 firms).
+TAdatlap Person(const TAdatlap* before, std::mt19937& random) {
+  TAdatlap r = bench::GeneratePerson(random);
+  if (before != nullptr && !before->vnev.Empty() && random() % 5 == 0) {
+    r.vnev = before->vnev;
+    for (auto& slot : r.tel) {
+      if (!slot.Empty()) {
+        slot.Store(FirstTel(*before));
+        break;
+      }
+    }
+  }
+  if (random() % 20 == 0) r.tel[4].Store("06 1 4" + std::to_string(10000 + random() % 2000));
+  if (random() % 50 == 0) r.email[2].Store("info@ceg" + std::to_string(random() % 500) + ".hu");
   return r;
 }
 
-// The copy as another source would hold it: name turned round, number and address written
-// otherwise; some copies share one rule only.
+// The copy as another source would hold it: name turned round, the number alone (as a phone
+// keeps a contact it has no name for), or the same in another town.
 TAdatlap Copy(const TAdatlap& of, std::mt19937& random) {
   TAdatlap r = TAdatlap::Zeroed();
-  // A copy of a copy may have no number to write otherwise.
-  switch (of.tel[0].Empty() ? 2 : random() % 3) {
+  const std::string tel = FirstTel(of);
+  switch (tel.size() < 3 ? 2 : random() % 3) {
     case 0:
       r.vnev.Store(of.knev.View());
       r.knev.Store(of.vnev.View());
       break;
-    case 1: {
-      std::string tel(of.tel[0].View());
-      // A number alone, as a phone keeps a contact it has no name for.
+    case 1:
       StoreSlotList(r.tel, {"+36" + tel.substr(2)});
       break;
-    }
     default:
       r = of;
       r.varos.Store("Szeged");
@@ -77,15 +77,18 @@ TAdatlapLista& Book() {
     auto made = std::make_unique<TAdatlapLista>();
     // Every hundredth record is a copy of one before it; added in chunks, to keep memory down.
     std::vector<TAdatlap> chunk;
-    std::uint32_t person = 0;
     for (int i = 0; i < kRecords; ++i) {
       if (i % 100 == 99) {
         const std::size_t before = made->ListSize() + chunk.size();
         const std::size_t of = random() % before;
-        chunk.push_back(Copy(of < made->ListSize() ? made->Record(of) : chunk[of - made->ListSize()],
-                             random));
+        chunk.push_back(
+            Copy(of < made->ListSize() ? made->Record(of) : chunk[of - made->ListSize()], random));
       } else {
-        chunk.push_back(Person(person++, random));
+        const std::size_t made_so_far = made->ListSize() + chunk.size();
+        const TAdatlap* before = chunk.empty()
+                                     ? (made_so_far ? &made->Record(made_so_far - 1) : nullptr)
+                                     : &chunk.back();
+        chunk.push_back(Person(before, random));
       }
       if (chunk.size() == 10000) {
         made->AppendCommittedRecords(chunk);
@@ -108,15 +111,42 @@ std::vector<std::string> NameKeys() {
   return keys;
 }
 
+// The most records that share one name key.
+std::size_t LargestNameSet() {
+  std::unordered_map<std::string, std::size_t> count;
+  std::size_t largest = 0;
+  for (const std::string& key : NameKeys()) {
+    if (!key.empty()) largest = std::max(largest, ++count[key]);
+  }
+  return largest;
+}
+
 void FindDuplicates(benchmark::State& state) {
   const TAdatlapLista& book = Book();
   std::size_t groups = 0;
+  std::size_t largest = 0;
+  std::size_t in_groups = 0;
+  std::vector<duplicates::TDuplicateMatch> shared;
   for (auto _ : state) {
-    const auto found = duplicates::FindDuplicates(book);
+    shared.clear();
+    const auto found = duplicates::FindDuplicates(book, nullptr, {}, &shared);
     groups = found->size();
     benchmark::DoNotOptimize(found->data());
+    state.PauseTiming();
+    largest = 0;
+    in_groups = 0;
+    for (const auto& group : *found) {
+      largest = std::max(largest, group.records.size());
+      in_groups += group.records.size();
+    }
+    state.ResumeTiming();
   }
+  static const std::size_t name_set = LargestNameSet();
   state.counters["groups"] = static_cast<double>(groups);
+  state.counters["in_groups"] = static_cast<double>(in_groups);
+  state.counters["largest_group"] = static_cast<double>(largest);
+  state.counters["largest_name_set"] = static_cast<double>(name_set);
+  state.counters["shared_values"] = static_cast<double>(shared.size());
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(FindDuplicates)->Unit(benchmark::kMillisecond);

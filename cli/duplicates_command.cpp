@@ -28,9 +28,12 @@ using namespace duplicates;
 
 const char* RuleName(TMatchRule rule) {
   switch (rule) {
-    case kSameName: return "name";
-    case kSamePhone: return "tel";
-    case kSameEmail: return "email";
+    case kSameName:
+      return "name";
+    case kSamePhone:
+      return "tel";
+    case kSameEmail:
+      return "email";
   }
   return "";
 }
@@ -68,9 +71,10 @@ std::string GroupJson(const TDuplicateGroup& group) {
 }
 
 int RunDuplicates(const std::vector<std::string>& raw) {
-  const Args args(raw, {}, {"json"});
+  const Args args(raw, {}, {"json", "shared"});
   if (args.Positionals().size() != 1) throw UsageError("duplicates takes exactly one BOOK");
   std::vector<TDuplicateGroup> groups;
+  std::vector<TDuplicateMatch> shared;
   const std::string& path = args.Positionals()[0];
   try {
     // A reader: the book is not locked, and one that cannot be read whole is not looked at.
@@ -78,19 +82,41 @@ int RunDuplicates(const std::vector<std::string>& raw) {
       // A vCard book's cards say which pairs are not the same person.
       TAdatlapLista book;
       OpenNamingWhatWasLeft(book, [&] { book.OpenBook(path); });
-      groups = *FindDuplicates(book);
+      groups = *FindDuplicates(book, nullptr, {}, &shared);
     } else {
       RecordStore records;
       ReadAllRecords(RecordFile::OpenForReading(path), records);
-      groups = *FindDuplicates(records, records.Size());
+      groups = *FindDuplicates(records, records.Size(), nullptr, {}, &shared);
     }
   } catch (const TIOError& error) {
     std::cerr << error.what() << ".\n";
     return kExitUsage;
   }
   LineOutput out;
-  for (const auto& group : groups) out.Line(args.Flag("json") ? GroupJson(group) : GroupLine(group));
+  if (args.Flag("shared")) {
+    // Each shared value as a group of its holders with that one match.
+    for (auto& match : shared) {
+      TDuplicateGroup group;
+      group.records = match.records;
+      group.matches.push_back(std::move(match));
+      out.Line(args.Flag("json") ? GroupJson(group) : GroupLine(group));
+    }
+    out.Flush();
+    if (shared.empty()) {
+      std::cerr << "Nincs sok név közös telefonszáma vagy e-mail-címe.\n";
+      return kExitFailure;
+    }
+    return kExitOk;
+  }
+  for (const auto& group : groups)
+    out.Line(args.Flag("json") ? GroupJson(group) : GroupLine(group));
   out.Flush();
+  if (!shared.empty()) {
+    std::cerr
+        << shared.size()
+        << " telefonszám vagy e-mail-cím sok különböző névhez tartozik, nem számít egyezésnek "
+           "(--shared kiírja).\n";
+  }
   if (groups.empty()) {
     std::cerr << "Nincs ismétlődő személy.\n";
     return kExitFailure;
@@ -109,7 +135,8 @@ std::size_t RecordIndex(const std::string& text) {
 
 int RunMerge(const std::vector<std::string>& raw) {
   const Args args(raw, {"prefer"}, {"cut"});
-  if (args.Positionals().size() < 3) throw UsageError("merge takes a BOOK and two or more record numbers");
+  if (args.Positionals().size() < 3)
+    throw UsageError("merge takes a BOOK and two or more record numbers");
   std::vector<std::size_t> records;
   for (std::size_t i = 1; i < args.Positionals().size(); ++i) {
     const std::size_t index = RecordIndex(args.Positionals()[i]);
@@ -131,7 +158,8 @@ int RunMerge(const std::vector<std::string>& raw) {
   // reasons told.
   const auto merge = [&](std::size_t committed, const auto& source, bool keeps_extras,
                          TMergedPerson& result) {
-    if (const std::size_t last = *std::max_element(records.begin(), records.end()); last >= committed) {
+    if (const std::size_t last = *std::max_element(records.begin(), records.end());
+        last >= committed) {
       std::cerr << "cimtekercs-cli merge: the book has no record " << last + 1 << " (it holds "
                 << committed << ")\n";
       return false;
@@ -141,8 +169,8 @@ int RunMerge(const std::vector<std::string>& raw) {
     TMergedPerson merged = MergePeople(sources, PreferredFieldChoices(sources),
                                        PreferredExtrasChoices(sources), keeps_extras);
     for (const auto& item : merged.left_out) {
-      std::cerr << (args.Flag("cut") ? "kimaradt: " : "nem fér el: ") << ListLabel(item.list) << " \""
-                << ansitext::ToUtf8(item.value) << "\"\n";
+      std::cerr << (args.Flag("cut") ? "kimaradt: " : "nem fér el: ") << ListLabel(item.list)
+                << " \"" << ansitext::ToUtf8(item.value) << "\"\n";
     }
     if (!merged.left_out.empty() && !args.Flag("cut")) {
       std::cerr << "cimtekercs-cli merge: the merged lists hold more than their slots (--cut drops "
@@ -160,8 +188,11 @@ int RunMerge(const std::vector<std::string>& raw) {
         return TMergeSource{book.Record(i), book.SharedExtras(i)};
       };
       if (!merge(book.ListSize(), source, true, merged)) return false;
-      ApplyMerge(book, {{records.front(), merged.texts, {records.begin() + 1, records.end()},
-                         merged.extras, true}});
+      ApplyMerge(book, {{records.front(),
+                         merged.texts,
+                         {records.begin() + 1, records.end()},
+                         merged.extras,
+                         true}});
       return true;
     });
   }
@@ -189,13 +220,21 @@ int RunMerge(const std::vector<std::string>& raw) {
 const Command& DuplicatesCommand() {
   static const Command command{
       "duplicates", "list the groups of records that are likely one person",
-      "usage: cimtekercs-cli duplicates BOOK [--json]\n"
+      "usage: cimtekercs-cli duplicates BOOK [--json] [--shared]\n"
       "\n"
       "Records are likely one person when they have the same name (surname and given\n"
       "name in either order, accents, case and name prefixes not counting), a telephone\n"
       "number with the same digits (at least 6; blanks, - / . ( ) do not count, and +36,\n"
       "0036 and 06 in front are the same) or the same e-mail address (case not\n"
-      "counting). Records linked through others are one group. Prints one group per\n"
+      "counting). A number or address links its records only when their names agree:\n"
+      "an empty name agrees with any, and each word of the shorter name matches a word\n"
+      "of the other, the same, its start (an initial, a short form) or, from four\n"
+      "letters, one letter off. A number or address of people whose names contradict\n"
+      "(a family's landline) links none of them; one of more than 3 such names (a\n"
+      "switchboard, an info@ address) is shared: standard error says how many there\n"
+      "are, and --shared prints them instead of the groups, each as a line of its\n"
+      "records with its one match. Records linked through others are one group. Prints one group "
+      "per\n"
       "line: its record numbers separated by blanks, then for each match a TAB, the\n"
       "rule (name, tel or email), a TAB and the value as the match's first record holds\n"
       "it (UTF-8). Pairs that the cards of a vCard book mark as not the same person\n"

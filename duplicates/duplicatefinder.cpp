@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "duplicates/keptapart.h"
+#include "duplicates/sharedvalues.h"
 
 namespace cimtekercs::duplicates {
 namespace {
@@ -76,7 +77,9 @@ class TKeyIndex {
   }
 
   std::uint32_t RecordAt(std::size_t at) const { return static_cast<std::uint32_t>(entries_[at]); }
-  unsigned FieldAt(std::size_t at) const { return static_cast<unsigned>((entries_[at] >> 32) & 0xFF); }
+  unsigned FieldAt(std::size_t at) const {
+    return static_cast<unsigned>((entries_[at] >> 32) & 0xFF);
+  }
 
  private:
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
@@ -166,9 +169,8 @@ struct TApart {
 // them was told apart from anyone, pair by pair otherwise.
 void JoinMatch(const TDuplicateMatch& match, const TApart& apart, TUnionFind& groups) {
   const auto& r = match.records;
-  const bool plain = apart.None() || std::none_of(r.begin(), r.end(), [&](std::size_t i) {
-                       return apart.Involves(i);
-                     });
+  const bool plain = apart.None() || std::none_of(r.begin(), r.end(),
+                                                  [&](std::size_t i) { return apart.Involves(i); });
   if (plain) {
     for (std::size_t k = 1; k < r.size(); ++k) groups.Join(r[0], r[k]);
     return;
@@ -187,9 +189,9 @@ std::vector<TDuplicateGroup> BuildGroups(std::vector<TDuplicateMatch>& matches,
   std::unordered_map<std::size_t, std::size_t> group_of_root;
   std::vector<TDuplicateGroup> groups;
   std::stable_sort(matches.begin(), matches.end(),
-            [](const TDuplicateMatch& a, const TDuplicateMatch& b) {
-              return a.records.front() < b.records.front();
-            });
+                   [](const TDuplicateMatch& a, const TDuplicateMatch& b) {
+                     return a.records.front() < b.records.front();
+                   });
   for (auto& match : matches) {
     // A dismissed pair may leave the members of one match in different groups, or in none.
     std::unordered_map<std::size_t, TDuplicateMatch> parts;
@@ -225,7 +227,8 @@ std::vector<TDuplicateGroup> BuildGroups(std::vector<TDuplicateMatch>& matches,
 
 std::optional<std::vector<TDuplicateGroup>> FindGroups(const RecordStore& book, std::size_t n,
                                                        const TApart& apart,
-                                                       const FindProgress& progress);
+                                                       const FindProgress& progress,
+                                                       std::vector<TDuplicateMatch>* shared);
 
 }  // namespace
 
@@ -257,23 +260,55 @@ bool TDismissedPairs::Involves(const TAdatlap& record) const {
 
 std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const TAdatlapLista& book,
                                                            const TDismissedPairs* dismissed,
-                                                           const FindProgress& progress) {
+                                                           const FindProgress& progress,
+                                                           std::vector<TDuplicateMatch>* shared) {
   const std::size_t n = CommittedRecords(book);
   const TKeptApart kept(book.AllExtras(), n);
-  return FindGroups(book.Records(), n, TApart{book.Records(), dismissed, &kept}, progress);
+  return FindGroups(book.Records(), n, TApart{book.Records(), dismissed, &kept}, progress, shared);
 }
 
 std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const RecordStore& book, std::size_t n,
                                                            const TDismissedPairs* dismissed,
-                                                           const FindProgress& progress) {
-  return FindGroups(book, n, TApart{book, dismissed, nullptr}, progress);
+                                                           const FindProgress& progress,
+                                                           std::vector<TDuplicateMatch>* shared) {
+  return FindGroups(book, n, TApart{book, dismissed, nullptr}, progress, shared);
 }
 
 namespace {
 
+// Leaves out the telephone and e-mail matches whose holders are not one person (a family's
+// landline, a switchboard, an info@ address), moving those held by many names to `shared`.
+void KeepMatchesOfOnePerson(const RecordStore& book, std::vector<TDuplicateMatch>& matches,
+                            std::vector<TDuplicateMatch>* shared) {
+  std::vector<TKey> names;
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < matches.size(); ++k) {
+    TDuplicateMatch& match = matches[k];
+    TValueVerdict verdict = TValueVerdict::kOnePerson;
+    if (match.rule != kSameName) {
+      names.clear();
+      for (const std::size_t i : match.records) names.push_back(NameKey(book[i]));
+      verdict = JudgeSharedValue(names);
+    }
+    if (verdict == TValueVerdict::kOnePerson) {
+      if (kept != k) matches[kept] = std::move(match);
+      ++kept;
+    } else if (verdict == TValueVerdict::kShared && shared != nullptr) {
+      shared->push_back(std::move(match));
+    }
+  }
+  matches.resize(kept);
+  if (shared == nullptr) return;
+  std::stable_sort(shared->begin(), shared->end(),
+                   [](const TDuplicateMatch& a, const TDuplicateMatch& b) {
+                     return a.records.front() < b.records.front();
+                   });
+}
+
 std::optional<std::vector<TDuplicateGroup>> FindGroups(const RecordStore& book, std::size_t n,
                                                        const TApart& apart,
-                                                       const FindProgress& progress) {
+                                                       const FindProgress& progress,
+                                                       std::vector<TDuplicateMatch>* shared) {
   if (progress && !progress(0, n)) return std::nullopt;
   TKeyIndex index(book, ExpectedKeys(book, n));
   std::vector<TDuplicateMatch> matches;
@@ -301,6 +336,7 @@ std::optional<std::vector<TDuplicateGroup>> FindGroups(const RecordStore& book, 
     });
   }
   if (progress && !progress(n, n)) return std::nullopt;
+  KeepMatchesOfOnePerson(book, matches, shared);
   return BuildGroups(matches, apart);
 }
 
@@ -351,7 +387,8 @@ std::vector<std::optional<std::size_t>> PairsInBook(const TAdatlapLista& book,
 std::optional<TPartner> FindPartner(const TAdatlapLista& book, const TAdatlap& record,
                                     std::optional<std::size_t> self) {
   std::vector<std::pair<TMatchRule, TKey>> keys;
-  ForEachKey(record, [&](TMatchRule rule, unsigned, const TKey& key) { keys.emplace_back(rule, key); });
+  ForEachKey(record,
+             [&](TMatchRule rule, unsigned, const TKey& key) { keys.emplace_back(rule, key); });
   if (keys.empty()) return std::nullopt;
   const std::size_t n = CommittedRecords(book);
   // The pairs the cards keep apart, read once a partner turns up: most commits meet none.
@@ -360,7 +397,8 @@ std::optional<TPartner> FindPartner(const TAdatlapLista& book, const TAdatlap& r
     if (self && i == *self) continue;
     bool pairs = false;
     ForEachKey(book.Record(i), [&](TMatchRule rule, unsigned, const TKey& key) {
-      for (const auto& [own_rule, own] : keys) pairs = pairs || (own_rule == rule && own.View() == key.View());
+      for (const auto& [own_rule, own] : keys)
+        pairs = pairs || (own_rule == rule && own.View() == key.View());
     });
     if (!pairs) continue;
     if (self && *self < n) {

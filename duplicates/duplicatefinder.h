@@ -52,15 +52,17 @@ class TDismissedPairs {
 using FindProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // The groups of the book's committed records (a record being entered is left out), in the order of
-// their first record; pairs in `dismissed` are no match. None when `progress` stopped it.
-std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const TAdatlapLista& book,
-                                                           const TDismissedPairs* dismissed = nullptr,
-                                                           const FindProgress& progress = {});
+// their first record; pairs in `dismissed` are no match. A telephone number or e-mail address
+// links its holders only when their names agree (sharedvalues.h): one held by many different
+// names is no match but goes to `shared`, when given, in the order of its first record. None when
+// `progress` stopped it.
+std::optional<std::vector<TDuplicateGroup>> FindDuplicates(
+    const TAdatlapLista& book, const TDismissedPairs* dismissed = nullptr,
+    const FindProgress& progress = {}, std::vector<TDuplicateMatch>* shared = nullptr);
 // The same over the first `count` records of a store.
-std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const RecordStore& records,
-                                                           std::size_t count,
-                                                           const TDismissedPairs* dismissed = nullptr,
-                                                           const FindProgress& progress = {});
+std::optional<std::vector<TDuplicateGroup>> FindDuplicates(
+    const RecordStore& records, std::size_t count, const TDismissedPairs* dismissed = nullptr,
+    const FindProgress& progress = {}, std::vector<TDuplicateMatch>* shared = nullptr);
 
 // The committed records of a book as they are when it is made, indexed once by their keys, so that
 // records about to join the book (an import's, batch by batch) find their pairs among them alone.

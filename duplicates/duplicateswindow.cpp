@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "bookwindow/cimtekercs_form.h"
 #include "duplicates/commitwarning.h"
 #include "duplicates/keepapartcommand.h"
 #include "duplicates/keptapart.h"
@@ -20,7 +21,6 @@
 #include "duplicates/mergedialog.h"
 #include "duplicates/rulenames.h"
 #include "phonebook/ansitext.h"
-#include "bookwindow/cimtekercs_form.h"
 #include "widgets/blockprogress.h"
 #include "widgets/dialogs.h"
 #include "widgets/errorreport.h"
@@ -36,7 +36,9 @@ std::map<const QObject*, TDismissedPairs>& DismissedOf() {
   return dismissed;
 }
 
-QString Shown(std::string_view bytes) { return QString::fromStdString(ansitext::ToUtf8(bytes)); }
+QString Shown(std::string_view bytes) {
+  return QString::fromStdString(ansitext::ToUtf8(bytes));
+}
 
 // At most `most` distinct texts, then "…".
 QString Joined(const QStringList& texts, const QString& between, int most = 3) {
@@ -71,14 +73,15 @@ TDuplikatumok::TDuplikatumok(QWidget* parent) : QWidget(parent, Qt::Window) {
   merge_->setObjectName(QStringLiteral("OsszevonasButton"));
   not_same_ = new QPushButton(QStringLiteral("&Nem ugyanaz"), this);
   not_same_->setObjectName(QStringLiteral("NemUgyanazButton"));
-  not_same_->setToolTip(QStringLiteral("A kiválasztott adatlap nem ugyanaz a személy, mint a "
-                                       "csoport többi tagja (ebben a munkamenetben)"));
+  not_same_->setToolTip(
+      QStringLiteral("A kiválasztott adatlap nem ugyanaz a személy, mint a "
+                     "csoport többi tagja (ebben a munkamenetben)"));
   auto* refresh = new QPushButton(QStringLiteral("&Frissítés"), this);
   refresh->setObjectName(QStringLiteral("FrissitesButton"));
   auto* close_button = new QPushButton(QStringLiteral("&Bezárás"), this);
   close_button->setObjectName(QStringLiteral("BezarasButton"));
-  warn_ = new QCheckBox(QStringLiteral("Fi&gyelmeztetés felvételkor, ha a személy már szerepel"),
-                        this);
+  warn_ =
+      new QCheckBox(QStringLiteral("Fi&gyelmeztetés felvételkor, ha a személy már szerepel"), this);
   warn_->setObjectName(QStringLiteral("FigyelmeztetesCheck"));
 
   auto* buttons = new QHBoxLayout;
@@ -94,10 +97,12 @@ TDuplikatumok::TDuplikatumok(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(csoportok, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { RunCommand(this, [&] { csoportokClick(item); }); });
   connect(csoportok, &QTreeWidget::currentItemChanged, this, &TDuplikatumok::UpdateButtons);
-  connect(merge_, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { OsszevonasClick(); }); });
+  connect(merge_, &QPushButton::clicked, this,
+          [this] { RunCommand(this, [this] { OsszevonasClick(); }); });
   connect(not_same_, &QPushButton::clicked, this,
           [this] { RunCommand(this, [this] { NemUgyanazClick(); }); });
-  connect(refresh, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { Refresh(); }); });
+  connect(refresh, &QPushButton::clicked, this,
+          [this] { RunCommand(this, [this] { Refresh(); }); });
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
   connect(warn_, &QCheckBox::toggled, this, [](bool on) { SetCommitWarningEnabled(on); });
   UpdateButtons();
@@ -150,7 +155,8 @@ bool TDuplikatumok::Refresh() {
   const TAdatlapLista& book = book_->Book();
   TBlockProgress progress(this, QStringLiteral("Duplikátumok keresése"),
                           QStringLiteral("Átnézett személyek: %1 / %2"), kQuietRecords);
-  auto found = FindDuplicates(book, &DismissedOf()[book_.data()], std::ref(progress));
+  std::vector<TDuplicateMatch> shared;
+  auto found = FindDuplicates(book, &DismissedOf()[book_.data()], std::ref(progress), &shared);
   // The book may have gone while the progress let the event loop run.
   if (!found || !book_) {
     summary_->setText(QStringLiteral("A keresés megszakadt."));
@@ -158,6 +164,7 @@ bool TDuplikatumok::Refresh() {
     return false;
   }
   groups_ = std::move(*found);
+  shared_values_ = shared.size();
   revision_ = book.Revision();
   size_ = book.ListSize();
   Fill();
@@ -178,27 +185,36 @@ void TDuplikatumok::Fill() {
     }
     for (const auto& match : group.matches) values << Shown(match.value);
     auto* top = new QTreeWidgetItem({numbers.join(QStringLiteral(", ")),
-                                     Joined(names, QStringLiteral(" / ")),
-                                     RuleNames(group.Rules()), Joined(values, QStringLiteral("; "))});
+                                     Joined(names, QStringLiteral(" / ")), RuleNames(group.Rules()),
+                                     Joined(values, QStringLiteral("; "))});
     top->setData(0, kRecordRole, -1 - static_cast<qlonglong>(g));
     for (const std::size_t r : group.records) {
       TRuleSet rules = 0;
       QStringList own;
       for (const auto& match : group.matches) {
-        if (std::find(match.records.begin(), match.records.end(), r) == match.records.end()) continue;
+        if (std::find(match.records.begin(), match.records.end(), r) == match.records.end())
+          continue;
         rules |= match.rule;
         own << Shown(match.value);
       }
-      auto* child = new QTreeWidgetItem(top, {QString::number(r + 1), Shown(ShownName(book.Record(r))),
-                                              RuleNames(rules), Joined(own, QStringLiteral("; "))});
+      auto* child =
+          new QTreeWidgetItem(top, {QString::number(r + 1), Shown(ShownName(book.Record(r))),
+                                    RuleNames(rules), Joined(own, QStringLiteral("; "))});
       child->setData(0, kRecordRole, static_cast<qlonglong>(r));
     }
     rows << top;
   }
   csoportok->addTopLevelItems(rows);
-  summary_->setText(groups_.empty()
+  QString summary = groups_.empty()
                         ? QStringLiteral("Nincs ismétlődő személy.")
-                        : QStringLiteral("%1 csoport, %2 adatlap").arg(groups_.size()).arg(records));
+                        : QStringLiteral("%1 csoport, %2 adatlap").arg(groups_.size()).arg(records);
+  if (shared_values_ > 0) {
+    summary += QStringLiteral(
+                   " %1 telefonszám vagy e-mail-cím sok különböző névhez tartozik, nem "
+                   "számít egyezésnek.")
+                   .arg(shared_values_);
+  }
+  summary_->setText(summary);
   UpdateButtons();
 }
 
@@ -225,7 +241,8 @@ void TDuplikatumok::UpdateButtons() {
 }
 
 bool TDuplikatumok::RefreshedIfStale() {
-  if (book_ && book_->Book().Revision() == revision_ && book_->Book().ListSize() == size_) return false;
+  if (book_ && book_->Book().Revision() == revision_ && book_->Book().ListSize() == size_)
+    return false;
   Refresh();
   return true;
 }
@@ -233,8 +250,9 @@ bool TDuplikatumok::RefreshedIfStale() {
 void TDuplikatumok::csoportokClick(QTreeWidgetItem* item) {
   if (!item || !book_ || RefreshedIfStale()) return;
   const qlonglong data = item->data(0, kRecordRole).toLongLong();
-  const std::size_t record =
-      data >= 0 ? static_cast<std::size_t>(data) : groups_[static_cast<std::size_t>(-1 - data)].records.front();
+  const std::size_t record = data >= 0
+                                 ? static_cast<std::size_t>(data)
+                                 : groups_[static_cast<std::size_t>(-1 - data)].records.front();
   book_->UgrasAdottSzamura(static_cast<std::int32_t>(record + 1));
   book_->ShowCurrentRecord();
 }
@@ -267,8 +285,11 @@ void TDuplikatumok::OsszevonasClick() {
                             : dialog.exec() == QDialog::Accepted;
   if (!accepted || !book_ || RefreshedIfStale() || !book_->LeaveShownRecord()) return;
   const TMergedPerson merged = dialog.Merged();
-  TMergeStep step{numbers_of.front(), merged.texts, {numbers_of.begin() + 1, numbers_of.end()},
-                  merged.extras, keeps_extras};
+  TMergeStep step{numbers_of.front(),
+                  merged.texts,
+                  {numbers_of.begin() + 1, numbers_of.end()},
+                  merged.extras,
+                  keeps_extras};
   book_->PushChange(new TMergeCommand(*book_, {step}));
   Refresh();
 }

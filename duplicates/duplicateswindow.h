@@ -69,6 +69,8 @@ class TDuplikatumok : public QWidget {
   std::uint64_t revision_ = 0;
   std::size_t size_ = 0;
   std::vector<TDuplicateGroup> groups_;
+  // Numbers and addresses of many different names (switchboards, info@): told, never a match.
+  std::size_t shared_values_ = 0;
   // "Nem ugyanaz" lasts for the session, per book window.
   TDismissedPairs dismissed_;
   QPointer<TCimtekercs_form> dismissed_for_;

@@ -1,11 +1,13 @@
 // Finding the groups of a book in one pass, and the pairs a new or imported record makes.
+#include "duplicates/duplicatefinder.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 
-#include "duplicates/duplicatefinder.h"
 #include "duplicates/keptapart.h"
+#include "duplicates/sharedvalues.h"
 #include "tests/phonebook/test_support.h"
 
 namespace cimtekercs::duplicates {
@@ -38,16 +40,23 @@ std::vector<std::vector<std::size_t>> GroupRecords(const std::vector<TDuplicateG
 // name, and people who pair with no one.
 std::vector<TAdatlap> Fixture() {
   return {
-      WithTel(Person("Kov\xE1" "cs", "Anna"), {"06 1 234 5678"}),      // 0
-      Person("Nagy", "P\xE9ter"),                                     // 1
-      WithEmail(WithTel(Person("Kov\xE1" "cs", "A."), {"+3612345678"}), {"anna@k.hu"}),  // 2
-      TAdatlap::Zeroed(),                                             // 3
-      Person("Szab\xF3", "\xC9va"),                                   // 4
-      WithEmail(Person("K. Anna"), {"ANNA@K.HU"}),                    // 5
-      Person("p\xE9ter", "nagy"),                                     // 6
-      TAdatlap::Zeroed(),                                             // 7
-      WithTel(Person("Kiss"), {"12345"}),                             // 8
-      WithTel(Person("Kiss J\xE1nos"), {"12-345"}),                   // 9
+      WithTel(Person("Kov\xE1"
+                     "cs",
+                     "Anna"),
+              {"06 1 234 5678"}),  // 0
+      Person("Nagy", "P\xE9ter"),  // 1
+      WithEmail(WithTel(Person("Kov\xE1"
+                               "cs",
+                               "A."),
+                        {"+3612345678"}),
+                {"anna@k.hu"}),                      // 2
+      TAdatlap::Zeroed(),                            // 3
+      Person("Szab\xF3", "\xC9va"),                  // 4
+      WithEmail(Person("K. Anna"), {"ANNA@K.HU"}),   // 5
+      Person("p\xE9ter", "nagy"),                    // 6
+      TAdatlap::Zeroed(),                            // 7
+      WithTel(Person("Kiss"), {"12345"}),            // 8
+      WithTel(Person("Kiss J\xE1nos"), {"12-345"}),  // 9
   };
 }
 
@@ -93,7 +102,8 @@ TEST(DuplicateFinder, DismissedPairsAreNoMatchButAThirdRecordStillLinksThem) {
   const TAdatlap d = WithTel(Person("Kiss", "Ede"), {"444444"});
   const auto four = BookOf({a, b, c, d});
   TDismissedPairs apart;
-  for (const auto& [x, y] : std::vector<std::pair<TAdatlap, TAdatlap>>{{a, c}, {a, d}, {b, c}, {b, d}}) {
+  for (const auto& [x, y] :
+       std::vector<std::pair<TAdatlap, TAdatlap>>{{a, c}, {a, d}, {b, c}, {b, d}}) {
     apart.Add(x, y);
   }
   const auto groups = FindDuplicates(*four, &apart);
@@ -104,18 +114,23 @@ TEST(DuplicateFinder, DismissedPairsAreNoMatchButAThirdRecordStillLinksThem) {
 TEST(DuplicateFinder, GroupsAreTheLinkedSetsOfThePairRule) {
   // Small random people with few distinct names, numbers and addresses, so that many pair.
   std::mt19937 random(7);
-  const char* names[] = {"Kiss", "Nagy", "T\xF3th", "Kov\xE1" "cs", ""};
+  const char* names[] = {"Kiss", "Nagy", "T\xF3th",
+                         "Kov\xE1"
+                         "cs",
+                         ""};
   const char* given[] = {"Anna", "\xC9va", "", "P\xE9ter"};
   std::vector<TAdatlap> records;
   for (int i = 0; i < 120; ++i) {
     TAdatlap r = Person(names[random() % 5], given[random() % 4]);
-    if (random() % 3 == 0) StoreSlotList(r.tel, {"", "06 30 " + std::to_string(100000 + random() % 40)});
+    if (random() % 3 == 0)
+      StoreSlotList(r.tel, {"", "06 30 " + std::to_string(100000 + random() % 40)});
     if (random() % 4 == 0) StoreSlotList(r.email, {"x" + std::to_string(random() % 30) + "@a.hu"});
     records.push_back(r);
   }
   const auto book = BookOf(records);
   const auto groups = FindDuplicates(*book);
-  // The sets linked by MatchRecords, pair by pair.
+  // The sets linked pair by pair: by the name, or by a number or address whose holders, all
+  // found by MatchRecords, are judged one person.
   std::vector<std::size_t> parent(records.size());
   for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
   const std::function<std::size_t(std::size_t)> root = [&](std::size_t x) {
@@ -123,7 +138,19 @@ TEST(DuplicateFinder, GroupsAreTheLinkedSetsOfThePairRule) {
   };
   for (std::size_t i = 0; i < records.size(); ++i) {
     for (std::size_t j = i + 1; j < records.size(); ++j) {
-      if (MatchRecords(records[i], records[j]).rules) parent[root(j)] = root(i);
+      const TPairMatch match = MatchRecords(records[i], records[j]);
+      if (match.rules & kSameName) parent[root(j)] = root(i);
+      for (const TMatchRule rule : {kSamePhone, kSameEmail}) {
+        if (!(match.rules & rule)) continue;
+        // The holders of the value i and j share: each record here holds one number, one address.
+        std::vector<TKey> names;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+          const TPairMatch with_i = MatchRecords(records[i], records[k]);
+          const TPairMatch with_j = MatchRecords(records[j], records[k]);
+          if ((with_i.rules & rule) && (with_j.rules & rule)) names.push_back(NameKey(records[k]));
+        }
+        if (JudgeSharedValue(names) == TValueVerdict::kOnePerson) parent[root(j)] = root(i);
+      }
     }
   }
   std::map<std::size_t, std::vector<std::size_t>> sets;
@@ -154,9 +181,11 @@ TEST(DuplicateFinder, ProgressIsToldAndCanStopTheSearch) {
 
 TEST(DuplicateFinder, IncomingRecordsPairWithTheFirstRecordOfTheBook) {
   const auto book = BookOf(Fixture());
-  const auto pairs = PairsInBook(
-      *book, {Person("Anna", "Kov\xE1" "cs"), WithEmail(Person("X"), {"Anna@K.hu"}), Person("Kiss"),
-              TAdatlap::Zeroed(), Person("nagy", "peter")});
+  const auto pairs = PairsInBook(*book, {Person("Anna",
+                                                "Kov\xE1"
+                                                "cs"),
+                                         WithEmail(Person("X"), {"Anna@K.hu"}), Person("Kiss"),
+                                         TAdatlap::Zeroed(), Person("nagy", "peter")});
   EXPECT_EQ(pairs, (std::vector<std::optional<std::size_t>>{0, 2, 8, std::nullopt, 1}));
 }
 
@@ -192,17 +221,17 @@ TEST(DuplicateFinder, APairTheCardsKeepApartIsNotAskedAbout) {
   for (const bool marked_in_annas : {true, false}) {
     SCOPED_TRACE(marked_in_annas ? "Anna's card names Béla's" : "Béla's card names Anna's");
     const auto book = BookOf({});
-    book->AppendCommittedRecords(records, {card("anna", marked_in_annas ? "bela" : ""),
-                                           card("bela", marked_in_annas ? "" : "anna"),
-                                           card("eva", "")});
+    book->AppendCommittedRecords(records,
+                                 {card("anna", marked_in_annas ? "bela" : ""),
+                                  card("bela", marked_in_annas ? "" : "anna"), card("eva", "")});
     EXPECT_FALSE(FindPartner(*book, corrected, 0));
     // A third record with the number is still a partner to ask about.
     auto with_eva = BookOf({});
     std::vector<TAdatlap> three = records;
     three[2] = WithTel(three[2], {"06-1-222-2222"});
-    with_eva->AppendCommittedRecords(three, {card("anna", marked_in_annas ? "bela" : ""),
-                                             card("bela", marked_in_annas ? "" : "anna"),
-                                             card("eva", "")});
+    with_eva->AppendCommittedRecords(
+        three, {card("anna", marked_in_annas ? "bela" : ""),
+                card("bela", marked_in_annas ? "" : "anna"), card("eva", "")});
     const auto partner = FindPartner(*with_eva, corrected, 0);
     ASSERT_TRUE(partner);
     EXPECT_EQ(partner->index, 2u);

@@ -29,14 +29,19 @@ std::vector<TAdatlap> Records(const std::string& bytes) {
 class CliDuplicatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes(path, BookBytes({
-                         RecordOf({.vnev = "Kovács", .knev = "Anna", .varos = "Győr", .tel = {"06 1 234 5678"}}),
-                         RecordOf({.vnev = "Nagy", .knev = "Péter"}),
-                         RecordOf({.vnev = "Anna", .knev = "Kovács", .utca = "Fő utca",
-                                   .tel = {"111111", "+36-1-234-5678"}, .email = {"anna@k.hu"}}),
-                         RecordOf({.vnev = "Szabó", .email = {"ANNA@K.HU"}}),
-                         TAdatlap::Zeroed(),
-                     }));
+    WriteBytes(
+        path,
+        BookBytes({
+            RecordOf({.vnev = "Kovács", .knev = "Anna", .varos = "Győr", .tel = {"06 1 234 5678"}}),
+            RecordOf({.vnev = "Nagy", .knev = "Péter"}),
+            RecordOf({.vnev = "Anna",
+                      .knev = "Kovács",
+                      .utca = "Fő utca",
+                      .tel = {"111111", "+36-1-234-5678"},
+                      .email = {"anna@k.hu"}}),
+            RecordOf({.vnev = "Kovács", .email = {"ANNA@K.HU"}}),
+            TAdatlap::Zeroed(),
+        }));
   }
   ScratchDir dir;
   std::string path = dir.File("b.cir");
@@ -48,14 +53,15 @@ TEST_F(CliDuplicatesTest, GroupsOneALineWithTheirRulesAndValues) {
   EXPECT_EQ(plain.out, "1 3 4\tname\tKovács Anna\ttel\t06 1 234 5678\temail\tanna@k.hu\n");
   const auto json = RunCli({"duplicates", path, "--json"});
   EXPECT_EQ(json.status, 0);
-  EXPECT_EQ(json.out,
-            R"({"records":[1,3,4],"matches":[{"rule":"name","value":"Kovács Anna","records":[1,3]},)"
-            R"({"rule":"tel","value":"06 1 234 5678","records":[1,3]},)"
-            R"({"rule":"email","value":"anna@k.hu","records":[3,4]}]})"
-            "\n");
+  EXPECT_EQ(
+      json.out,
+      R"({"records":[1,3,4],"matches":[{"rule":"name","value":"Kovács Anna","records":[1,3]},)"
+      R"({"rule":"tel","value":"06 1 234 5678","records":[1,3]},)"
+      R"({"rule":"email","value":"anna@k.hu","records":[3,4]}]})"
+      "\n");
 
-  WriteBytes(dir.File("single.cir"), BookBytes({RecordOf({.vnev = "Nagy"}), TAdatlap::Zeroed(),
-                                                TAdatlap::Zeroed()}));
+  WriteBytes(dir.File("single.cir"),
+             BookBytes({RecordOf({.vnev = "Nagy"}), TAdatlap::Zeroed(), TAdatlap::Zeroed()}));
   const auto none = RunCli({"duplicates", dir.File("single.cir")});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
@@ -66,13 +72,39 @@ TEST_F(CliDuplicatesTest, GroupsOneALineWithTheirRulesAndValues) {
   EXPECT_EQ(RunCli({"duplicates"}).status, 2);
 }
 
+// An office's switchboard joins no one; --shared lists it, and only it.
+TEST_F(CliDuplicatesTest, ANumberOfManyNamesIsSharedNotADuplicate) {
+  std::vector<TAdatlap> records;
+  for (const char* name : {"Anna", "Béla", "Cecília", "Dénes"}) {
+    records.push_back(RecordOf({.vnev = "Tóth", .knev = name, .tel = {"06 1 555 0000"}}));
+  }
+  records.push_back(RecordOf({.vnev = "Tóth", .knev = "Anna"}));
+  WriteBytes(path, BookBytes(records));
+  const auto plain = RunCli({"duplicates", path});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, "1 5\tname\tTóth Anna\n");
+  EXPECT_EQ(plain.err,
+            "1 telefonszám vagy e-mail-cím sok különböző névhez tartozik, nem számít egyezésnek "
+            "(--shared kiírja).\n");
+  const auto shared = RunCli({"duplicates", path, "--shared"});
+  EXPECT_EQ(shared.status, 0) << shared.err;
+  EXPECT_EQ(shared.out, "1 2 3 4\ttel\t06 1 555 0000\n");
+  WriteBytes(path, BookBytes({records[0], records[4]}));
+  const auto nothing_shared = RunCli({"duplicates", path, "--shared"});
+  EXPECT_EQ(nothing_shared.status, 1);
+  EXPECT_EQ(nothing_shared.out, "");
+}
+
 TEST_F(CliDuplicatesTest, MergeTakesTheFirstPlaceJoinsListsAndDeletesTheOthers) {
   const auto merged = RunCli({"merge", path, "1", "3", "4"});
   EXPECT_EQ(merged.status, 0) << merged.err;
   const auto records = Records(ReadBytes(path));
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(TextsOf(records[0]), (Texts{.vnev = "Kovács", .knev = "Anna", .varos = "Győr",
-                                        .utca = "Fő utca", .tel = {"06 1 234 5678", "111111"},
+  EXPECT_EQ(TextsOf(records[0]), (Texts{.vnev = "Kovács",
+                                        .knev = "Anna",
+                                        .varos = "Győr",
+                                        .utca = "Fő utca",
+                                        .tel = {"06 1 234 5678", "111111"},
                                         .email = {"anna@k.hu"}}));
   EXPECT_EQ(TextsOf(records[1]).vnev, "Nagy");
   EXPECT_EQ(RunCli({"duplicates", path}).status, 1);
@@ -84,7 +116,7 @@ TEST_F(CliDuplicatesTest, MergePreferringAnotherRecordKeepsTheFirstPlace) {
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(TextsOf(records[1]).vnev, "Anna");
   EXPECT_EQ(TextsOf(records[1]).tel, (std::vector<std::string>{"111111", "+36-1-234-5678"}));
-  EXPECT_EQ(TextsOf(records[2]).vnev, "Szabó");
+  EXPECT_EQ(TextsOf(records[2]).vnev, "Kovács");
 }
 
 TEST_F(CliDuplicatesTest, MergeRefusesWhatItCannotDoAndWritesNothing) {
@@ -94,12 +126,9 @@ TEST_F(CliDuplicatesTest, MergeRefusesWhatItCannotDoAndWritesNothing) {
     int status;
   };
   const Case cases[] = {
-      {{"merge", path, "1"}, 2},
-      {{"merge", path, "1", "1"}, 2},
-      {{"merge", path, "1", "x"}, 2},
-      {{"merge", path, "1", "3", "--prefer", "2"}, 2},
-      {{"merge", path, "1", "9"}, 1},
-      {{"merge", dir.File("missing.cir"), "1", "2"}, 1},
+      {{"merge", path, "1"}, 2},      {{"merge", path, "1", "1"}, 2},
+      {{"merge", path, "1", "x"}, 2}, {{"merge", path, "1", "3", "--prefer", "2"}, 2},
+      {{"merge", path, "1", "9"}, 1}, {{"merge", dir.File("missing.cir"), "1", "2"}, 1},
   };
   for (const Case& c : cases) {
     std::string named;
@@ -149,7 +178,8 @@ TEST_F(CliDuplicatesTest, ImportCountsContactsAlreadyInTheBookAndSkipsOrMergesTh
   WriteBytes(path, before);
   const auto merge = RunCli({"import", path, dir.File("phone.vcf"), "--duplicates", "merge"});
   EXPECT_EQ(merge.status, 0) << merge.err;
-  EXPECT_NE(merge.err.find("2 névjegy már szerepelt a címtekercsben: összevonva"), std::string::npos);
+  EXPECT_NE(merge.err.find("2 névjegy már szerepelt a címtekercsben: összevonva"),
+            std::string::npos);
   records = Records(ReadBytes(path));
   ASSERT_EQ(records.size(), 3u);
   // The book's values stay; the file's fill the empty fields and join the lists.
@@ -237,7 +267,8 @@ TEST_F(CliDuplicatesTest, AVCardBooksCardsImportedTwiceMergeBackWithEveryExtra) 
   EXPECT_EQ(RunCli({"duplicates", book}).status, 1);
   // Once more from the file, merged: every person still once, every extra once.
   const auto again = RunCli({"import", book, dir.File("phone.vcf"), "--duplicates", "merge"});
-  EXPECT_NE(again.err.find("3 névjegy már szerepelt a címtekercsben: összevonva"), std::string::npos)
+  EXPECT_NE(again.err.find("3 névjegy már szerepelt a címtekercsben: összevonva"),
+            std::string::npos)
       << again.err;
   const auto dump = RunCli({"dump", book});
   ASSERT_EQ(dump.status, 0);

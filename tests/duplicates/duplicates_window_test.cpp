@@ -1,5 +1,5 @@
-// Edit ▸ "Duplikátumok keresése...": the groups, paging, merging, "Nem ugyanaz", the question before
-// a commit and the import's choice.
+// Edit ▸ "Duplikátumok keresése...": the groups, paging, merging, "Nem ugyanaz", the question
+// before a commit and the import's choice.
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -42,7 +42,9 @@ class DuplicatesWindowTest : public WindowTest {
     EXPECT_NE(window, nullptr);
     return window;
   }
-  static QTreeWidget* Tree(TDuplikatumok* window) { return Child<QTreeWidget>(window, "csoportok"); }
+  static QTreeWidget* Tree(TDuplikatumok* window) {
+    return Child<QTreeWidget>(window, "csoportok");
+  }
   static QStringList TopRows(TDuplikatumok* window) {
     QStringList rows;
     QTreeWidget* tree = Tree(window);
@@ -73,7 +75,10 @@ class DuplicatesWindowTest : public WindowTest {
 std::vector<TAdatlap> People() {
   return {RecordOf({.vnev = "Kovács", .knev = "Anna", .varos = "Győr", .tel = {"06 1 234 5678"}}),
           RecordOf({.vnev = "Nagy", .knev = "Péter"}),
-          RecordOf({.vnev = "Anna", .knev = "Kovács", .utca = "Fő utca", .tel = {"+36 1 234 5678", "555 666"}}),
+          RecordOf({.vnev = "Anna",
+                    .knev = "Kovács",
+                    .utca = "Fő utca",
+                    .tel = {"+36 1 234 5678", "555 666"}}),
           RecordOf({.vnev = "péter", .knev = "NAGY", .email = {"p@n.hu"}}),
           RecordOf({.vnev = "Tóth"})};
 }
@@ -98,8 +103,9 @@ TEST_F(DuplicatesWindowTest, GroupsAreListedAndAClickPagesTheBook) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(TopRows(window),
-            (QStringList{"1, 3 | Kovács Anna / Anna Kovács | név, telefonszám | Kovács Anna; 06 1 234 5678",
-                         "2, 4 | Nagy Péter / péter NAGY | név | Nagy Péter"}));
+            (QStringList{
+                "1, 3 | Kovács Anna / Anna Kovács | név, telefonszám | Kovács Anna; 06 1 234 5678",
+                "2, 4 | Nagy Péter / péter NAGY | név | Nagy Péter"}));
   EXPECT_EQ(Child<QLabel>(window, "summary")->text(), QStringLiteral("2 csoport, 4 adatlap"));
   QTreeWidgetItem* fourth = Tree(window)->topLevelItem(1)->child(1);
   EXPECT_EQ(fourth->text(0), QStringLiteral("4"));
@@ -114,7 +120,8 @@ TEST_F(DuplicatesWindowTest, GroupsAreListedAndAClickPagesTheBook) {
   ASSERT_TRUE(book->CloseWindow());
   QTest::qWaitFor([&] { return Tree(window)->topLevelItemCount() == 0; });
   EXPECT_EQ(Tree(window)->topLevelItemCount(), 0);
-  EXPECT_EQ(Child<QLabel>(window, "summary")->text(), QStringLiteral("Nincs megnyitott címtekercs."));
+  EXPECT_EQ(Child<QLabel>(window, "summary")->text(),
+            QStringLiteral("Nincs megnyitott címtekercs."));
 }
 
 TEST_F(DuplicatesWindowTest, AMergeShowsTheRecordsSideBySideAndIsOneStepToUndo) {
@@ -152,7 +159,9 @@ TEST_F(DuplicatesWindowTest, AMergeShowsTheRecordsSideBySideAndIsOneStepToUndo) 
   EXPECT_EQ(undo->text(), QStringLiteral("Visszav&onás: Összevonás"));
   Trigger(book, "Visszavonas1");
   ASSERT_EQ(book->Book().ListSize(), 5u);
-  EXPECT_EQ(book->Book().Record(0).vnev.View(), "Kov\xE1" "cs");
+  EXPECT_EQ(book->Book().Record(0).vnev.View(),
+            "Kov\xE1"
+            "cs");
   EXPECT_EQ(book->Book().Record(2).vnev.View(), "Anna");
   Trigger(book, "Ujra1");
   EXPECT_EQ(book->Book().ListSize(), 4u);
@@ -166,11 +175,10 @@ TEST_F(DuplicatesWindowTest, AMergeShowsTheRecordsSideBySideAndIsOneStepToUndo) 
 }
 
 TEST_F(DuplicatesWindowTest, NotTheSameRemovesThePairForTheSession) {
-  const std::vector<TAdatlap> three = {RecordOf({.vnev = "Kiss", .knev = "Ede"}),
-                                       RecordOf({.vnev = "Kiss", .knev = "Ede"}),
-                                       RecordOf({.vnev = "Ede", .knev = "Kiss"}),
-                                       RecordOf({.vnev = "Nagy", .email = {"n@n.hu"}}),
-                                       RecordOf({.vnev = "Nagyné", .email = {"N@N.HU"}})};
+  const std::vector<TAdatlap> three = {
+      RecordOf({.vnev = "Kiss", .knev = "Ede"}), RecordOf({.vnev = "Kiss", .knev = "Ede"}),
+      RecordOf({.vnev = "Ede", .knev = "Kiss"}), RecordOf({.vnev = "Nagy", .email = {"n@n.hu"}}),
+      RecordOf({.vnev = "Nagyné", .email = {"N@N.HU"}})};
   TCimtekercs_form* book = BookWith(three);
   TDuplikatumok* window = OpenWindow(book);
   ASSERT_NE(window, nullptr);
@@ -210,9 +218,10 @@ TEST_F(DuplicatesWindowTest, TheCommitQuestionIsOffUntilTurnedOnThenOffersBothWa
   CommitTyped(QStringLiteral("Nagy"), QStringLiteral("Péter"));
   ASSERT_EQ(TDialogs::Log().size(), 1u);
   EXPECT_EQ(TDialogs::Log().back().title, QStringLiteral("Kérdés"));
-  EXPECT_EQ(TDialogs::Log().back().text,
-            QStringLiteral("Ez a személy már szerepel a címtekercsben: Nagy Péter (2. adatlap; név: "
-                           "Nagy Péter).\nMegtartja mindkettőt, vagy a másik adatlapra ugrik?"));
+  EXPECT_EQ(
+      TDialogs::Log().back().text,
+      QStringLiteral("Ez a személy már szerepel a címtekercsben: Nagy Péter (2. adatlap; név: "
+                     "Nagy Péter).\nMegtartja mindkettőt, vagy a másik adatlapra ugrik?"));
   EXPECT_EQ(book->Book().Count(), 7);
 
   // Go to the other: nothing is committed, the other record shows, the typed one waits begun.
@@ -242,7 +251,9 @@ TEST_F(DuplicatesWindowTest, TheCommitQuestionIsOffUntilTurnedOnThenOffersBothWa
   Edit(book, "knev")->setText(QStringLiteral("Anna"));
   Trigger(book, "Modositas1");
   EXPECT_EQ(TDialogs::Log().size(), 3u);
-  EXPECT_EQ(book->Book().Record(4).vnev.View(), "Kov\xE1" "cs");
+  EXPECT_EQ(book->Book().Record(4).vnev.View(),
+            "Kov\xE1"
+            "cs");
   EXPECT_EQ(book->Book().Position(), 1);
   EXPECT_EQ(Edit(book, "knev")->text(), QStringLiteral("Anna"));
   EXPECT_FALSE(book->HasUnstoredChange());
@@ -406,7 +417,8 @@ TEST_F(VCardDuplicatesWindowTest, NotTheSameIsKeptInTheCardsAsOneStepAndSurvives
   Select(window, 0);
   Click(window, "NemUgyanazButton");
   EXPECT_EQ(Tree(window)->topLevelItemCount(), 0);
-  EXPECT_EQ(Child<QAction>(book, "Visszavonas1")->text(), QStringLiteral("Visszav&onás: Nem ugyanaz"));
+  EXPECT_EQ(Child<QAction>(book, "Visszavonas1")->text(),
+            QStringLiteral("Visszav&onás: Nem ugyanaz"));
   Trigger(book, "Visszavonas1");
   Click(window, "FrissitesButton");
   EXPECT_EQ(Tree(window)->topLevelItemCount(), 1);
@@ -430,11 +442,11 @@ TEST_F(VCardDuplicatesWindowTest, NotTheSameIsKeptInTheCardsAsOneStepAndSurvives
 
 // A correction that makes a pair the cards keep apart asks nothing; it is stored as it is.
 TEST_F(VCardDuplicatesWindowTest, TheCommitQuestionPassesOverAPairTheCardsKeepApart) {
-  TCimtekercs_form* book = OpenVCardBook(
-      "b.vcf",
-      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nUID:anna\r\n"
-      "X-CIMTEKERCS-NEM-UGYANAZ:bela\r\nEND:VCARD\r\n"
-      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Béla;;;\r\nUID:bela\r\nEND:VCARD\r\n");
+  TCimtekercs_form* book =
+      OpenVCardBook("b.vcf",
+                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nUID:anna\r\n"
+                    "X-CIMTEKERCS-NEM-UGYANAZ:bela\r\nEND:VCARD\r\n"
+                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Béla;;;\r\nUID:bela\r\nEND:VCARD\r\n");
   ASSERT_NE(book, nullptr);
   duplicates::SetCommitWarningEnabled(true);
   book->UgrasAdottSzamura(1);
@@ -484,6 +496,21 @@ TEST_F(DuplicatesWindowTest, TheCommitQuestionsSettingIsKeptForLaterRuns) {
   EXPECT_FALSE(duplicates::CommitWarningEnabled());
   window->ShowFor(main->ActivePhoneBook());
   EXPECT_FALSE(Child<QCheckBox>(window, "FigyelmeztetesCheck")->isChecked());
+}
+
+// An office's switchboard links none of the people who give it, and the window says so.
+TEST_F(DuplicatesWindowTest, ANumberOfManyNamesIsToldNotGrouped) {
+  std::vector<TAdatlap> office;
+  for (const char* name : {"Anna", "Béla", "Cecília", "Dénes"}) {
+    office.push_back(RecordOf({.vnev = "Tóth", .knev = name, .tel = {"06 1 555 0000"}}));
+  }
+  TCimtekercs_form* book = BookWith(office);
+  TDuplikatumok* window = OpenWindow(book);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Tree(window)->topLevelItemCount(), 0);
+  EXPECT_EQ(Child<QLabel>(window, "summary")->text(),
+            QStringLiteral("Nincs ismétlődő személy. 1 telefonszám vagy e-mail-cím sok különböző "
+                           "névhez tartozik, nem számít egyezésnek."));
 }
 
 }  // namespace
