@@ -10,6 +10,7 @@
 #include "cli/extrasoptions.h"
 #include "cli/readbook.h"
 #include "cli/unkeptvalues.h"
+#include "interchange/vcardappend.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/booklock.h"
@@ -92,8 +93,8 @@ bool Exists(const std::string& path) {
 }
 
 int RunAdd(const std::vector<std::string>& raw) {
-  std::set<std::string> valued = {"vnev", "knev",  "enev",  "orszag", "varos", "irsz",
-                                   "utca", "hazsz", "tel", "email",  "web"};
+  std::set<std::string> valued = {"vnev", "knev",  "enev", "orszag", "varos", "irsz",
+                                  "utca", "hazsz", "tel",  "email",  "web"};
   valued.insert(ExtrasOptions().begin(), ExtrasOptions().end());
   const Args args(raw, valued, {"cut"});
   if (args.Positionals().size() != 1) throw UsageError("add takes exactly one BOOK");
@@ -127,18 +128,17 @@ int RunAdd(const std::vector<std::string>& raw) {
     TAdatlapLista book;
     try {
       if (Exists(path)) {
-        // Only the writer holding the book's lock appends, after its last whole record; a book
-        // that cannot be read whole is never written to. A .cir book's records are not read.
+        // Only the writer holding the book's lock appends, after its last whole record or card;
+        // a book whose end is damaged is never written to. Neither kind's records are read.
+        RecordFile file = OpenLockedBook(path, kCliLockWait);
         if (!vcard) {
-          RecordFile file = OpenLockedBook(path, kCliLockWait);
           AppendToBook(file, entered);
           return kExitOk;
         }
-        OpenNamingWhatWasLeft(book, [&] { book.OpenBookToWrite(path, kCliLockWait); });
-        book.SetAutoSave(true);
-        book.BeginRecord();
-        book.ReplaceExtras(book.ListSize() - 1, extras);
-        book.CommitRecord(entered, prompts);
+        for (const auto& line : interchange::AppendCardToBook(file, entered, extras)) {
+          std::cerr << line << '\n';
+        }
+        return kExitOk;
       } else {
         try {
           CheckCanCreate(path);
@@ -185,7 +185,10 @@ const Command& AddCommand() {
       "way: 1985.03.14., 1985. március 14., 03.14.), --org, --title, --nickname\n"
       "and --group (repeated: one group each); a .cir book refuses these with exit\n"
       "status 1, unless --cut is given: then they are left out.\n"
-      "A BOOK that cannot be read whole is left untouched and the exit status is 1.\n"
+      "The book's records are not read: the record goes after the last whole one. In\n"
+      "a vCard book the card goes after the last line END:VCARD, over a card a stopped\n"
+      "writer left torn at the end (named on standard error); a vCard book that ends\n"
+      "in anything else is left untouched and the exit status is 1.\n"
       "\n"
       "Only one writer changes a book at a time: while the program or another command\n"
       "has BOOK open for writing, add waits for it up to 10 seconds, then gives up with\n"
