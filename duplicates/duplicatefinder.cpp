@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "duplicates/keptapart.h"
+#include "duplicates/keyindex.h"
 #include "duplicates/sharedvalues.h"
 
 namespace cimtekercs::duplicates {
@@ -16,121 +17,27 @@ namespace {
 constexpr std::size_t kTextBytes = offsetof(TAdatlap, prev);
 constexpr std::size_t kProgressStep = 65536;
 
-std::uint64_t Mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 33;
-  return h;
-}
-
-std::uint64_t HashBytes(const char* data, std::size_t n, std::uint64_t seed) {
-  std::uint64_t h = seed * 0x9E3779B97F4A7C15ULL + n;
-  while (n >= 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, data, 8);
-    h = (h ^ chunk) * 0x9E3779B97F4A7C15ULL;
-    h ^= h >> 29;
-    data += 8;
-    n -= 8;
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, data, n);
-  return Mix(h ^ tail);
-}
-
-std::uint64_t HashKey(TMatchRule rule, std::string_view key) {
-  return HashBytes(key.data(), key.size(), rule);
-}
-
-// Every key of the book's records in one open-addressed table of 8-byte entries: the record, the
-// field and part of the hash. The key itself is not kept; an entry whose hash part agrees is
-// checked against the key made again from its record, which happens for duplicates (and for one
-// unrelated key in 16 million).
-class TKeyIndex {
- public:
-  TKeyIndex(const RecordStore& book, std::size_t expected_keys) : book_(book) {
-    std::size_t capacity = 1024;
-    while (capacity < expected_keys * 2) capacity *= 2;
-    entries_.assign(capacity, kEmpty);
-    mask_ = capacity - 1;
-  }
-
-  // The place of the entry holding the key, or of the new entry made for (record, field) when none
-  // does; `inserted` tells which.
-  std::size_t FindOrInsert(std::uint64_t hash, TMatchRule rule, std::string_view key,
-                           std::uint32_t record, unsigned field, bool* inserted) {
-    const std::size_t at = Probe(hash, rule, key);
-    *inserted = entries_[at] == kEmpty;
-    if (*inserted) {
-      entries_[at] = static_cast<std::uint64_t>(record) |
-                     (static_cast<std::uint64_t>(field) << 32) | (Tag(hash) << 40);
-    }
-    return at;
-  }
-
-  std::optional<std::size_t> Find(std::uint64_t hash, TMatchRule rule, std::string_view key) const {
-    const std::size_t at = Probe(hash, rule, key);
-    if (entries_[at] == kEmpty) return std::nullopt;
-    return at;
-  }
-
-  std::uint32_t RecordAt(std::size_t at) const { return static_cast<std::uint32_t>(entries_[at]); }
-  unsigned FieldAt(std::size_t at) const {
-    return static_cast<unsigned>((entries_[at] >> 32) & 0xFF);
-  }
-
- private:
-  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-  static std::uint64_t Tag(std::uint64_t hash) { return hash >> 40; }
-
-  // The place holding the key, or the empty place where it belongs.
-  std::size_t Probe(std::uint64_t hash, TMatchRule rule, std::string_view key) const {
-    std::size_t at = hash & mask_;
-    const std::uint64_t tag = Tag(hash);
-    for (;; at = (at + 1) & mask_) {
-      const std::uint64_t entry = entries_[at];
-      if (entry == kEmpty) return at;
-      if ((entry >> 40) != tag) continue;
-      const unsigned field = static_cast<unsigned>((entry >> 32) & 0xFF);
-      if (RuleOfField(field) != rule) continue;
-      if (KeyOfField(book_[static_cast<std::uint32_t>(entry)], field).View() == key) return at;
-    }
-  }
-
-  const RecordStore& book_;
-  std::vector<std::uint64_t> entries_;
-  std::size_t mask_ = 0;
-};
-
 // The committed records, without a record being entered.
 std::size_t CommittedRecords(const TAdatlapLista& book) {
   return book.ListSize() - (book.BegunRecordAwaits() ? 1 : 0);
 }
 
-std::size_t ExpectedKeys(const RecordStore& book, std::size_t n) {
-  std::size_t keys = n;
-  for (std::size_t i = 0; i < n; ++i) {
-    const TAdatlap& r = book[i];
-    for (const auto& slot : r.tel) keys += !slot.Empty();
-    for (const auto& slot : r.email) keys += !slot.Empty();
-  }
-  return keys;
+// A first guess at the keys of n records (a name and a number or two each); the index grows past
+// it.
+std::size_t ExpectedKeys(std::size_t n) {
+  return n * 2;
 }
 
 class TUnionFind {
  public:
+  explicit TUnionFind(std::size_t n) : parent_(n) {
+    for (std::size_t i = 0; i < n; ++i) parent_[i] = static_cast<std::uint32_t>(i);
+  }
   std::size_t Root(std::size_t x) {
     std::size_t root = x;
-    for (auto it = parent_.find(root); it != parent_.end(); it = parent_.find(root)) {
-      root = it->second;
-    }
+    while (parent_[root] != root) root = parent_[root];
     // Every record on the way points at the root from now on.
-    while (x != root) {
-      auto it = parent_.find(x);
-      x = std::exchange(it->second, root);
-    }
+    while (x != root) x = std::exchange(parent_[x], static_cast<std::uint32_t>(root));
     return root;
   }
   void Join(std::size_t a, std::size_t b) {
@@ -139,12 +46,11 @@ class TUnionFind {
     if (a == b) return;
     // The smaller index is the root: a group's root is its first record.
     if (a < b) std::swap(a, b);
-    parent_[a] = b;
+    parent_[a] = static_cast<std::uint32_t>(b);
   }
 
  private:
-  // Only the records that match anything take part, so the map stays small.
-  std::unordered_map<std::size_t, std::size_t> parent_;
+  std::vector<std::uint32_t> parent_;
 };
 
 // The pairs the user said are not the same person: for the session, and kept in the cards.
@@ -182,9 +88,9 @@ void JoinMatch(const TDuplicateMatch& match, const TApart& apart, TUnionFind& gr
   }
 }
 
-std::vector<TDuplicateGroup> BuildGroups(std::vector<TDuplicateMatch>& matches,
-                                         const TApart& apart) {
-  TUnionFind links;
+std::vector<TDuplicateGroup> BuildGroups(std::vector<TDuplicateMatch>& matches, const TApart& apart,
+                                         std::size_t n) {
+  TUnionFind links(n);
   for (const auto& match : matches) JoinMatch(match, apart, links);
   std::unordered_map<std::size_t, std::size_t> group_of_root;
   std::vector<TDuplicateGroup> groups;
@@ -193,6 +99,14 @@ std::vector<TDuplicateGroup> BuildGroups(std::vector<TDuplicateMatch>& matches,
                      return a.records.front() < b.records.front();
                    });
   for (auto& match : matches) {
+    const std::size_t first_root = links.Root(match.records.front());
+    if (std::all_of(match.records.begin(), match.records.end(),
+                    [&](std::size_t record) { return links.Root(record) == first_root; })) {
+      auto [it, made] = group_of_root.try_emplace(first_root, groups.size());
+      if (made) groups.emplace_back();
+      groups[it->second].matches.push_back(std::move(match));
+      continue;
+    }
     // A dismissed pair may leave the members of one match in different groups, or in none.
     std::unordered_map<std::size_t, TDuplicateMatch> parts;
     for (const std::size_t record : match.records) {
@@ -310,41 +224,39 @@ std::optional<std::vector<TDuplicateGroup>> FindGroups(const RecordStore& book, 
                                                        const FindProgress& progress,
                                                        std::vector<TDuplicateMatch>* shared) {
   if (progress && !progress(0, n)) return std::nullopt;
-  TKeyIndex index(book, ExpectedKeys(book, n));
+  TKeyIndex index(ExpectedKeys(n));
   std::vector<TDuplicateMatch> matches;
-  // The match of each key that more than one record holds, by the key's place in the index.
-  std::unordered_map<std::size_t, std::size_t> match_at;
   for (std::size_t i = 0; i < n; ++i) {
     if (progress && i > 0 && i % kProgressStep == 0 && !progress(i, n)) return std::nullopt;
     const TAdatlap& record = book[i];
     ForEachKey(record, [&](TMatchRule rule, unsigned field, const TKey& key) {
       bool inserted = false;
-      const std::size_t at = index.FindOrInsert(HashKey(rule, key.View()), rule, key.View(),
-                                                static_cast<std::uint32_t>(i), field, &inserted);
+      const std::size_t at =
+          index.FindOrInsert(rule, key.View(), static_cast<std::uint32_t>(i), field, &inserted);
       const std::size_t first = index.RecordAt(at);
       if (inserted || first == i) return;  // the same number twice in one record is no pair
-      auto [it, made] = match_at.try_emplace(at, matches.size());
-      if (made) {
+      std::uint32_t& match = index.MatchAt(at);
+      if (match == TKeyIndex::kNoMatch) {
+        match = static_cast<std::uint32_t>(matches.size());
         const TAdatlap& holder = book[first];
         matches.push_back({rule,
                            rule == kSameName ? ShownName(holder)
                                              : std::string(FieldText(holder, index.FieldAt(at))),
                            {first}});
       }
-      auto& members = matches[it->second].records;
+      auto& members = matches[match].records;
       if (members.back() != i) members.push_back(i);
     });
   }
   if (progress && !progress(n, n)) return std::nullopt;
   KeepMatchesOfOnePerson(book, matches, shared);
-  return BuildGroups(matches, apart);
+  return BuildGroups(matches, apart, n);
 }
 
 }  // namespace
 
 struct TBookPairIndex::Index {
-  explicit Index(const TAdatlapLista& book)
-      : keys(book.Records(), ExpectedKeys(book.Records(), CommittedRecords(book))) {}
+  explicit Index(const TAdatlapLista& book) : keys(ExpectedKeys(CommittedRecords(book))) {}
   TKeyIndex keys;
 };
 
@@ -355,8 +267,7 @@ TBookPairIndex::TBookPairIndex(const TAdatlapLista& book) {
   for (std::size_t i = 0; i < n; ++i) {
     ForEachKey(book.Record(i), [&](TMatchRule rule, unsigned field, const TKey& key) {
       bool inserted = false;
-      index_->keys.FindOrInsert(HashKey(rule, key.View()), rule, key.View(),
-                                static_cast<std::uint32_t>(i), field, &inserted);
+      index_->keys.FindOrInsert(rule, key.View(), static_cast<std::uint32_t>(i), field, &inserted);
     });
   }
 }
@@ -369,7 +280,7 @@ std::vector<std::optional<std::size_t>> TBookPairIndex::Pairs(
   if (!index_) return pairs;
   for (std::size_t k = 0; k < incoming.size(); ++k) {
     ForEachKey(incoming[k], [&](TMatchRule rule, unsigned, const TKey& key) {
-      const auto at = index_->keys.Find(HashKey(rule, key.View()), rule, key.View());
+      const auto at = index_->keys.Find(rule, key.View());
       if (!at) return;
       const std::size_t record = index_->keys.RecordAt(*at);
       if (!pairs[k] || record < *pairs[k]) pairs[k] = record;
