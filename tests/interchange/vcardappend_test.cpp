@@ -83,7 +83,8 @@ TEST(VCardAppend, TheCardGoesAfterTheLastCardAsTheCommitWritesIt) {
       {"a torn card and nothing whole", bom + torn, bom + card, "1. névjegy"},
       {"an empty file", "", card},
       {"a line outside cards after the last card", kCard + "szem\xC3\xA9t\r\n", ""},
-      {"END:VCARD only inside a line", "BEGIN:VCARD\r\nNOTE:x END:VCARD\r\n", ""},
+      {"a card never ended, END:VCARD only inside a line", "BEGIN:VCARD\r\nNOTE:x END:VCARD\r\n",
+       card, "1. névjegy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
