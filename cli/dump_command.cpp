@@ -6,32 +6,55 @@
 #include "cli/json.h"
 #include "cli/lineoutput.h"
 #include "cli/readbook.h"
+#include "interchange/vcardstream.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/recordfile.h"
 
 namespace cimtekercs::cli {
 namespace {
 
+void PrintRecord(const TAdatlap& record, const TExtras* extras, LineOutput& out) {
+  if (extras != nullptr) {
+    out.Line(RecordJson(record, extras));
+    return;
+  }
+  char* line = out.Room(kMostRecordJson + 1);
+  const std::size_t length = WriteRecordJson(record, line);
+  line[length] = '\n';
+  out.Commit(length + 1);
+}
+
+// A vCard book read block by block in fixed memory: the records read are printed as they come,
+// then what the reading skipped and left out, as the whole book's reading names it.
+int DumpVCardBook(const RecordFile& file, LineOutput& out) {
+  const auto read = interchange::StreamVCardBook(
+      file, [&](const RecordStore& records, const ExtrasColumn& extras, std::size_t) {
+        for (std::size_t i = 0; i < records.Size(); ++i)
+          PrintRecord(records[i], extras.Get(i), out);
+        return true;
+      });
+  out.Flush();
+  for (const auto& line : read.damage) std::cerr << line << '\n';
+  if (!read.torn_end.empty()) std::cerr << read.torn_end << '\n';
+  // What was whole before a damaged end has been printed.
+  if (!read.damage.empty()) throw TIOError(kReadBeyondEnd);
+  return kExitOk;
+}
+
 int RunDump(const std::vector<std::string>& raw) {
   const Args args(raw, {}, {});
   if (args.Positionals().size() != 1) throw UsageError("dump takes exactly one BOOK");
   LineOutput out;
+  const std::string& path = args.Positionals()[0];
   try {
-    const ReadBook book(args.Positionals()[0]);
-    book.Records().ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count,
-                                            std::size_t index) {
-      for (std::size_t i = 0; i < count; ++i) {
-        if (const TExtras* extras = book.Extras(index + i)) {
-          out.Line(RecordJson(first[i], extras));
-          continue;
-        }
-        char* line = out.Room(kMostRecordJson + 1);
-        const std::size_t length = WriteRecordJson(first[i], line);
-        line[length] = '\n';
-        out.Commit(length + 1);
-      }
-      return true;
-    });
+    if (KeepsExtras(path)) return DumpVCardBook(RecordFile::OpenForReading(path), out);
+    const ReadBook book(path);
+    book.Records().ForEachRun(0, false,
+                              [&](const TAdatlap* first, std::size_t count, std::size_t index) {
+                                for (std::size_t i = 0; i < count; ++i)
+                                  PrintRecord(first[i], book.Extras(index + i), out);
+                                return true;
+                              });
     // What was whole before a damaged end has been printed.
     if (!book.Whole()) throw TIOError(kReadBeyondEnd);
   } catch (const TIOError& error) {

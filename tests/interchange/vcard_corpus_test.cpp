@@ -13,6 +13,7 @@
 #include "interchange/vcardbook.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/booklock.h"
+#include "tests/interchange/streamcheck.h"
 #include "tests/phonebook/test_support.h"
 
 namespace cimtekercs::interchange {
@@ -758,6 +759,11 @@ TEST_F(VCardCorpus, AnEditedPersonKeepsItsOtherPropertiesAndTheOtherCardsStay) {
       EXPECT_EQ(saved.find("REV:" + rev->value), std::string::npos) << rows[i].what;
     }
   }
+}
+
+// The readers that go through a book once read it block by block: the corpus gives the same cards.
+TEST_F(VCardCorpus, ReadBlockByBlockGivesTheCardsOfTheWholeReading) {
+  EXPECT_TRUE(streamcheck::ExpectStreamedAsLoaded(CorpusFile(), dir_.Path()).empty());
 }
 
 }  // namespace
