@@ -61,6 +61,36 @@ void FloorNameLengths(benchmark::State& state) {
 }
 BENCHMARK(FloorNameLengths)->Unit(benchmark::kMillisecond);
 
+// The least a look at each person's filtered texts costs: a byte of each of the fields it reads.
+void FloorFilteredFields(benchmark::State& state) {
+  const TAdatlapLista& book = windows->book->Book();
+  for (auto _ : state) {
+    std::size_t sum = 0;
+    book.Records().ForEachRun([&](const TAdatlap* first, std::size_t count) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const TAdatlap& r = first[i];
+        sum += r.vnev.length + r.knev.length + r.enev.length + r.varos.length + r.tel[0].length +
+               r.email[0].length;
+      }
+    });
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(FloorFilteredFields)->Unit(benchmark::kMillisecond);
+
+// The rule alone: the first letter over the whole book, no window.
+void FilterWholeBookCore(benchmark::State& state) {
+  namelist::TNameListView view;
+  for (auto _ : state) {
+    state.PauseTiming();
+    view.List(&windows->book->Book(), namelist::TNameFilter());
+    state.ResumeTiming();
+    view.SetFilter(namelist::TNameFilter("k"));
+  }
+  state.counters["rows"] = static_cast<double>(view.Rows().size());
+}
+BENCHMARK(FilterWholeBookCore)->Unit(benchmark::kMillisecond);
+
 // View ▸ Névsor on the book: every person listed, the window shown and painted.
 void NameListOpen(benchmark::State& state) {
   for (auto _ : state) {

@@ -36,9 +36,14 @@ class TNameListView {
   std::optional<std::size_t> RowOf(std::size_t index) const;
 
  private:
+  // From this many records on, the filter tests the book on every core.
+  static constexpr std::size_t kRecordsForThreads = 1 << 16;
+
   // The sorted order, made when first needed after a change: none while by number.
   void Order();
   void Filter();
+  // Whether each listed record passes the filter, by index.
+  std::vector<std::uint8_t> Passes() const;
 
   const TAdatlapLista* book_ = nullptr;
   std::size_t listed_ = 0;

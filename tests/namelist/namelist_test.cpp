@@ -123,6 +123,24 @@ TEST_F(NameList, FilterFoldsAccentsAndCaseMatchesWordStartsAndPhoneDigits) {
   }
 }
 
+TEST(NameFilter, ReadsTheTelephonesAndEMailsTheWindowShowsUpToTheFirstEmptySlot) {
+  TAdatlap record = Person("Nagy", "Anna");
+  record.tel[1].Store("+36 1 555 6666");  // behind an empty first slot: the window shows none
+  record.email[0].Store("anna@pelda.hu");
+  record.email[2].Store("titok@rejtett.hu");
+  EXPECT_FALSE(TNameFilter("555 66").Matches(record, nullptr));
+  EXPECT_FALSE(TNameFilter("rejtett").Matches(record, nullptr));
+  EXPECT_TRUE(TNameFilter("pelda").Matches(record, nullptr));
+  record.tel[0].Store("06-1-555-6666");
+  EXPECT_TRUE(TNameFilter("555 66").Matches(record, nullptr));
+  // A long text is compared eight bytes at a time: a word begins late in it, or in no place.
+  record.varos.Store(ansitext::FromUtf8("Balatonfüredkisszőlős"));
+  EXPECT_FALSE(TNameFilter("kis").Matches(record, nullptr));
+  record.varos.Store(ansitext::FromUtf8("Balatonfüred kisszőlős"));
+  EXPECT_TRUE(TNameFilter("kis").Matches(record, nullptr));
+  EXPECT_TRUE(TNameFilter("KISSZ").Matches(record, nullptr));
+}
+
 TEST(NameFilter, NarrowsOnlyWhereItsPeopleAreAmongThoseOfTheWiderOne) {
   const struct {
     const char* wider;
@@ -203,6 +221,23 @@ TEST_F(NameList, ViewSortsFiltersTurnsAndListsTheChangedBookWithoutTheBegunRecor
   EXPECT_EQ(Surnames(view, book_), "Kiss Csizmár Cukor Ábel");
   view.List(nullptr, TNameFilter(""));
   EXPECT_TRUE(view.Rows().empty());
+}
+
+// A book big enough that the filter shares it among the cores: every stretch is tested, once.
+TEST(NameListView, ABigBookIsFilteredWholeWhereverItIsSplit) {
+  TAdatlapLista book;
+  std::vector<TAdatlap> records;
+  constexpr std::size_t kRecords = (1 << 16) + 7;
+  for (std::size_t i = 0; i < kRecords; ++i) {
+    records.push_back(Person(i % 3 == 0 ? "Kiss" : "Nagy", std::to_string(i)));
+  }
+  book.AppendCommittedRecords(records);
+  TNameListView view;
+  view.List(&book, TNameFilter("kiss"));
+  ASSERT_EQ(view.Rows().size(), (kRecords + 2) / 3);
+  for (std::size_t row = 0; row < view.Rows().size(); ++row) {
+    ASSERT_EQ(view.Rows()[row], 3 * row) << row;
+  }
 }
 
 }  // namespace
