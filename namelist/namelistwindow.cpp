@@ -42,7 +42,7 @@ bool IsEnter(const QKeyEvent* key) {
 TNevsor::TNevsor(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("Nevsor"));
   setWindowTitle(kTitle);
-  resize(820, 520);
+  resize(940, 520);
 
   auto* filter_label = new QLabel(QStringLiteral("&Szűrő:"), this);
   szuro = new QLineEdit(this);
@@ -83,7 +83,7 @@ TNevsor::TNevsor(QWidget* parent) : QWidget(parent, Qt::Window) {
   lista->horizontalHeader()->setStretchLastSection(true);
   lista->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   lista->setSortingEnabled(true);
-  const int widths[] = {70, 220, 130, 180, 120, 140};
+  const int widths[] = {80, 190, 125, 175, 110, 140};
   for (int column = 0; column < 6; ++column) lista->setColumnWidth(column, widths[column]);
   lista->installEventFilter(this);
   szuro->installEventFilter(this);
