@@ -133,9 +133,14 @@ int RunEdit(const std::vector<std::string>& raw) {
     // A vCard book is loaded with its extras, changed and written whole.
     return ChangeBook(args.Positionals()[0], [&](TAdatlapLista& book) {
       if (!InRange(book.ListSize(), n, "edit")) return false;
-      book.ReplaceTexts(index, corrected(book.Record(index)));
-      book.ReplaceExtras(index, std::make_shared<const TExtras>(WithExtrasOptions(
-                                    args, book.Extras(index), book.Record(index))));
+      // The extras as they stand before the texts change, with the given whole texts, as the
+      // window stores a change: made after it, they would see the fields unchanged and keep
+      // the properties that the new texts' cut was written into.
+      const TAdatlap edited = corrected(book.Record(index));
+      auto extras =
+          std::make_shared<const TExtras>(WithExtrasOptions(args, book.Extras(index), edited));
+      book.ReplaceTexts(index, edited);
+      book.ReplaceExtras(index, std::move(extras));
       return true;
     });
   }

@@ -44,6 +44,9 @@ struct ImportResult {
   // could not be kept.
   std::vector<ExtrasPtr> extras;
   std::vector<std::string> damage;
+  // A vCard book's whose cards stand inside a sync tool's wrapper: its beginning, its own
+  // properties and its end (vcardwrapper.h), to be written around the cards again.
+  std::string wrapper;
 
   static constexpr std::size_t kKeptNotes = 1000;
   static constexpr std::size_t kRecordBatch = 4096;

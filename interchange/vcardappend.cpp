@@ -5,6 +5,8 @@
 
 #include "interchange/tornend.h"
 #include "interchange/vcardbook.h"
+#include "interchange/vcardreader.h"
+#include "interchange/vcardwrapper.h"
 #include "phonebook/ioerror.h"
 
 namespace cimtekercs::interchange {
@@ -85,23 +87,55 @@ std::size_t CardNumberAt(const RecordFile& file, std::uint64_t torn_at) {
   return cards + 1;
 }
 
-}  // namespace
+// In a wrapped book, where the wrapper's END line begins, when the tail's last line that is not
+// blank is one: the new card goes there.
+std::optional<std::size_t> WrapperEndAt(std::string_view tail) {
+  std::size_t end = tail.size();
+  while (end > 0 && IsSpace(tail[end - 1])) --end;
+  const std::size_t start = tail.find_last_of("\r\n", end == 0 ? 0 : end - 1);
+  const std::size_t line = start == std::string_view::npos ? 0 : start + 1;
+  std::string_view last = tail.substr(line, end - line);
+  while (!last.empty() && IsBlank(last.back())) last.remove_suffix(1);
+  if (last.size() != 16 || !StartsNoCase(last, "END:VADDRESSBOOK")) return std::nullopt;
+  return line;
+}
 
-TBookTail InspectBookTail(const RecordFile& file) {
-  const std::uint64_t size = file.Size();
+// The tail of the cards, as InspectBookTail gives it; in a `wrapped` book before the wrapper's end.
+TBookTail InspectCards(const RecordFile& file, bool wrapped) {
+  std::uint64_t size = file.Size();
   std::string tail;
   for (std::size_t window = 64u << 10;; window *= 4) {
     const bool whole_file = size <= window || window >= kWidestLook;
     const std::uint64_t from = whole_file ? 0 : size - window;
     tail.resize(static_cast<std::size_t>(size - from));
     tail.resize(file.ReadAt(from, tail.data(), tail.size()));
+    if (const auto end = wrapped ? WrapperEndAt(tail) : std::nullopt) {
+      // The wrapper's end is no part of the cards' tail: the new card goes where it stood.
+      tail.resize(*end);
+      size = from + *end;
+    }
     bool has_line_end = true;
     if (const auto after = AfterLastEnd(tail, from == 0, &has_line_end)) {
       return Judge(std::string_view(tail).substr(*after), from + *after, !has_line_end, size);
     }
-    // No whole card: the file holds nothing, one torn card or damage.
-    if (whole_file) return Judge(tail, 0, false, size);
+    // No whole card: the file holds nothing, one torn card or damage; in a wrapped book, after
+    // the wrapper's BEGIN line.
+    if (whole_file) {
+      const std::size_t line_end = wrapped ? tail.find('\n') : std::string::npos;
+      if (line_end == std::string::npos) return Judge(tail, 0, false, size);
+      return Judge(std::string_view(tail).substr(line_end + 1), line_end + 1, false, size);
+    }
   }
+}
+
+}  // namespace
+
+TBookTail InspectBookTail(const RecordFile& file) {
+  char head[512];
+  const bool wrapped = BeginsWithWrapper(std::string_view(head, file.ReadAt(0, head, sizeof head)));
+  TBookTail tail = InspectCards(file, wrapped);
+  tail.wrapped = wrapped;
+  return tail;
 }
 
 std::vector<std::string> AppendCardToBook(RecordFile& file, const TAdatlap& record,
@@ -117,6 +151,7 @@ std::vector<std::string> AppendCardToBook(RecordFile& file, const TAdatlap& reco
   const ExtrasPtr stamped = storage.Stamped(record, std::move(extras), /*changed=*/true);
   std::string card = tail.needs_line_end ? "\r\n" : "";
   AppendBookCard(card, record, stamped.get());
+  if (tail.wrapped) card += kWrapperEnd;  // the wrapper ends after its last card
   try {
     file.WriteAt(tail.append_at, card.data(), card.size());
     file.Truncate(tail.append_at + card.size());  // a torn card behind it goes

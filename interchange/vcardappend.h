@@ -20,6 +20,8 @@ struct TBookTail {
   } kind = kWhole;
   std::uint64_t append_at = 0;  // where the next card begins
   bool needs_line_end = false;  // the last card's END line has no line end yet
+  // The cards stand inside a sync tool's wrapper (vcardwrapper.h): its end follows the new card.
+  bool wrapped = false;
 };
 TBookTail InspectBookTail(const RecordFile& file);
 

@@ -10,6 +10,7 @@
 #include "interchange/tornend.h"
 #include "interchange/vcardreader.h"
 #include "interchange/vcardtext.h"
+#include "interchange/vcardwrapper.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/hugepages.h"
 #include "phonebook/ioerror.h"
@@ -205,7 +206,7 @@ class Regenerator {
   void AddExactAddress(std::vector<TExtraProperty>& out) const {
     if (AddressSurvivesFile(T(kFieldUtca), T(kFieldHazsz), T(4))) return;
     out.push_back({std::string(kExactAddressProperty), "",
-                   Structured({T(kFieldUtca), T(kFieldHazsz), T(4)}), kFieldHazsz});
+                   ExactAddressValue(T(kFieldUtca), T(kFieldHazsz), T(4)), kFieldHazsz});
   }
 
   // A tel: URI stays one, with what followed its number (";ext=12").
@@ -228,10 +229,17 @@ class Regenerator {
   bool has_n_ = false, has_fn_ = false, has_adr_ = false;
 };
 
+// Whether `line` begins a line at `i` of `text` (at 0 only when `text` is the file's start or as
+// far back as the search goes).
+bool LineAt(std::string_view text, std::size_t i, bool widest, std::string_view line) {
+  return (i == 0 ? widest : text[i - 1] == '\n') && EqualsNoCase(text.substr(i, line.size()), line);
+}
+
 // Where the next card goes: after the last "END:VCARD" line, found within the file's last few
 // megabytes (a card bigger than that is appended after). The last card ends near the end: the
-// search reads a little of the file first and goes further back only when it finds nothing.
-std::uint64_t AppendOffset(const RecordFile& file, bool* needs_line_end) {
+// search reads a little of the file first and goes further back only when it finds nothing. In a
+// `wrapped` book without a card, the card goes where the wrapper ends.
+std::uint64_t AppendOffset(const RecordFile& file, bool wrapped, bool* needs_line_end) {
   constexpr std::size_t kTail = 4u << 20;
   const std::uint64_t size = file.Size();
   *needs_line_end = false;
@@ -244,15 +252,18 @@ std::uint64_t AppendOffset(const RecordFile& file, bool* needs_line_end) {
     tail.resize(static_cast<std::size_t>(size - from));
     tail.resize(file.ReadAt(from, tail.data(), tail.size()));
     std::size_t at = std::string::npos;
+    std::size_t wrapper_end = std::string::npos;
     for (std::size_t i = tail.size(); i-- > 0;) {
-      if ((tail[i] == 'E' || tail[i] == 'e') && (i == 0 ? widest : tail[i - 1] == '\n') &&
-          EqualsNoCase(std::string_view(tail).substr(i, 9), "END:VCARD")) {
+      if (tail[i] != 'E' && tail[i] != 'e') continue;
+      if (LineAt(tail, i, widest, "END:VCARD")) {
         at = i;
         break;
       }
+      if (wrapped && LineAt(tail, i, widest, "END:VADDRESSBOOK")) wrapper_end = i;
     }
     if (at == std::string::npos) {
       if (!widest) continue;
+      if (wrapper_end != std::string::npos) return from + wrapper_end;
       *needs_line_end = !tail.empty() && tail.back() != '\n';
       return size;
     }
@@ -378,6 +389,7 @@ VCardBookRead LoadVCardBook(std::string_view bytes, RecordStore& store, ExtrasCo
     extras.Set(first + i, std::move(cards.extras[i]), store.Size());
   }
   read.damage = std::move(cards.damage);
+  read.wrapper = std::move(cards.wrapper);
   return read;
 }
 
@@ -392,13 +404,28 @@ bool TVCardStorage::Read(const RecordFile& file, RecordStore& store, ExtrasColum
   if (!read.torn_end.empty()) skipped.push_back(read.torn_end);
   if (!read.damage.empty()) throw TIOError(kReadBeyondEnd);
   torn_at_ = read.torn_at;
+  wrapper_ = std::move(read.wrapper);
   if (progress) progress(1, 1);
   return true;
 }
 
+std::string TVCardStorage::BookBytes(const RecordStore& store, const ExtrasColumn& extras) const {
+  if (wrapper_.empty()) return WriteVCardBook(store, extras);
+  // The wrapper's beginning and properties, the cards, its end.
+  const std::size_t begin = wrapper_.size() - kWrapperEnd.size();
+  std::string out = wrapper_.substr(0, begin);
+  WriteBookCards(store, extras, [&out](std::string_view block) { out += block; });
+  out += kWrapperEnd;
+  return out;
+}
+
+void TVCardStorage::KeepFormOf(const TBookStorage& before) {
+  if (const auto* book = dynamic_cast<const TVCardStorage*>(&before)) wrapper_ = book->wrapper_;
+}
+
 void TVCardStorage::WriteWhole(RecordFile& file, const std::string& path, const RecordStore& store,
                                const ExtrasColumn& extras) {
-  const std::string bytes = WriteVCardBook(store, extras);
+  const std::string bytes = BookBytes(store, extras);
   ReplaceBook(file, path, [&](RecordFile& to, bool) {
     to.WriteAt(0, bytes.data(), bytes.size());
     return static_cast<std::uint64_t>(bytes.size());
@@ -408,7 +435,7 @@ void TVCardStorage::WriteWhole(RecordFile& file, const std::string& path, const 
 
 void TVCardStorage::WriteNew(RecordFile& file, const std::string& path, const RecordStore& store,
                              const ExtrasColumn& extras) {
-  const std::string bytes = WriteVCardBook(store, extras);
+  const std::string bytes = BookBytes(store, extras);
   WriteNewContent(file, path, [&](RecordFile& to, bool) {
     to.WriteAt(0, bytes.data(), bytes.size());
     return static_cast<std::uint64_t>(bytes.size());
@@ -419,11 +446,13 @@ void TVCardStorage::WriteNew(RecordFile& file, const std::string& path, const Re
 void TVCardStorage::Append(RecordFile& file, const TAdatlap& record, const TExtras* extras) {
   bool needs_line_end = false;
   // The torn card the reading found begins a line; the end is looked for only without one.
-  const std::uint64_t end =
-      torn_at_ && *torn_at_ <= file.Size() ? *torn_at_ : AppendOffset(file, &needs_line_end);
+  const std::uint64_t end = torn_at_ && *torn_at_ <= file.Size()
+                                ? *torn_at_
+                                : AppendOffset(file, !wrapper_.empty(), &needs_line_end);
   torn_at_.reset();  // written over, or cut off with a failed write
   std::string card = needs_line_end ? "\r\n" : "";
   AppendBookCard(card, record, extras);
+  if (!wrapper_.empty()) card += kWrapperEnd;  // the wrapper ends after its last card
   try {
     file.WriteAt(end, card.data(), card.size());
     file.Truncate(end + card.size());  // a torn card behind it goes
@@ -462,7 +491,9 @@ void InstallBookKinds() {
         if (file.Size() > 0) {
           char head[512];
           const std::size_t n = file.ReadAt(0, head, sizeof head);
-          if (LooksLikeVCard(std::string_view(head, n))) return std::make_unique<TVCardStorage>();
+          // A file that begins with "BEGIN:" is a vCard book, or text read as one and named
+          // damaged, never 896-byte records.
+          if (BeginsWithBegin(std::string_view(head, n))) return std::make_unique<TVCardStorage>();
           return nullptr;
         }
       } catch (const TIOError&) {

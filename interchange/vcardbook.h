@@ -35,10 +35,15 @@ class TVCardStorage : public TBookStorage {
   // A UID when the card has none; REV set to now when `changed`; the properties that give the
   // record its fields rewritten from them when they no longer do.
   ExtrasPtr Stamped(const TAdatlap& record, ExtrasPtr extras, bool changed) override;
+  // A book read inside a sync tool's wrapper (vcardwrapper.h) keeps it through every save.
+  void KeepFormOf(const TBookStorage& before) override;
 
  private:
+  std::string BookBytes(const RecordStore& store, const ExtrasColumn& extras) const;
+
   // Where the torn card the reading found begins, until a write takes its place.
   std::optional<std::uint64_t> torn_at_;
+  std::string wrapper_;  // as VCardBookRead::wrapper: empty for a book without one
 };
 
 // The extras with the properties that feed the record's fields (N, FN, ADR, TEL, EMAIL, URL, the
@@ -66,6 +71,9 @@ struct VCardBookRead {
   // A torn end (tornend.h), named, and where it begins; its card is no record.
   std::string torn_end;
   std::optional<std::uint64_t> torn_at;
+  // The wrapper that a sync tool wrote around the cards (vcardwrapper.h), its end included, to be
+  // written around them again; empty for a book without one.
+  std::string wrapper;
 };
 
 // Appends a vCard book's cards read from `bytes` to `store` and `extras`, and gives what a damaged
@@ -75,8 +83,9 @@ VCardBookRead LoadVCardBook(std::string_view bytes, RecordStore& store, ExtrasCo
 
 // Whether a file of this name is a vCard book when it is new or empty: ".vcf" or ".vcard".
 bool HasVCardName(const std::string& path);
-// Makes the program's documents tell their books apart: a vCard book by its content (BEGIN:VCARD)
-// or, when empty or new, by its name; every other file is a .cir book.
+// Makes the program's documents tell their books apart: a vCard book by its content (a first line
+// "BEGIN:...": BEGIN:VCARD, or the wrapper BEGIN:VADDRESSBOOK) or, when empty or new, by its name;
+// every other file is a .cir book.
 void InstallBookKinds();
 
 }  // namespace cimtekercs::interchange

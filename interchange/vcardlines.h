@@ -12,7 +12,8 @@
 
 namespace cimtekercs::interchange::vcardlines {
 
-// Physical lines, ended by CRLF, LF or a lone CR.
+// Physical lines, ended by CRLF, LF, a lone CR, or CR CR LF (as some phones end every line: one
+// line end, not a line and an empty one, which would break a folded value in two).
 class Lines {
  public:
   explicit Lines(std::string_view text) : text_(text) {}
@@ -28,7 +29,11 @@ class Lines {
     const std::string_view line = text_.substr(pos_, end - pos_);
     if (advance) {
       if (end < text_.size()) {
-        if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ++end;
+        if (text_[end] == '\r' && text_.substr(end + 1, 2) == "\r\n") {
+          end += 2;
+        } else if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') {
+          ++end;
+        }
         ++end;
       }
       *advance = end;

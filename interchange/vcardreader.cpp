@@ -13,6 +13,7 @@
 #include "interchange/importerror.h"
 #include "interchange/vcardlines.h"
 #include "interchange/vcardtext.h"
+#include "interchange/vcardwrapper.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/extras.h"
 
@@ -62,6 +63,19 @@ std::size_t ExpectedCards(std::string_view text) {
   return cards;
 }
 
+// Where the next card begins in a line that is "END:VCARD" followed at once by "BEGIN:VCARD" (with
+// a byte order mark between, as the second file began); npos for any other line.
+std::size_t JoinedCardStart(std::string_view line) {
+  constexpr std::string_view kEnd = "END:VCARD";
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (line.size() <= kEnd.size() || !EqualsNoCase(line.substr(0, kEnd.size()), kEnd)) {
+    return std::string_view::npos;
+  }
+  std::size_t next = kEnd.size();
+  if (line.substr(next, kBom.size()) == kBom) next += kBom.size();
+  return EqualsNoCase(line.substr(next, 11), "BEGIN:VCARD") ? next : std::string_view::npos;
+}
+
 class Reader {
  public:
   Reader(std::string_view text, const RecordBatchSink& sink, bool book, bool give_uids = false)
@@ -78,6 +92,13 @@ class Reader {
       // A continuation with no line before it (blank lines between): its indent is no part of
       // the property's name, which a saved card could not begin with.
       line.remove_prefix(text);
+      if (const std::size_t next = JoinedCardStart(line); next != std::string_view::npos) {
+        // Two files joined where the first had no final line end (cat a.vcf b.vcf): the line
+        // ends one card and begins the next, as the file means.
+        raw_line_ = line.substr(0, 9);  // "END:VCARD"
+        Take(*Parse(raw_line_));
+        line.remove_prefix(next);
+      }
       const auto content = Parse(line);
       if (!content) {
         Skipped("sor érték nélkül", line);
@@ -90,6 +111,7 @@ class Reader {
       Skipped("a névjegy vége (END:VCARD) hiányzik", {});
       Finish();
     }
+    if (!result_.wrapper.empty()) result_.wrapper += kWrapperEnd;
     result_.PassOnRecords();
     return std::move(result_);
   }
@@ -143,7 +165,7 @@ class Reader {
       return;
     }
     if (depth_ == 0) {
-      Skipped("sor névjegyen kívül", line.full_name);
+      if (!TakeWrapperLine(line)) Skipped("sor névjegyen kívül", line.full_name);
       return;
     }
     if (EqualsNoCase(line.name, "END") && EqualsNoCase(line.value, "VCARD")) {
@@ -213,11 +235,32 @@ class Reader {
     } else if (EqualsNoCase(name, "URL")) {
       Add(card_.parts.web, Unescaped(Decoded(line)), line.params.rank, Kept());
     } else if (EqualsNoCase(name, kExactAddressProperty)) {
-      card_.exact_address = Components(line);
+      card_.exact_address = ExactAddressParts(Decoded(line));
     } else if (!line.value.empty()) {
       // Everything else has no field in the record: the report names it.
       card_.parts.dropped.push_back({Upper(name), UnkeptValue(line)});
     }
+  }
+
+  // A line of the wrapper that sync tools write around a book's cards: no damage. A book keeps the
+  // wrapper's own properties (between cards too) to write them before the cards again. A wrapper
+  // without its end (a torn append) loses nothing: every save writes the end again.
+  bool TakeWrapperLine(const ContentLine& line) {
+    const auto is = [&](std::string_view name) {
+      return EqualsNoCase(line.name, name) && EqualsNoCase(line.value, kWrapperName);
+    };
+    if (!in_wrapper_) {
+      if (!is("BEGIN")) return false;
+      in_wrapper_ = true;
+      if (book_ && result_.wrapper.empty()) result_.wrapper = kWrapperBegin;
+      return true;
+    }
+    if (is("END")) {
+      in_wrapper_ = false;
+    } else if (book_) {
+      AppendFolded(result_.wrapper, raw_line_);
+    }
+    return true;
   }
 
   bool EmptyAgentLast() const {
@@ -520,6 +563,7 @@ class Reader {
   TPropertyList kept_;
   Card card_;
   int depth_ = 0;
+  bool in_wrapper_ = false;
   std::size_t cards_ = 0;
   Once warned_;
   ImportResult result_;
@@ -527,13 +571,32 @@ class Reader {
 
 }  // namespace
 
-bool LooksLikeVCard(std::string_view bytes) {
+namespace {
+
+// The bytes from their first line that is not blank, after a byte order mark.
+std::string_view FirstLine(std::string_view bytes) {
   bytes = WithoutBom(bytes);
   while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\t' ||
                             bytes.front() == '\r' || bytes.front() == '\n')) {
     bytes.remove_prefix(1);
   }
-  return EqualsNoCase(bytes.substr(0, 11), "BEGIN:VCARD");
+  return bytes;
+}
+
+}  // namespace
+
+bool LooksLikeVCard(std::string_view bytes) {
+  bytes = FirstLine(bytes);
+  return EqualsNoCase(bytes.substr(0, 11), "BEGIN:VCARD") ||
+         EqualsNoCase(bytes.substr(0, 18), "BEGIN:VADDRESSBOOK");
+}
+
+bool BeginsWithWrapper(std::string_view bytes) {
+  return EqualsNoCase(FirstLine(bytes).substr(0, 18), "BEGIN:VADDRESSBOOK");
+}
+
+bool BeginsWithBegin(std::string_view bytes) {
+  return EqualsNoCase(FirstLine(bytes).substr(0, 6), "BEGIN:");
 }
 
 ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink) {

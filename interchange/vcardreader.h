@@ -20,7 +20,13 @@ ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink = {});
 // their extras stay in the result, one for each record made.
 ImportResult ReadVCardBook(std::string_view bytes, bool give_uids = true, RecordBatchSink sink = {});
 
-// Whether the bytes begin as a vCard file does (after a byte order mark and blank lines).
+// Whether the bytes begin as a vCard file does (after a byte order mark and blank lines), also
+// inside the wrapper that sync tools write (BEGIN:VADDRESSBOOK).
 bool LooksLikeVCard(std::string_view bytes);
+// Whether they begin with the wrapper that sync tools write around the cards (vcardwrapper.h).
+bool BeginsWithWrapper(std::string_view bytes);
+// Whether they begin with a "BEGIN:" line, as every vCard file and its kin do: such a file is
+// never 896-byte records, whatever follows.
+bool BeginsWithBegin(std::string_view bytes);
 
 }  // namespace cimtekercs::interchange

@@ -62,6 +62,43 @@ void AppendEscaped(std::string& out, std::string_view text) {
   out.append(text.substr(run));
 }
 
+std::string ExactAddressValue(std::string_view utca, std::string_view hazsz,
+                              std::string_view orszag) {
+  std::string out;
+  AppendEscaped(out, utca);
+  out += "\\n";
+  AppendEscaped(out, hazsz);
+  out += "\\n";
+  AppendEscaped(out, orszag);
+  return out;
+}
+
+std::vector<std::string> ExactAddressParts(std::string_view value) {
+  const std::string text = Unescaped(value);
+  std::vector<std::string> parts(1);
+  const auto split_at = [&](char separator) {
+    for (const char c : text) {
+      if (c == separator) {
+        parts.emplace_back();
+      } else {
+        parts.back() += c;
+      }
+    }
+    return parts;
+  };
+  if (text.find('\n') != std::string::npos) return split_at('\n');
+  // The older form: components split at ';', as written, or every ';' escaped by a server.
+  bool unescaped_semicolon = false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\') {
+      ++i;
+    } else if (value[i] == ';') {
+      unescaped_semicolon = true;
+    }
+  }
+  return unescaped_semicolon ? SplitStructured(value, false) : split_at(';');
+}
+
 std::vector<std::string> SplitStructured(std::string_view value, bool lists) {
   std::vector<std::string> components;
   std::string component;

@@ -11,6 +11,15 @@ namespace cimtekercs::interchange {
 // give them back exactly (a house number typed into the street, a country spelt "Hungary", ...).
 inline constexpr std::string_view kExactAddressProperty = "X-CIMTEKERCS-CIM";
 
+// Its value: the three texts, escaped as text, with an escaped line break ("\n") between them. A
+// server that does not know the property keeps it as text: it escapes ';' and ',' and writes a
+// line break as "\n", so this form comes back byte for byte, where components split at ';' (the
+// form written before) came back as "Fő tér\;12\;Magyarország", one street.
+std::string ExactAddressValue(std::string_view utca, std::string_view hazsz,
+                              std::string_view orszag);
+// The three texts of either form, also of the older one as such a server rewrote it.
+std::vector<std::string> ExactAddressParts(std::string_view value);
+
 // Undoes \\ \, \; \n \N (and \r, which this program writes for a carriage return).
 std::string Unescaped(std::string_view value);
 // Escapes backslash, comma, semicolon, line feed and carriage return.

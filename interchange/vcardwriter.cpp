@@ -47,7 +47,10 @@ void AppendCard(std::string& out, std::string& line, const Contact& c, VCardVers
         out, line, "ADR",
         {"", "", JoinStreet(c.utca, c.hazsz), c.varos, "", c.irsz, CountryForFile(c.orszag)});
     if (!AddressSurvivesFile(c.utca, c.hazsz, c.orszag)) {
-      AppendProperty(out, line, kExactAddressProperty, {c.utca, c.hazsz, c.orszag});
+      line.assign(kExactAddressProperty);
+      line += ':';
+      line += ExactAddressValue(c.utca, c.hazsz, c.orszag);
+      AppendFolded(out, line);
     }
   }
   const std::string_view tel = version == VCardVersion::V4 ? "TEL;VALUE=text" : "TEL";

@@ -54,7 +54,10 @@ TAdatlapLista::TAdatlapLista()
     : storage_(std::make_unique<TCirStorage>()), display_name_(booktexts::kNoName) {}
 
 void TAdatlapLista::ChooseStorage(const std::string& path, bool to_replace) {
-  storage_ = StorageForFile(path, to_replace);
+  std::unique_ptr<TBookStorage> chosen = StorageForFile(path, to_replace);
+  // A book saved again keeps the form its file had.
+  if (to_replace) chosen->KeepFormOf(*storage_);
+  storage_ = std::move(chosen);
 }
 
 void TAdatlapLista::Stamp(std::size_t index, ExtrasPtr extras, bool changed) {

@@ -46,6 +46,9 @@ class TBookStorage {
     (void)changed;
     return extras;
   }
+  // Takes what the book's file had of its own beside the records from the storage it had before,
+  // when the book is saved again as this kind (a vCard book's wrapper around its cards).
+  virtual void KeepFormOf(const TBookStorage& before) { (void)before; }
 };
 
 // The .cir book: 896-byte images one after another, no extras.

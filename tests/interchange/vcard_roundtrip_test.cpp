@@ -175,8 +175,8 @@ TEST(VCardWrite, ExactAddressOnlyWhereTheStreetAloneWouldMislead) {
   const std::string plain = WriteVCards(StoreOf({AwkwardBook()[0]}), VCardVersion::V3);
   EXPECT_EQ(plain.find("X-CIMTEKERCS-CIM"), std::string::npos);
   const std::string typed_in_street = WriteVCards(StoreOf({AwkwardBook()[1]}), VCardVersion::V3);
-  EXPECT_NE(typed_in_street.find(
-                Shown("ADR:;;Fő utca 12;;;;Hungary\r\nX-CIMTEKERCS-CIM:Fő utca 12;;Hungary\r\n")),
+  EXPECT_NE(typed_in_street.find(Shown(
+                "ADR:;;Fő utca 12;;;;Hungary\r\nX-CIMTEKERCS-CIM:Fő utca 12\\n\\nHungary\r\n")),
             std::string::npos)
       << typed_in_street;
 }
