@@ -251,10 +251,11 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
   // A book without extras has no groups and no notes: nothing can match.
   if (by_extras && (records.Extras() == nullptr || !records.Extras()->Any())) return;
 
-  // A run that compares no field of the record shows the group that matched, as a quick search
-  // shows the value that matched; one with a field entry shows whose the hit is, as described.
-  const bool shows_group = !group.empty() && entries.empty();
-  std::string matched_group;
+  // A run that compares no field of the record shows the group that matched, or else the note, as
+  // a quick search shows the value that matched; one with a field entry shows whose the hit is, as
+  // described.
+  const bool shows_extra = by_extras && entries.empty();
+  std::string matched_value;
 
   TFieldValues values(records);
   const auto matches_extras = [&](std::int32_t number) {
@@ -263,9 +264,13 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
     if (!group.empty()) {
       std::optional<std::string> found = MatchedGroup(table, extras, group);
       if (!found) return false;
-      matched_group = std::move(*found);
+      matched_value = std::move(*found);
     }
-    return note.empty() || FoldedAtWordStart(table, NoteLineOf(extras), note, options.WholeField);
+    if (note.empty()) return true;
+    std::string line = NoteLineOf(extras);
+    if (!FoldedAtWordStart(table, line, note, options.WholeField)) return false;
+    if (group.empty()) matched_value = std::move(line);
+    return true;
   };
   const auto matches = [&](const TAdatlap& record, std::int32_t number, const Entry& entry) {
     // A slot field matches through any one of its slots.
@@ -284,12 +289,12 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
       if (!matches(record, number, entry)) return;
     }
     if (by_extras && !matches_extras(number)) return;
-    if (!shows_group) {
+    if (!shows_extra) {
       AddNamesRow(rows, number, letters, record, values, value, options.Names);
     } else if (options.Names) {
-      AddNamedRow(rows, number, letters.c_str(), matched_group, record, values);
+      AddNamedRow(rows, number, letters.c_str(), matched_value, record, values);
     } else {
-      rows.Row(number, letters, matched_group);
+      rows.Row(number, letters, matched_value);
     }
   });
 }

@@ -109,6 +109,8 @@ TEST(GroupSearch, AGroupIsEqualAfterFoldingNeverAPrefixAndCombinesWithOtherEntri
   EXPECT_TRUE(Detailed(Sample().WithoutExtras(), "Klub", "").empty());
 }
 
+const std::string kKovacsNote = "Horgászklub titkára. Született: Győr";
+
 TEST(NoteSearch, DetailedEntryStandsAtAWordStartWholeWordsWithWholeField) {
   TKeresesiFeltetelek whole;
   whole.WholeField = true;
@@ -118,12 +120,13 @@ TEST(NoteSearch, DetailedEntryStandsAtAWordStartWholeWordsWithWholeField) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"gyor", {}, {"1|M|Kovács X", "5|M|Szabó X"}},  // after a line break, at the start
-      {"gyor", whole, {"1|M|Kovács X"}},              // "Győri" is not the whole word
-      {"klub", {}, {}},                               // inside "Horgászklub": not a word start
-      {"nagy ilona", {}, {"3|M|Kiss X"}},             // blanks are ordinary characters
+      // The value is the note that matched, in one line, as a group search shows the group.
+      {"gyor", {}, {"1|M|" + kKovacsNote, "5|M|Győri ismerős"}},  // after a line break, at the start
+      {"gyor", whole, {"1|M|" + kKovacsNote}},  // "Győri" is not the whole word
+      {"klub", {}, {}},                         // inside "Horgászklub": not a word start
+      {"nagy ilona", {}, {"3|M|Nagy Ilona barátja"}},  // blanks are ordinary characters
       // A line break reads as a blank, as the results row shows the note.
-      {"titkára. Született", whole, {"1|M|Kovács X"}},
+      {"titkára. Született", whole, {"1|M|" + kKovacsNote}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
@@ -196,6 +199,12 @@ TEST(GroupSearch, RowsWithNamesShowTheGroupAndTheName) {
   options.Names = true;
   DetailedSearch(Sample().Source(), 1, minta, options, rows);
   EXPECT_EQ(rows.rows, (std::vector<std::string>{"1|C|Klub|Kovács X", "2|C|klub|Nagy X"}));
+  // So does a note search: the note as the value, whose it is as the name.
+  rows.rows.clear();
+  minta.csoport.Store("");
+  minta.megjegyzes.Store("barat");
+  DetailedSearch(Sample().Source(), 1, minta, options, rows);
+  EXPECT_EQ(rows.rows, std::vector<std::string>{"3|M|Nagy Ilona barátja|Kiss X"});
 }
 
 TEST(DetailedRows, ShowTheWholeNamesOfAVCardBook) {
