@@ -250,6 +250,9 @@ class Reader {
       return EqualsNoCase(line.name, name) && EqualsNoCase(line.value, kWrapperName);
     };
     if (!in_wrapper_) {
+      // A wrapper's end alone closes one begun before this text (a later block of a book read
+      // block by block): it holds nothing to lose.
+      if (is("END")) return true;
       if (!is("BEGIN")) return false;
       in_wrapper_ = true;
       if (book_ && result_.wrapper.empty()) result_.wrapper = kWrapperBegin;

@@ -19,11 +19,11 @@ bool StartsNoCase(std::string_view text, std::string_view word) {
 }
 
 // Whether the line is `word` alone, as the reader takes BEGIN:VCARD and END:VCARD (no blanks
-// after).
+// after; CR CR LF is one line end).
 bool LineIs(std::string_view line, std::string_view word) {
   if (!StartsNoCase(line, word)) return false;
   const std::string_view rest = line.substr(word.size());
-  return rest.empty() || rest == "\n" || rest == "\r\n" || rest == "\r";
+  return rest.empty() || rest == "\n" || rest == "\r\n" || rest == "\r" || rest == "\r\r\n";
 }
 
 bool OnlyBlanks(std::string_view text) {

@@ -35,6 +35,16 @@ TEST(VCardStream, BlocksGiveWhatTheWholeFileGives) {
        kCard + kAgent + kCard + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:F\xC3\xA9l;",
        {"4. névjegy: csonka"}},
       {"nothing but blank lines", "\r\n\r\n"},
+      {"files joined without a final line end",
+       kCard.substr(0, kCard.size() - 2) + kCard.substr(0, kCard.size() - 2) + kCard,
+       {}},
+      {"lines ended CR CR LF",
+       "BEGIN:VCARD\r\r\nN:A;;;;\r\r\nEND:VCARD\r\r\nBEGIN:VCARD\r\r\nN:B;;;;\r\r\n"
+       "END:VCARD\r\r\n",
+       {}},
+      {"a sync tool's wrapper",
+       "BEGIN:VADDRESSBOOK\r\nX-NAME:k\r\n" + kCard + kAgent + kCard + "END:VADDRESSBOOK\r\n",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
