@@ -15,6 +15,7 @@
 #include "persondetails/detailspanel.h"
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
+#include "phonebook/damagedbook.h"
 #include "phonebook/ioerror.h"
 #include "widgets/blockprogress.h"
 #include "widgets/dialogs.h"
@@ -86,6 +87,20 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
     prompts_.ShowError(booktexts::kInUse, booktexts::kInUseCaption);
     CloseWindow();
     return;
+  } catch (const TIOError& error) {
+    // A damaged vCard book opens as far as it reads, unbound (no save writes over it), and says
+    // in words what it skipped; a .cir book's short read is reported as it always was.
+    if (!book_.KeepsExtras() || error.Code() != kReadBeyondEnd) throw;
+    TDialogs::Message(
+        window(), QMessageBox::Warning, MessageText(booktexts::kDamagedBookCaption),
+        MessageText(booktexts::DamagedBookText(book_.ListSize(), book_.OpenWarnings())),
+        QMessageBox::Ok);
+    if (book_.ListSize() == 0) {
+      // Nothing opened: no window stays behind.
+      book_.ClearBook();
+      CloseWindow();
+      return;
+    }
   }
   if (progress.Cancelled()) {
     book_.ClearBook();
@@ -122,9 +137,12 @@ void TCimtekercs_form::Save1Click() {
 }
 
 void TCimtekercs_form::SaveAs1Click() {
+  const bool kept_extras = book_.KeepsExtras();
   SaveAsCommand(book_, prompts_);
   if (!book_.Modified()) undo_stack_->setClean();
   UpdateCaption();
+  // Saved as a .cir book, the book no longer holds the details: the part shows what it holds.
+  if (kept_extras && !book_.KeepsExtras()) ShowCurrentRecord();
 }
 
 bool TCimtekercs_form::CloseWindow() {
