@@ -33,23 +33,23 @@ class DamagedVCardBookWindowTest : public WindowTest {
   }
 };
 
-// Two whole cards, then a third cut in the middle, as a copy that stopped leaves it.
-const std::string kCut =
+// Three cards, and a line between them that is no content line: damage, which a save would drop.
+const std::string kDamaged =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kiss;Anna;;;\r\nTEL:1\r\nEND:VCARD\r\n"
+    "szemét sor\r\n"
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Béla;;;\r\nTEL:2\r\nEND:VCARD\r\n"
-    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Vég;Ödö";
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Vég;Ödön;;;\r\nEND:VCARD\r\n";
 
 TEST_F(DamagedVCardBookWindowTest,
-       ACutBookOpensAsFarAsItReadsNamesWhatItSkippedAndIsNotWrittenOver) {
-  const auto messages = Open("vagott.vcf", kCut);
+       ADamagedBookOpensAsFarAsItReadsNamesWhatItSkippedAndIsNotWrittenOver) {
+  const auto messages = Open("hibas.vcf", kDamaged);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
   EXPECT_EQ(messages[0].title, QStringLiteral("Sérült címtekercs"));
   EXPECT_TRUE(messages[0].text.startsWith(
       QStringLiteral("A file sérült, csak részben olvasható: 3 személy beolvasva.\nKimaradt:\n")))
       << messages[0].text.toStdString();
-  EXPECT_TRUE(
-      messages[0].text.contains(QStringLiteral("3. névjegy: a névjegy vége (END:VCARD) hiányzik")))
+  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("1. névjegy: sor érték nélkül: szemét sor")))
       << messages[0].text.toStdString();
   EXPECT_TRUE(messages[0].text.endsWith(QStringLiteral("mentse más néven !")))
       << messages[0].text.toStdString();
@@ -71,7 +71,7 @@ TEST_F(DamagedVCardBookWindowTest,
   Trigger("Save1");
   ASSERT_FALSE(TDialogs::Log().empty());
   EXPECT_EQ(TDialogs::Log()[0].kind, TDialogs::Kind::SaveFile);
-  EXPECT_EQ(ReadFile(Path("vagott.vcf")), kCut);
+  EXPECT_EQ(ReadFile(Path("hibas.vcf")), kDamaged);
 }
 
 TEST_F(DamagedVCardBookWindowTest, AFileOfWhichNothingReadsSaysWhatItSkippedAndLeavesNoWindow) {

@@ -1,5 +1,5 @@
-// The details part of a vCard book's window shows what the book holds, also once the book has become
-// a .cir book.
+// The details part of a vCard book's window shows what the book holds, also once the book has
+// become a .cir book.
 #include "interchange/vcardbook.h"
 #include "persondetails/detailspanel.h"
 #include "phonebook/adatlaplista.h"

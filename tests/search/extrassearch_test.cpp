@@ -121,9 +121,10 @@ TEST(NoteSearch, DetailedEntryStandsAtAWordStartWholeWordsWithWholeField) {
   };
   const Case cases[] = {
       // The value is the note that matched, in one line, as a group search shows the group.
-      {"gyor", {}, {"1|M|" + kKovacsNote, "5|M|Győri ismerős"}},  // after a line break, at the start
-      {"gyor", whole, {"1|M|" + kKovacsNote}},  // "Győri" is not the whole word
-      {"klub", {}, {}},                         // inside "Horgászklub": not a word start
+      // After a line break, at the start:
+      {"gyor", {}, {"1|M|" + kKovacsNote, "5|M|Győri ismerős"}},
+      {"gyor", whole, {"1|M|" + kKovacsNote}},         // "Győri" is not the whole word
+      {"klub", {}, {}},                                // inside "Horgászklub": not a word start
       {"nagy ilona", {}, {"3|M|Nagy Ilona barátja"}},  // blanks are ordinary characters
       // A line break reads as a blank, as the results row shows the note.
       {"titkára. Született", whole, {"1|M|" + kKovacsNote}},
