@@ -81,6 +81,7 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
   // goes with what was read, and the file stays as it was.
   TBlockProgress progress(window(), QStringLiteral("Megnyitás"),
                           QStringLiteral("Beolvasott személyek: %1 / %2"), kQuietOpenRecords);
+  bool damage_told = false;
   try {
     book_.OpenBookToWrite(path, kNoLockWait, std::ref(progress));
   } catch (const TBookInUse&) {
@@ -95,6 +96,7 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
         window(), QMessageBox::Warning, MessageText(booktexts::kDamagedBookCaption),
         MessageText(booktexts::DamagedBookText(book_.ListSize(), book_.OpenWarnings())),
         QMessageBox::Ok);
+    damage_told = true;
     if (book_.ListSize() == 0) {
       // Nothing opened: no window stays behind.
       book_.ClearBook();
@@ -112,7 +114,7 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
   PublishStatus();
   UpdateCaption();
   // What the opening left out of a book it took whole (a vCard book's torn end) is said once.
-  if (!book_.OpenWarnings().empty()) {
+  if (!damage_told && !book_.OpenWarnings().empty()) {
     QStringList lines;
     for (const auto& line : book_.OpenWarnings()) lines << QString::fromStdString(line);
     TDialogs::Message(window(), QMessageBox::Warning, QStringLiteral("Címtekercs"),

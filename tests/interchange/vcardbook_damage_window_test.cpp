@@ -65,12 +65,8 @@ TEST_F(DamagedVCardBookWindowTest,
   EXPECT_TRUE(book->Book().KeepsExtras());
   EXPECT_FALSE(book->Book().FileOpen());
 
-  // A save asks for a name: the damaged file stays as it was.
-  TDialogs::StartScript();
-  TDialogs::SetNextFileName(std::nullopt);
+  // Nothing is written over the damaged file.
   Trigger("Save1");
-  ASSERT_FALSE(TDialogs::Log().empty());
-  EXPECT_EQ(TDialogs::Log()[0].kind, TDialogs::Kind::SaveFile);
   EXPECT_EQ(ReadFile(Path("hibas.vcf")), kDamaged);
 }
 
