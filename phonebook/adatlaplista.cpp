@@ -122,7 +122,9 @@ bool TAdatlapLista::CommitRecord(const TAdatlap& entered, TBookPrompts& prompts,
     if (changed_since_whole_write_) {
       WriteList();
     } else {
+      CheckFileUnchanged();
       storage_->Append(file_, records_[ListSize() - 1], extras_.Get(ListSize() - 1));
+      NoteFileIdentity();
     }
     modified_ = false;
   } else if (prompts.AskYesNo(booktexts::kAutosaveQuestion, booktexts::kAutosaveCaption) ==
@@ -313,6 +315,8 @@ void TAdatlapLista::StartOpening(const std::string& file_name) {
 
 bool TAdatlapLista::ReadBoundFile(RecordFile file, const ReadProgress& progress) {
   bool whole = false;
+  // Taken before the reading: a change made while it reads is then a change to notice.
+  const std::optional<TFileIdentity> identity = FileIdentityOf(file);
   try {
     whole = storage_->Read(file, records_, extras_, progress, open_warnings_);
   } catch (const TIOError& error) {
@@ -333,6 +337,7 @@ bool TAdatlapLista::ReadBoundFile(RecordFile file, const ReadProgress& progress)
   position_ = records_.Empty() ? 0 : 1;
   current_ = records_.Empty() ? std::nullopt : std::optional<std::size_t>(0);
   file_ = std::move(file);
+  file_identity_ = identity;
   display_name_ = file_name_;
   return true;
 }
@@ -387,6 +392,8 @@ bool TAdatlapLista::BindNewFile(const std::string& path, TBookPrompts& prompts) 
         return false;
       }
       file_ = std::move(file);
+      // The user chose this file to be replaced: nothing of it was read to be kept.
+      file_identity_.reset();
       display_name_ = file_name_;
     } else {
       // The file is made by the first write, and appears only with the whole list in it.
@@ -406,7 +413,9 @@ void TAdatlapLista::HoldLock() {
 
 void TAdatlapLista::WriteList() {
   HoldLock();
+  CheckFileUnchanged();
   storage_->WriteWhole(file_, file_name_, records_, extras_);
+  NoteFileIdentity();
   changed_since_whole_write_ = false;
   display_name_ = file_name_;
   LeaveOutUnkeptExtras();
@@ -450,8 +459,38 @@ void TAdatlapLista::CreateBook(const std::string& path) {
   ChooseStorage(path, true);
   StampAll();
   storage_->WriteNew(file_, path, records_, extras_);
+  NoteFileIdentity();
   display_name_ = file_name_;
   modified_ = false;
+}
+
+bool TAdatlapLista::FileChangedOnDisk() const {
+  if (!file_.IsOpen() || !file_identity_) return false;
+  const std::optional<TFileIdentity> now = FileIdentityAt(file_name_);
+  return now && *now != *file_identity_;
+}
+
+void TAdatlapLista::CheckFileUnchanged() const {
+  if (FileChangedOnDisk()) throw TBookChangedOnDisk();
+}
+
+void TAdatlapLista::NoteFileIdentity() { file_identity_ = FileIdentityOf(file_); }
+
+void TAdatlapLista::AcceptFileOnDisk() {
+  if (file_.IsOpen()) file_identity_ = FileIdentityAt(file_name_);
+}
+
+bool TAdatlapLista::ReloadBook(const ReadProgress& progress) {
+  const std::string path = file_name_;
+  const bool auto_save = auto_save_;
+  const bool whole = OpenBookToWrite(path, kNoLockWait, progress);
+  auto_save_ = auto_save;
+  return whole;
+}
+
+void TAdatlapLista::WriteCopy(const std::string& path) const {
+  RecordFile copy;
+  storage_->WriteNew(copy, path, records_, extras_);
 }
 
 bool TAdatlapLista::CloseBook(TBookPrompts& prompts, const TAdatlap* typed) {
@@ -489,6 +528,7 @@ void TAdatlapLista::ClearBook() {
   current_.reset();
   begun_awaiting_ = false;
   changed_since_whole_write_ = false;
+  file_identity_.reset();
   modified_ = false;
   auto_save_ = false;
   count_ = 0;

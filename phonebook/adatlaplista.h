@@ -14,6 +14,7 @@
 #include "phonebook/bookprompts.h"
 #include "phonebook/bookstorage.h"
 #include "phonebook/extras.h"
+#include "phonebook/fileidentity.h"
 #include "phonebook/recordfile.h"
 #include "phonebook/recordstore.h"
 
@@ -111,6 +112,21 @@ class TAdatlapLista {
   // Writes every record as a new book at `path` and binds it (WriteNewBook): TIOError with code
   // EEXIST, nothing bound, when a file is there.
   void CreateBook(const std::string& path);
+  // Whether another program changed or replaced the bound file since this document read it or
+  // last wrote it (a missing file is no change: a save makes it again). While it has, every write
+  // of the book (a save, an autosave append) throws TBookChangedOnDisk and writes nothing.
+  bool FileChangedOnDisk() const;
+  // The user chose to keep this document over the file as it is now: the next save writes over it
+  // (the replaced file is kept as a version, as every full save's is).
+  void AcceptFileOnDisk();
+  // Reads the bound file again, as it is now, holding its lock as OpenBookToWrite does; autosave
+  // stays as it was. What the document held unsaved is gone: keep it first (WriteCopy). Throws as
+  // OpenBookToWrite, leaving the document empty.
+  bool ReloadBook(const ReadProgress& progress = {});
+  // Writes every record as a new file at `path`, binding nothing and changing nothing (a copy of
+  // the document, as a version of its book). TIOError with code EEXIST when a file is there.
+  void WriteCopy(const std::string& path) const;
+
   // Asks about unsaved changes, then clears. Returns whether the window may close. `typed`, the
   // texts typed into a begun record, counts as unsaved work: Yes commits it before the save.
   bool CloseBook(TBookPrompts& prompts, const TAdatlap* typed = nullptr);
@@ -196,6 +212,10 @@ class TAdatlapLista {
   void HoldLock();
   void WriteList();
   void LeaveOutUnkeptExtras();
+  // Before a write: TBookChangedOnDisk when the file is not the one read or last written.
+  void CheckFileUnchanged() const;
+  // After a read or a write: the file as it is now is the one this document holds.
+  void NoteFileIdentity();
 
   RecordStore records_;
   ExtrasColumn extras_;
@@ -215,6 +235,8 @@ class TAdatlapLista {
   // The file holds records changed or deleted since it was last written whole: an autosave commit
   // then writes the whole list, not just the new record.
   bool changed_since_whole_write_ = false;
+  // The bound file as this document read or last wrote it; none for a file chosen to be replaced.
+  std::optional<TFileIdentity> file_identity_;
   std::function<void()> cleared_handler_;
 };
 

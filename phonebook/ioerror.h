@@ -17,6 +17,8 @@ enum IoErrorCode : int {
   kDiskFull = 101,
   kInvalidNumericInput = 106,
   kOutOfMemory = 203,
+  // The book's file changed on disk since the document read it (another program wrote it).
+  kFileChangedOnDisk = 300,
 };
 
 class TIOError : public std::runtime_error {
@@ -38,6 +40,14 @@ class TIOError : public std::runtime_error {
 class TBookInUse : public TIOError {
  public:
   TBookInUse() : TIOError(kFileInUse) {}
+};
+
+// A write was refused because the book's file is no longer the one the document read or last wrote:
+// another program (a sync, an editor) changed or replaced it. The document is left as it was.
+class TBookChangedOnDisk : public TIOError {
+ public:
+  TBookChangedOnDisk()
+      : TIOError(kFileChangedOnDisk, "A címtekercs file-ját egy másik program megváltoztatta") {}
 };
 
 }  // namespace cimtekercs

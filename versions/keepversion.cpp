@@ -122,6 +122,29 @@ void ReplaceKeepingVersion(const std::string& book_path, const std::function<voi
   }
 }
 
+std::string KeepAsVersion(const std::string& book_path,
+                          const std::function<void(const std::string& path)>& write) {
+  const std::string real_path = RealBookPath(book_path);
+  const std::string folder = VersionsFolder();
+  if (folder.empty()) throw TIOError(kFileNotFound);
+  MakeFolder(folder);
+  std::int64_t time_us = NowMicroseconds();
+  for (int attempt = 0;; ++attempt, ++time_us) {
+    const std::string path = folder + "/" + VersionName(real_path, time_us);
+    try {
+      write(path);
+      try {
+        PruneVersions(real_path, NowMicroseconds(), VersionSettings());
+      } catch (...) {
+        // Tidying only, as after a save.
+      }
+      return path;
+    } catch (const TIOError& error) {
+      if (error.Code() != EEXIST || attempt >= 100) throw;
+    }
+  }
+}
+
 void InstallVersionKeeping() {
   SetReplaceKeeper(ReplaceKeepingVersion);
 }

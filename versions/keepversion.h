@@ -21,6 +21,12 @@ namespace cimtekercs::versions {
 // (versionsettings.h).
 void ReplaceKeepingVersion(const std::string& book_path, const std::function<void()>& replace);
 
+// Keeps what `write` writes as a version of the book at `book_path`, made now: `write` makes a new
+// file at the path it is given (never over one). A document's unsaved state is kept so before it is
+// let go. Returns the version's path; TIOError when it could not be made, leaving none behind.
+std::string KeepAsVersion(const std::string& book_path,
+                          const std::function<void(const std::string& path)>& write);
+
 // Makes every replace of a book's file (phonebook/bookreplace.h) keep a version, as above: the
 // program and the command line call it at start.
 void InstallVersionKeeping();

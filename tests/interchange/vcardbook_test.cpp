@@ -250,6 +250,8 @@ TEST_F(VCardBook, ACommitAppendsOneCardOverATornEnd) {
   book.SetAutoSave(true);
   // A writer stopped half-way through its card.
   WriteBytes(path, std::string(kCards[3]) + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Fél");
+  // Written behind the document's back: it is told to take the file as it is now.
+  book.AcceptFileOnDisk();
   book.BeginRecord();
   TAdatlap person = Person("", "Ember");
   person.vnev.Store(ansitext::FromUtf8("Új"));
@@ -274,6 +276,7 @@ TEST_F(VCardBook, ACommitFindsTheLastCardsEndFarBehindATornOne) {
     ASSERT_TRUE(book.OpenBookToWrite(path, kNoLockWait));
     book.SetAutoSave(true);
     WriteBytes(path, std::string(kCards[3]) + "BEGIN:VCARD\r\nPHOTO:" + std::string(torn, 'A'));
+    book.AcceptFileOnDisk();  // written behind its back, as above
     book.BeginRecord();
     book.CommitRecord(Person("Uj"), prompts_);
     const std::string saved = ReadBytes(path);
