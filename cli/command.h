@@ -44,5 +44,6 @@ const Command& DuplicatesCommand();
 const Command& MergeCommand();
 const Command& ConvertCommand();
 const Command& BirthdaysCommand();
+const Command& SyncCommand();
 
 }  // namespace cimtekercs::cli

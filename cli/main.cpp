@@ -28,6 +28,7 @@ const std::vector<const Command*>& Commands() {
       &cimtekercs::cli::MergeCommand(),
       &cimtekercs::cli::ConvertCommand(),
       &cimtekercs::cli::BirthdaysCommand(),
+      &cimtekercs::cli::SyncCommand(),
   };
   return commands;
 }

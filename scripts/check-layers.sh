@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-folders=(phonebook widgets search printing interchange versions duplicates persondetails birthdays
+folders=(phonebook widgets search printing interchange versions sync duplicates persondetails birthdays
          namelist bookwindow bookimport shell cli)
 
 # file -> its project includes, one "file header" pair a line.

@@ -14,6 +14,8 @@ packages=(
   qt6-translations-l10n  # the toolkit's own texts in Hungarian
   poppler-utils  # pdftotext and pdfinfo: the printing tests read their PDF files back
   desktop-file-utils appstream libxml2-utils groff-base  # CI checks the desktop files and man page
+  vdirsyncer libsecret-tools  # sync: the engine the program runs, the keyring's password command
+  radicale  # the CardDAV server the sync tests run on 127.0.0.1
   "$@"
 )
 
