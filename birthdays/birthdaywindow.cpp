@@ -22,7 +22,9 @@
 #include "bookwindow/bookframe.h"
 #include "bookwindow/cimtekercs_form.h"
 #include "phonebook/recordsource.h"
+#include "widgets/enteractivates.h"
 #include "widgets/errorreport.h"
+#include "widgets/windowplacement.h"
 
 namespace cimtekercs::birthdays {
 namespace {
@@ -85,6 +87,9 @@ TSzuletesnapok::TSzuletesnapok(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
   connect(lista, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { RunCommand(this, [&] { listaDoubleClick(item); }); });
+  ActOnEnter(lista, [this](const QModelIndex&) {
+    RunCommand(this, [this] { listaDoubleClick(lista->currentItem()); });
+  });
 
   follow_timer_ = new QTimer(this);
   follow_timer_->setSingleShot(true);
@@ -111,6 +116,7 @@ TSzuletesnapok* TSzuletesnapok::Of(QWidget* frame) {
 void TSzuletesnapok::ShowFor(TCimtekercs_form* book) {
   Follow(book);
   Refresh();
+  PlaceBesideOnce(this, parentWidget());
   show();
   raise();
   activateWindow();

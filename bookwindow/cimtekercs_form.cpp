@@ -171,6 +171,8 @@ void TCimtekercs_form::CreateControls() {
       QStringLiteral("Megjegyzés, születésnap, szervezet, csoportok, "
                      "fénykép (Ctrl+D)"));
   TovabbiAdatokGomb->setAccessibleDescription(TovabbiAdatokGomb->toolTip());
+  // The arrow is for the eye: a screen reader reads the words alone.
+  TovabbiAdatokGomb->setAccessibleName(QStringLiteral("További adatok"));
   TovabbiAdatokGomb->setVisible(false);
   connect(TovabbiAdatokGomb, &QPushButton::clicked, this,
           [this] { RunCommand(window(), [this] { TovabbiAdatok1Click(); }); });

@@ -23,7 +23,9 @@
 #include "phonebook/ansitext.h"
 #include "widgets/blockprogress.h"
 #include "widgets/dialogs.h"
+#include "widgets/enteractivates.h"
 #include "widgets/errorreport.h"
+#include "widgets/windowplacement.h"
 
 namespace cimtekercs::duplicates {
 namespace {
@@ -97,6 +99,10 @@ TDuplikatumok::TDuplikatumok(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(csoportok, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { RunCommand(this, [&] { csoportokClick(item); }); });
   connect(csoportok, &QTreeWidget::currentItemChanged, this, &TDuplikatumok::UpdateButtons);
+  // A click, and so a double click, pages the book to the row's record: Enter does too.
+  ActOnEnter(csoportok, [this](const QModelIndex&) {
+    RunCommand(this, [this] { csoportokClick(csoportok->currentItem()); });
+  });
   connect(merge_, &QPushButton::clicked, this,
           [this] { RunCommand(this, [this] { OsszevonasClick(); }); });
   connect(not_same_, &QPushButton::clicked, this,
@@ -132,6 +138,7 @@ void TDuplikatumok::ShowFor(TCimtekercs_form* book) {
   }
   book_ = book;
   warn_->setChecked(CommitWarningEnabled());
+  PlaceBesideOnce(this, parentWidget());
   show();
   raise();
   activateWindow();

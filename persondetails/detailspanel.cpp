@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <variant>
 
@@ -111,6 +112,8 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
   vissza = MakeButton(this, "vissza", QStringLiteral("◂ Adatlap"), 320, 254, kPhotoSide);
   vissza->setToolTip(QStringLiteral("Vissza a név, a cím és az elérhetőségek mezőihez (Ctrl+D)"));
   vissza->setAccessibleDescription(vissza->toolTip());
+  // The arrow is for the eye: a screen reader reads the words alone.
+  vissza->setAccessibleName(QStringLiteral("Adatlap"));
   megorzott->setForegroundRole(QPalette::PlaceholderText);
 
   const std::pair<QWidget*, QLabel*> labelled[] = {
@@ -124,8 +127,9 @@ TDetailsPanel::TDetailsPanel(QWidget* parent) : QFrame(parent) {
        MakeLabel(this, "l_megjegyzes", QStringLiteral("&Megjegyzés:"), 16, 155, megjegyzes)}};
   for (const auto& [control, label] : labelled) NameByLabel(control, label);
   // The links carry the groups' names; the screen reader hears what they are for.
-  csoportlinkek->setAccessibleName(QStringLiteral("Csoportok keresése"));
+  csoportlinkek->setAccessibleName(QString::fromUtf8(kGroupLinksName));
   csoportlinkek->setAccessibleDescription(csoportlinkek->toolTip());
+  csoportlinkek->installEventFilter(this);
   fenykep->setAccessibleName(QStringLiteral("Fénykép"));
   fenykepcim->setAccessibleName(QStringLiteral("Fénykép hivatkozása"));
 
@@ -314,7 +318,21 @@ void TDetailsPanel::RemovePhoto() {
   Changed();
 }
 
+void TDetailsPanel::NameFocusedGroupLink() {
+  // The link the keyboard is on is the label's selected text: the group's name.
+  const QString group = csoportlinkek->hasFocus() ? csoportlinkek->selectedText() : QString();
+  csoportlinkek->setAccessibleName(group.isEmpty() ? QString::fromUtf8(kGroupLinksName) : group);
+}
+
 bool TDetailsPanel::eventFilter(QObject* watched, QEvent* event) {
+  // The keyboard moves from link to link inside the label: each is named by its group, once the
+  // label has moved to it.
+  if (watched == csoportlinkek &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut ||
+       event->type() == QEvent::KeyPress)) {
+    QTimer::singleShot(0, this, &TDetailsPanel::NameFocusedGroupLink);
+    return QFrame::eventFilter(watched, event);
+  }
   if (IsPlainEnter(event)) {
     if (watched == csoportok->lineEdit()) {
       AddGroup();

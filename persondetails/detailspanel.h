@@ -27,6 +27,8 @@ class TDetailsPanel : public QFrame {
   static inline const QString kCirLine =
       QStringLiteral("Ezeket a vCard címtekercs őrzi meg (Save As ▸ vCard).");
   static inline const QString kPhotoLinkLine = QStringLiteral("Kép hivatkozással:");
+  // The group links' name for a screen reader while no link has the keyboard.
+  static constexpr const char* kGroupLinksName = "Csoportok keresése";
 
   explicit TDetailsPanel(QWidget* parent);
 
@@ -59,6 +61,8 @@ class TDetailsPanel : public QFrame {
   void ChoosePhoto();
   void RemovePhoto();
   void ShowGroups();
+  // Names the group links by the group whose link the keyboard is on.
+  void NameFocusedGroupLink();
   void ShowPhoto();
   void Changed();
 

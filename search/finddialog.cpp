@@ -146,6 +146,8 @@ Tfinddialog::Tfinddialog(TActiveBook& active_book, QWidget* parent)
   PageControl1->addTab(TabSheet3, QStringLiteral("Csere"));
   PageControl1->setTabEnabled(kReplacePage, false);
   PageControl1->setCurrentIndex(kQuickPage);
+  PageControl1->setAccessibleName(QStringLiteral("A keresés módja"));
+  PageControl1->tabBar()->setAccessibleName(PageControl1->accessibleName());
 
   CreateQuickPage();
   CreateDetailedPage();

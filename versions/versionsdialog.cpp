@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "phonebook/booktexts.h"
+#include "widgets/enteractivates.h"
 
 namespace cimtekercs::versions {
 namespace {
@@ -86,6 +87,7 @@ TVersionsDialog::TVersionsDialog(const std::string& book_path, QWidget* parent) 
   connect(open_, &QPushButton::clicked, this, &TVersionsDialog::OpenClick);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(table_, &QTableWidget::cellDoubleClicked, this, &TVersionsDialog::OpenClick);
+  ActOnEnter(table_, [this](const QModelIndex&) { OpenClick(); });
   connect(table_, &QTableWidget::itemSelectionChanged, this,
           [this] { open_->setEnabled(!table_->selectedItems().isEmpty()); });
   if (!versions_.empty()) {

@@ -107,6 +107,36 @@ TEST_F(BirthdayWindowTest, ListsTheComingBirthdaysSoonestFirstAndPagesTheBookToT
   EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Nagy"));
 }
 
+TEST_F(BirthdayWindowTest, OpensBesideTheMainWindowAndEnterOnARowActsAsADoubleClick) {
+  WriteFile(Path("b.vcf"), kCards);
+  main->OpenBookFiles({QString::fromStdString(Path("b.vcf"))});
+  TCimtekercs_form* book = main->ActivePhoneBook();
+  ASSERT_NE(book, nullptr);
+  TSzuletesnapok* window = OpenFor(book);
+  // Beside the main window, its top at the main window's, whole on the screen.
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_EQ(window->frameGeometry().top(), main->frameGeometry().top());
+  EXPECT_TRUE(screen.contains(window->frameGeometry())) << "on the screen";
+  EXPECT_NE(window->frameGeometry().topLeft(), screen.topLeft()) << "not in the corner";
+
+  auto* list = Child<QTreeWidget>(window, "lista");
+  list->setFocus();
+  list->setCurrentItem(list->topLevelItem(1));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(book->Book().Position(), 2);
+  EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Nagy"));
+  list->setCurrentItem(list->topLevelItem(0));
+  QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(book->Book().Position(), 1);
+
+  // Moved by the user, it stays there when it is brought up again.
+  window->close();
+  const QPoint aside = screen.topLeft() + QPoint(20, 30);
+  window->move(aside);
+  OpenFor(book);
+  EXPECT_EQ(window->pos(), aside);
+}
+
 TEST_F(BirthdayWindowTest, SaysInOneLineThatACirBookKeepsNoBirthdaysAndNoneWhenNoneIsComing) {
   TCimtekercs_form* cir = NewBook();
   ASSERT_NE(cir, nullptr);

@@ -124,6 +124,26 @@ TEST_F(DuplicatesWindowTest, GroupsAreListedAndAClickPagesTheBook) {
             QStringLiteral("Nincs megnyitott címtekercs."));
 }
 
+TEST_F(DuplicatesWindowTest, OpensBesideTheMainWindowAndEnterOnARowPagesTheBook) {
+  TCimtekercs_form* book = BookWith(People());
+  TDuplikatumok* window = OpenWindow(book);
+  ASSERT_NE(window, nullptr);
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_EQ(window->frameGeometry().top(), main->frameGeometry().top());
+  EXPECT_TRUE(screen.contains(window->frameGeometry())) << "on the screen";
+  EXPECT_NE(window->frameGeometry().topLeft(), screen.topLeft()) << "not in the corner";
+
+  QTreeWidget* tree = Tree(window);
+  tree->setFocus();
+  tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+  QTest::keyClick(tree, Qt::Key_Return);
+  EXPECT_EQ(book->Book().Position(), 4);
+  EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("péter"));
+  tree->setCurrentItem(tree->topLevelItem(0));
+  QTest::keyClick(tree, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(Edit(book, "vnev")->text(), QStringLiteral("Kovács"));
+}
+
 TEST_F(DuplicatesWindowTest, AMergeShowsTheRecordsSideBySideAndIsOneStepToUndo) {
   TCimtekercs_form* book = BookWith(People());
   TDuplikatumok* window = OpenWindow(book);

@@ -175,6 +175,34 @@ TEST_F(DetailsPanelTest, APhonesCardShowsEveryDetailWholeValuesAndTheCountOfTheR
   EXPECT_TRUE(KeptLine(book).isEmpty());
 }
 
+// A screen reader hears each group link by its group, and the two buttons without their arrows.
+TEST_F(DetailsPanelTest, GroupLinksAreNamedByTheirGroupAndTheButtonsWithoutArrows) {
+  TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
+  ASSERT_NE(book, nullptr);
+  auto* button = Child<QPushButton>(book, "TovabbiAdatokGomb");
+  EXPECT_EQ(button->accessibleName(), QStringLiteral("További adatok"));
+  button->click();
+  EXPECT_EQ(Child<QPushButton>(Part(book), "vissza")->accessibleName(), QStringLiteral("Adatlap"));
+
+  auto* links = Child<QLabel>(Part(book), "csoportlinkek");
+  book->window()->activateWindow();
+  Child<QPushButton>(Part(book), "csoportLevesz")->setFocus();
+  // Tab reaches the links as a whole first, then each link in turn, then the note.
+  QStringList heard;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), links) << i;
+    heard << links->accessibleName();
+  }
+  EXPECT_EQ(heard, (QStringList{QStringLiteral("Csoportok keresése"), QStringLiteral("munka"),
+                                QStringLiteral("foci")}));
+  QTest::keyClick(links, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), Note(book));
+  EXPECT_EQ(links->accessibleName(), QStringLiteral("Csoportok keresése"));
+}
+
 TEST_F(DetailsPanelTest, AChangeInThePartIsAChangeOfTheRecordStoredAskedUndoneAndAutosaved) {
   TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
   ASSERT_NE(book, nullptr);

@@ -56,9 +56,11 @@ TEST_F(VersionsWindowTest, TheItemStandsBeforeExitsSeparatorWithAnAccessKeyOfIts
   ASSERT_GT(at, 0);
   EXPECT_EQ(items[at]->text(), QStringLiteral("Korábbi &változatok..."));
   EXPECT_TRUE(items[at - 1]->isSeparator());
-  ASSERT_LT(at + 2, items.size());
-  EXPECT_EQ(items[at + 1]->objectName(), QStringLiteral("N4"));
-  EXPECT_EQ(items[at + 2]->objectName(), QStringLiteral("Exit2"));
+  // Before Exit's separator (other items of the program's own may follow it there).
+  const auto exit_separator = items.indexOf(file->findChild<QAction*>(QStringLiteral("N4")));
+  EXPECT_GT(exit_separator, at);
+  ASSERT_LT(exit_separator + 1, items.size());
+  EXPECT_EQ(items[exit_separator + 1]->objectName(), QStringLiteral("Exit2"));
   for (const QAction* other : items) {
     if (other == items[at]) continue;
     const auto amp = other->text().indexOf(QLatin1Char('&'));
@@ -121,6 +123,25 @@ TEST_F(VersionsWindowTest, ABooksVersionOpensFromTheListAsABookWithoutAFile) {
   EXPECT_TRUE(copy->CloseWindow());
   EXPECT_TRUE(MessageTitles().isEmpty());
   EXPECT_EQ(versions::ListVersions(path).size(), 1u);
+}
+
+TEST_F(VersionsWindowTest, EnterOnARowOpensItAsADoubleClickDoes) {
+  const std::string path = Path("konyv.cir");
+  TCimtekercs_form* book = NewBook();
+  Add(book, {QStringLiteral("Nagy"), QStringLiteral("Cukor")});
+  TDialogs::SetNextFileName(QString::fromStdString(path));
+  Trigger("Save1");
+  Trigger(book, "Rendezes1");
+  Trigger("Save1");
+  ASSERT_EQ(versions::ListVersions(path).size(), 1u);
+
+  WithVersionsDialog([&](versions::TVersionsDialog& dialog) {
+    auto* table = Child<QTableWidget>(&dialog, "VersionsTable");
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return);
+  });
+  ASSERT_EQ(main->PhoneBooks().size(), 2);
+  EXPECT_EQ(Surnames(main->ActivePhoneBook()), (QStringList{"Nagy", "Cukor"}));
 }
 
 TEST_F(VersionsWindowTest, AVersionThatCannotBeKeptIsOneLineInTheStatusBar) {
