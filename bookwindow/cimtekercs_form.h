@@ -163,6 +163,8 @@ class TCimtekercs_form : public QWidget {
  signals:
   // The user activated one of the shown person's groups.
   void groupLinkActivated(const QString& group);
+  // The window's book was opened from, or saved to, the file at `path`.
+  void bookFileNamed(const QString& path);
 
  protected:
   // The close handling: asks about unsaved changes and lets the window go only when it may.
@@ -178,6 +180,8 @@ class TCimtekercs_form : public QWidget {
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                    void (TCimtekercs_form::*handler)());
   void PublishStatus();
+  // Tells who follows the window that its book now has the file it names (opened or saved).
+  void AnnounceBookFile();
   void UpdateCaption();
   // After a commit has counted the begun record: the panels go and the new count shows.
   void ShowCommitted();

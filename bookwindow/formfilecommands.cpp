@@ -120,6 +120,13 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
     TDialogs::Message(window(), QMessageBox::Warning, QStringLiteral("Címtekercs"),
                       lines.join(QLatin1Char('\n')), QMessageBox::Ok);
   }
+  AnnounceBookFile();
+}
+
+void TCimtekercs_form::AnnounceBookFile() {
+  if (book_.FileOpen() && !book_.Modified()) {
+    emit bookFileNamed(QFile::decodeName(QByteArray::fromStdString(book_.FileName())));
+  }
 }
 
 void TCimtekercs_form::OpenCopy(const std::string& path, const std::string& display_name) {
@@ -136,6 +143,7 @@ void TCimtekercs_form::Save1Click() {
   SaveCommand(book_, prompts_);
   if (!book_.Modified()) undo_stack_->setClean();
   UpdateCaption();
+  AnnounceBookFile();
 }
 
 void TCimtekercs_form::SaveAs1Click() {
@@ -145,6 +153,7 @@ void TCimtekercs_form::SaveAs1Click() {
   UpdateCaption();
   // Saved as a .cir book, the book no longer holds the details: the part shows what it holds.
   if (kept_extras && !book_.KeepsExtras()) ShowCurrentRecord();
+  AnnounceBookFile();
 }
 
 bool TCimtekercs_form::CloseWindow() {

@@ -1,4 +1,5 @@
-// Start-up: the main window first, then the single-instance windows, hidden.
+// Start-up: the command line's questions, the handover to a running program, then the main window
+// and the single-instance windows, hidden.
 #include <QApplication>
 #include <QIcon>
 #include <QMdiArea>
@@ -11,12 +12,16 @@
 #include "search/finddialog.h"
 #include "shell/aboutbox.h"
 #include "shell/application.h"
+#include "shell/bookhandover.h"
+#include "shell/commandline.h"
 #include "shell/mainform.h"
 #include "versions/keepversion.h"
 #include "widgets/dialogs.h"
 #include "widgets/toolkittexts.h"
 
 int main(int argc, char** argv) {
+  // --help and --version are answered without a display.
+  if (const auto status = cimtekercs::AnswerCommandLine(argc, argv)) return *status;
   // Without a display the toolkit would stop with a message of its own; say it plainly instead.
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -34,7 +39,15 @@ int main(int argc, char** argv) {
   // Every replace of a book's file keeps the file it replaces as a previous version.
   cimtekercs::versions::InstallVersionKeeping();
 
+  // The books named on the command line (a file manager's double click); "--" is no book.
+  QStringList books = QApplication::arguments().mid(1);
+  books.removeOne(QStringLiteral("--"));
+  // One program per desktop: a later start hands its books to the running one and ends.
+  const cimtekercs::handover::TStartRole role = cimtekercs::HandOverBooks(books);
+  if (role.handed_over) return 0;
+
   cimtekercs::Tmainform mainform;
+  cimtekercs::ListenForLaterStarts(role.listening, mainform);
   // Closing the main window ends the program, whatever else is open.
   cimtekercs::TAboutBox1 AboutBox1;
   AboutBox1.setAttribute(Qt::WA_QuitOnClose, false);
@@ -73,8 +86,7 @@ int main(int argc, char** argv) {
       });
 
   mainform.show();
-  // Books named on the command line (a file manager's double click) open once the window is up.
-  const QStringList books = QApplication::arguments().mid(1);
+  // The command line's books open once the window is up.
   if (!books.isEmpty()) {
     QMetaObject::invokeMethod(
         &mainform, [&mainform, books] { mainform.OpenBookFiles(books); }, Qt::QueuedConnection);

@@ -10,26 +10,12 @@
 #include "interchange/contactsdialogs.h"
 #include "interchange/importintobook.h"
 #include "printing/nyomtatas.h"
+#include "shell/filemenuitems.h"
 #include "shell/mainform.h"
 #include "versions/versionsdialog.h"
 #include "widgets/errorreport.h"
 
 namespace cimtekercs {
-
-namespace {
-
-// The program's own File items follow the described ones behind a separator of their own, and
-// come before Exit's separator: Exit stays the last item.
-void AddBeforeExit(QMenu* file, const char* separator_name, const QList<QAction*>& items) {
-  QAction* exit_separator = nullptr;
-  for (QAction* item : file->actions()) {
-    if (item->objectName() == QLatin1String("N4")) exit_separator = item;
-  }
-  file->insertSeparator(exit_separator)->setObjectName(QString::fromLatin1(separator_name));
-  file->insertActions(exit_separator, items);
-}
-
-}  // namespace
 
 void Tmainform::AddPrintPreview() {
   // Behind the described File items; it needs a phone book, as Print does.

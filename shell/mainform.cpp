@@ -50,8 +50,10 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
   AddPrintPreview();
   AddContactCommands();
   AddVersionsCommand();
+  AddRecentBooks();
   CreateToolBar();
   CreateStatusBar();
+  NameForScreenReaders();
   UpdateCommands(0);
   RebuildMenuBar();
   qApp->installEventFilter(this);

@@ -24,6 +24,9 @@ class QToolBar;
 namespace cimtekercs {
 
 class TCimtekercs_form;
+namespace recentbooks {
+class TRecentBooksMenu;
+}
 
 class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   Q_OBJECT
@@ -139,8 +142,14 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   void AddPrintPreview();
   void AddContactCommands();
   void AddVersionsCommand();
+  // File > "Legutóbbi címtekercsek", and the phone book windows' reports of the books they open
+  // and save into it.
+  void AddRecentBooks();
+  void FollowRecentBooks(TCimtekercs_form* book);
   void CreateToolBar();
   void CreateStatusBar();
+  // Names for a screen reader where the parts show no caption.
+  void NameForScreenReaders();
   QAction* MakeAction(const char* name, const QString& text, void (Tmainform::*handler)());
   TCimtekercs_form* CreatePhoneBook();
   // File Open's steps around loading the new window: minimised meanwhile, restored and cascaded
@@ -184,6 +193,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   QAction* Importalas1 = nullptr;
   QAction* Exportalas1 = nullptr;
   QAction* KorabbiValtozatok1 = nullptr;
+  recentbooks::TRecentBooksMenu* recent_books_ = nullptr;
 
   QPointer<TCimtekercs_form> active_book_;
   // ActiveFirst is the first record of this window's document; null stands for none.

@@ -116,6 +116,8 @@ TEST_F(MainformTest, MenusCarryTheirCaptionsShortcutsAndHint) {
       {"File1", nullptr, "", {}},
       {"File1", "KorabbiValtozatok1", "Korábbi &változatok...", {}},
       {"File1", nullptr, "", {}},
+      {"File1", "LegutobbiCimtekercsek1Action", "&Legutóbbi címtekercsek", {}},
+      {"File1", nullptr, "", {}},
       {"File1", "Exit2", "&Exit", QKeySequence(QStringLiteral("Ctrl+Q"))},
       {"View2", "Toolbar2", "Toolbar", {}},
       {"View2", nullptr, "", {}},

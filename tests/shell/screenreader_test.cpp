@@ -3,6 +3,8 @@
 // more.
 #include <QAccessible>
 #include <QComboBox>
+#include <QMenuBar>
+#include <QToolBar>
 
 #include "printing/nyomtatas.h"
 #include "search/cimtekercs_kereses_eredmeny.h"
@@ -83,6 +85,34 @@ TEST_F(ScreenReaderTest, RecordFieldsAreNamedByTheirLabelsNotByTheirValues) {
   EXPECT_EQ(Read(Combo(book, "tel"), QAccessible::Value), QStringLiteral("06 1 234 5678"));
   // The edit part, which a screen reader follows into, says the same.
   EXPECT_EQ(Read(Combo(book, "tel")->lineEdit(), QAccessible::Name), QStringLiteral("Telefon:"));
+}
+
+// The parts that show no caption of their own: the tool bar, the menu bar, the status bar's
+// fields (the position "12:8" described by what it counts), the find dialog's pages.
+TEST_F(ScreenReaderTest, TheMainWindowsPartsAndTheFindDialogsPagesAreNamed) {
+  EXPECT_EQ(Read(main->ToolBar(), QAccessible::Name), QStringLiteral("Eszköztár"));
+  EXPECT_EQ(Read(main->menuBar(), QAccessible::Name), QStringLiteral("Menüsor"));
+  auto* status = Child<QWidget>(main.get(), "StatusBar");
+  EXPECT_EQ(Read(status, QAccessible::Name), QStringLiteral("Állapotsor"));
+  const char* const panels[] = {"StatusPanel0", "StatusPanel1", "StatusPanel2"};
+  QStringList names;
+  for (const char* panel : panels) {
+    const QString name = Read(Child<QWidget>(main.get(), panel), QAccessible::Name);
+    EXPECT_FALSE(name.trimmed().isEmpty()) << panel;
+    names << name;
+  }
+  EXPECT_EQ(names.removeDuplicates(), 0) << "each field a name of its own";
+  NewBook();
+  Trigger("UjElemButton");
+  auto* position = Child<QWidget>(main.get(), "StatusPanel0");
+  EXPECT_TRUE(Status(0).contains(QLatin1Char(':'))) << Status(0).toStdString();
+  EXPECT_EQ(Read(position, QAccessible::Name), QStringLiteral("Adatlapok"));
+  EXPECT_EQ(Read(position, QAccessible::Description),
+            QStringLiteral("Az adatlapok száma, kettőspont után a látható adatlap sorszáma"));
+
+  Tfinddialog find(*main, main.get());
+  auto* pages = Child<QWidget>(&find, "PageControl1");
+  EXPECT_EQ(Read(pages, QAccessible::Name), QStringLiteral("A keresés módja"));
 }
 
 }  // namespace
