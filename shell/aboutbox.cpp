@@ -44,13 +44,14 @@ TAboutBox1::TAboutBox1(QWidget* parent)
   product->setFont(bold);
   product->adjustSize();
   MakeLabel(panel, "Version", QStringLiteral("Version"), 119, 45);
-  MakeLabel(panel, "Copyright", QStringLiteral("© A Címtekercs szerzői. Minden jog fenntartva."), 7,
+  // The rights and terms are the licence's: GPL version 3 or later, without warranty.
+  MakeLabel(panel, "Copyright", QStringLiteral("© A Címtekercs szerzői. Licenc: GNU GPL 3+"), 7,
             105);
-  QLabel* comments = MakeLabel(
-      panel, "Comments",
-      QStringLiteral(
-          "A program változatlan formában, díjmentesen szabadon másolható és továbbadható."),
-      7, 125);
+  QLabel* comments =
+      MakeLabel(panel, "Comments",
+                QStringLiteral("Szabad szoftver, mindenféle garancia nélkül. A licenc szövege: "
+                               "gnu.org/licenses/gpl-3.0"),
+                7, 125);
   QFont italic = comments->font();
   italic.setItalic(true);
   comments->setFont(italic);

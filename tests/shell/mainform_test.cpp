@@ -597,6 +597,27 @@ TEST_F(MainformTest, AboutBoxIsOneWindowShownAgainAsItWas) {
   about.hide();
 }
 
+// The rights notice and terms are the licence's (GPL 3 or later): no "all rights reserved", no
+// "unchanged, free of charge"; they name the version, the missing warranty and where the licence
+// text is, and fit the panel's two lines.
+TEST_F(MainformTest, AboutBoxStatesTheLicencesTerms) {
+  TAboutBox1 about;
+  const QLabel* rights = Child<QLabel>(&about, "Copyright");
+  const QLabel* terms = Child<QLabel>(&about, "Comments");
+  const QString text = rights->text() + QLatin1Char(' ') + terms->text();
+  for (const char* gone : {"Minden jog fenntartva", "változatlan", "díjmentes"}) {
+    EXPECT_FALSE(text.contains(QString::fromUtf8(gone))) << gone;
+  }
+  for (const char* said : {"GPL 3", "garancia nélkül", "gnu.org/licenses/gpl-3.0"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said << ": " << text.toStdString();
+  }
+  const QWidget* panel = rights->parentWidget();
+  EXPECT_LE(rights->x() + rights->fontMetrics().horizontalAdvance(rights->text()),
+            panel->width() - 4);
+  EXPECT_LE(terms->heightForWidth(terms->width()), terms->height());
+  EXPECT_LE(terms->geometry().bottom(), panel->height());
+}
+
 // Help ▸ Help (F1) shows the guide shipped with the program, in one window of its own over the
 // main window, that tells a newcomer each thing the program does.
 TEST_F(MainformTest, HelpShowsTheHungarianGuideInAWindowOfItsOwn) {
