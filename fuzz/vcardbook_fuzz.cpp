@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a vCard book, as a whole and as the book's open does it; saving it and
 // reading it back must give the same records and the same properties, and saving that again the
-// same bytes.
+// same bytes; so must a save that writes the cards nothing changed as they came.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,5 +63,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ExtrasColumn second_extras;
   const RecordStore second_store = StoreOf(second, second_extras);
   Expect(interchange::WriteVCardBook(second_store, second_extras) == saved);
+
+  // Opened to be saved again (each card's bytes kept where the writer would write others), and
+  // saved with nothing changed: read back, the same records and properties, and saved again, the
+  // same bytes.
+  RecordStore kept;
+  ExtrasColumn kept_extras;
+  const auto kept_read = interchange::LoadVCardBook(Bytes(data, size), kept, kept_extras,
+                                                    /*give_uids=*/false, /*keep_bytes=*/true);
+  if (!kept_read.damage.empty()) return 0;  // a damaged book is never saved over its file
+  const std::string as_read = interchange::WriteVCardBook(kept, kept_extras, /*as_read=*/true);
+  RecordStore again;
+  ExtrasColumn again_extras;
+  const auto again_read = interchange::LoadVCardBook(as_read, again, again_extras, false, true);
+  Expect(again_read.damage.empty() && again_read.torn_end.empty());
+  Expect(again.Size() == kept.Size());
+  for (std::size_t i = 0; i < again.Size() && i < kept.Size(); ++i) {
+    Expect(SameTexts(again[i], kept[i]));
+    Expect(again_extras.Get(i) != nullptr && kept_extras.Get(i) != nullptr &&
+           again_extras.Get(i)->properties == kept_extras.Get(i)->properties);
+  }
+  Expect(interchange::WriteVCardBook(again, again_extras, true) == as_read);
   return 0;
 }

@@ -285,33 +285,36 @@ TExtras RegeneratedExtras(const TAdatlap& record, const TExtras* extras) {
   return Regenerator(record, extras).Run();
 }
 
-void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* extras) {
+void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* extras, bool as_read) {
   TExtras regenerated;
   if (extras == nullptr || !extras->SyncedWith(record)) {
     regenerated = RegeneratedExtras(record, extras);
     extras = &regenerated;
+  } else if (const std::string_view bytes = as_read ? extras->OriginalBytes() : std::string_view();
+             !bytes.empty()) {
+    out += bytes;
+    // The last card of a file may lack its line end; the card after it must not join its END
+    // line. The card's own line end, as its first line has it.
+    if (bytes.back() != '\n' && bytes.back() != '\r') {
+      const std::size_t end = bytes.find_first_of("\r\n");
+      out += end == std::string_view::npos || bytes[end] == '\n' ? "\n"
+             : end + 1 < bytes.size() && bytes[end + 1] == '\n'  ? "\r\n"
+                                                                 : "\r";
+    }
+    return;
   }
   const auto version = extras->Value("VERSION");
   out += "BEGIN:VCARD\r\n";
   out += version && *version == "4.0" ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
-  std::string line;
   for (const TPropertyView p : extras->properties) {
     if (EqualsNoCase(WithoutGroup(p.name), "VERSION")) continue;
-    if (p.name.size() + p.params.size() + 1 + p.value.size() <= kFoldAt) {
-      // A line that needs no folding goes straight out.
-      out.append(p.name).append(p.params).append(1, ':').append(p.value).append("\r\n");
-      continue;
-    }
-    line.assign(p.name);
-    line += p.params;
-    line += ':';
-    line += p.value;
-    AppendFolded(out, line);
+    AppendPropertyLine(out, p.name, p.params, p.value);
   }
   out += "END:VCARD\r\n";
 }
 
-void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, const TextSink& sink) {
+void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, const TextSink& sink,
+                    bool as_read) {
   std::string out;
   // Room for the usual cards at once; pages of it never written cost nothing.
   ReserveWithHugePages(out, records.Size() * 512);
@@ -321,16 +324,17 @@ void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, cons
       const TExtras* e = extras.Get(index);
       static const TAdatlap kZero = TAdatlap::Zeroed();
       if (e == nullptr && std::memcmp(&first[i], &kZero, kTextBytes) == 0) continue;
-      AppendBookCard(out, first[i], e);
+      AppendBookCard(out, first[i], e, as_read);
       PassOn(out, sink);
     }
   });
   PassOn(out, sink, true);
 }
 
-std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extras) {
+std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extras, bool as_read) {
   std::string out;
-  WriteBookCards(records, extras, [&out](std::string_view block) { out += block; });
+  WriteBookCards(
+      records, extras, [&out](std::string_view block) { out += block; }, as_read);
   return out;
 }
 
@@ -358,7 +362,7 @@ void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& 
 }
 
 VCardBookRead LoadVCardBook(std::string_view bytes, RecordStore& store, ExtrasColumn& extras,
-                            bool give_uids) {
+                            bool give_uids, bool keep_bytes) {
   // The records go into the store batch by batch as they are read, never all of them twice; in
   // runs as big as the store grants, so that a big book gets huge pages, with the link words that
   // appending one by one sets.
@@ -381,7 +385,7 @@ VCardBookRead LoadVCardBook(std::string_view bytes, RecordStore& store, ExtrasCo
   VCardBookRead read;
   read.torn_at = TornCardAt(bytes);
   ImportResult cards =
-      ReadVCardBook(bytes.substr(0, read.torn_at.value_or(bytes.size())), give_uids, take);
+      ReadVCardBook(bytes.substr(0, read.torn_at.value_or(bytes.size())), give_uids, take, keep_bytes);
   if (read.torn_at) {
     read.torn_end = TornCardText(cards.RecordsMade() + 1, bytes.size() - *read.torn_at);
   }
@@ -398,7 +402,9 @@ bool TVCardStorage::Read(const RecordFile& file, RecordStore& store, ExtrasColum
   if (progress && !progress(0, 1)) return false;
   std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
   bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
-  VCardBookRead read = LoadVCardBook(bytes, store, extras, true);
+  // No card gets a UID by being read: a card nothing changes goes back as it came.
+  VCardBookRead read =
+      LoadVCardBook(bytes, store, extras, /*give_uids=*/false, /*keep_bytes=*/true);
   bytes = std::string();
   skipped.insert(skipped.end(), read.damage.begin(), read.damage.end());
   if (!read.torn_end.empty()) skipped.push_back(read.torn_end);
@@ -410,11 +416,13 @@ bool TVCardStorage::Read(const RecordFile& file, RecordStore& store, ExtrasColum
 }
 
 std::string TVCardStorage::BookBytes(const RecordStore& store, const ExtrasColumn& extras) const {
-  if (wrapper_.empty()) return WriteVCardBook(store, extras);
+  // The cards nothing changed as they came.
+  if (wrapper_.empty()) return WriteVCardBook(store, extras, /*as_read=*/true);
   // The wrapper's beginning and properties, the cards, its end.
   const std::size_t begin = wrapper_.size() - kWrapperEnd.size();
   std::string out = wrapper_.substr(0, begin);
-  WriteBookCards(store, extras, [&out](std::string_view block) { out += block; });
+  WriteBookCards(
+      store, extras, [&out](std::string_view block) { out += block; }, /*as_read=*/true);
   out += kWrapperEnd;
   return out;
 }
@@ -451,7 +459,7 @@ void TVCardStorage::Append(RecordFile& file, const TAdatlap& record, const TExtr
                                 : AppendOffset(file, !wrapper_.empty(), &needs_line_end);
   torn_at_.reset();  // written over, or cut off with a failed write
   std::string card = needs_line_end ? "\r\n" : "";
-  AppendBookCard(card, record, extras);
+  AppendBookCard(card, record, extras, /*as_read=*/true);
   if (!wrapper_.empty()) card += kWrapperEnd;  // the wrapper ends after its last card
   try {
     file.WriteAt(end, card.data(), card.size());
@@ -469,8 +477,10 @@ void TVCardStorage::Append(RecordFile& file, const TAdatlap& record, const TExtr
 
 ExtrasPtr TVCardStorage::Stamped(const TAdatlap& record, ExtrasPtr extras, bool changed) {
   const bool current = extras && extras->SyncedWith(record);
-  if (!changed && current && extras->Value("UID")) return extras;
+  // A card nothing changed stays as it is, without a UID too: its bytes go back as they came.
+  if (!changed && current) return extras;
   TExtras stamped = RegeneratedExtras(record, extras.get());
+  stamped.original = {};  // they no longer say what the card says
   if (!stamped.Value("UID")) stamped.properties.push_back({"UID", "", NewUrnUuid()});
   if (changed || !stamped.Value("REV")) stamped.Set("REV", NowStamp());
   return std::make_shared<const TExtras>(std::move(stamped));

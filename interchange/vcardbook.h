@@ -52,13 +52,18 @@ class TVCardStorage : public TBookStorage {
 // such a property get one. Whole texts the record no longer holds the cut of go.
 TExtras RegeneratedExtras(const TAdatlap& record, const TExtras* extras);
 
-// One card of a vCard book: VERSION 3.0 (4.0 for a card read as 4.0), then every property.
-void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* extras);
+// One card of a vCard book: VERSION 3.0 (4.0 for a card read as 4.0), then every property. With
+// `as_read`, a card that nothing changed since it was read is its bytes as the file held them
+// (its version, encodings, folding and line ends), ended by a line end.
+void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* extras,
+                    bool as_read = false);
 // Every record with its extras, in list order; an all-blank record without extras (begun and never
-// committed) is left out.
-std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extras);
+// committed) is left out. The book's own saves write them `as_read`; an export does not.
+std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extras,
+                           bool as_read = false);
 // The same, handed to `sink` block by block as it is made (an export of a vCard book).
-void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, const TextSink& sink);
+void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, const TextSink& sink,
+                    bool as_read = false);
 
 // The same, handed to `sink` block by block as it is made (a vCard book's records with their
 // extras, or any others); with `version4` every card says VERSION:4.0.
@@ -77,9 +82,10 @@ struct VCardBookRead {
 };
 
 // Appends a vCard book's cards read from `bytes` to `store` and `extras`, and gives what a damaged
-// file lost and its torn end; cards without UID get one when `give_uids`.
+// file lost and its torn end; cards without UID get one when `give_uids`. With `keep_bytes` (a
+// book to be saved again) cards keep their bytes as ReadVCardBook keeps them.
 VCardBookRead LoadVCardBook(std::string_view bytes, RecordStore& store, ExtrasColumn& extras,
-                            bool give_uids);
+                            bool give_uids, bool keep_bytes = false);
 
 // Whether a file of this name is a vCard book when it is new or empty: ".vcf" or ".vcard".
 bool HasVCardName(const std::string& path);

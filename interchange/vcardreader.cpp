@@ -33,6 +33,40 @@ struct Card {
   std::optional<std::vector<std::string>> exact_address;  // utca, hazsz, orszag
   // A book keeps every property; which ones gave the record its fields is known at the card's end.
   TExtras extras;
+  // Where its BEGIN line starts; whether its lines are the very bytes the book's writer would
+  // write for what the card keeps (then its own bytes need no keeping), and whether an END line
+  // closed it with nothing skipped on the way.
+  std::size_t begin_at = 0;
+  std::size_t end_at = 0;
+  bool as_written = true;
+  bool closed = false;
+  std::size_t damage_before = 0;
+};
+
+// The bytes of the cards a book keeps as they came, one block after another: a card's bytes stay
+// in one block, found by its place in it.
+class CardBytesKeeper {
+ public:
+  TCardBytes Keep(std::string_view bytes, std::size_t bytes_left, std::uint64_t fingerprint) {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    if (bytes.size() > UINT32_MAX) return {};
+    if (!block_ || block_->capacity() - block_->size() < bytes.size()) {
+      block_ = std::make_shared<std::string>();
+      // No more room than the rest of the file could fill.
+      block_->reserve(std::max(bytes.size(), std::min(kBlock, bytes_left)));
+    }
+    TCardBytes kept{block_, static_cast<std::uint32_t>(block_->size()),
+                    static_cast<std::uint32_t>(bytes.size()), fingerprint};
+    block_->append(bytes);
+    return kept;
+  }
+  // The last block gives back the room it did not fill.
+  void Done() {
+    if (block_) block_->shrink_to_fit();
+  }
+
+ private:
+  std::shared_ptr<std::string> block_;
 };
 
 std::string Component(const std::vector<std::string>& parts, std::size_t i) {
@@ -78,17 +112,29 @@ std::size_t JoinedCardStart(std::string_view line) {
 
 class Reader {
  public:
-  Reader(std::string_view text, const RecordBatchSink& sink, bool book, bool give_uids = false)
-      : lines_(text), book_(book), give_uids_(give_uids), result_(sink) {
+  Reader(std::string_view text, const RecordBatchSink& sink, bool book, bool give_uids = false,
+         bool keep_bytes = false)
+      : text_(text),
+        lines_(text),
+        book_(book),
+        give_uids_(give_uids),
+        keep_bytes_(keep_bytes),
+        result_(sink) {
     const std::size_t cards = ExpectedCards(text);
     ReserveRecords(result_.records, sink ? std::min(cards, ImportResult::kRecordBatch) : cards);
   }
 
   ImportResult Run() {
     while (!lines_.AtEnd()) {
+      const std::size_t start = lines_.Position();
       std::string_view line = Logical();
+      line_bytes_ = text_.substr(start, lines_.Position() - start);
       const std::size_t text = line.find_first_not_of(" \t");
-      if (text == std::string_view::npos) continue;
+      if (text == std::string_view::npos) {
+        // A blank line inside a card: the writer would not write it.
+        if (depth_ > 0) card_.as_written = false;
+        continue;
+      }
       // A continuation with no line before it (blank lines between): its indent is no part of
       // the property's name, which a saved card could not begin with.
       line.remove_prefix(text);
@@ -96,8 +142,29 @@ class Reader {
         // Two files joined where the first had no final line end (cat a.vcf b.vcf): the line
         // ends one card and begins the next, as the file means.
         raw_line_ = line.substr(0, 9);  // "END:VCARD"
+        // Each card's bytes end and begin inside the line; a line joined from folded ones has
+        // no such place, and those cards keep no bytes of their own.
+        const std::size_t line_end = start + line_bytes_.size();
+        const bool in_text =
+            line.data() >= text_.data() && line.data() < text_.data() + text_.size();
+        if (in_text) {
+          const auto end = static_cast<std::size_t>(line.data() - text_.data()) + 9;
+          line_bytes_ = text_.substr(start, end - start);
+        } else {
+          card_.damage_before = static_cast<std::size_t>(-1);
+        }
         Take(*Parse(raw_line_));
         line.remove_prefix(next);
+        if (in_text) {
+          const auto at = static_cast<std::size_t>(line.data() - text_.data());
+          line_bytes_ = text_.substr(at, line_end - at);
+        }
+        if (const auto begin = Parse(line)) {
+          raw_line_ = line;
+          Take(*begin);
+          if (!in_text) card_.damage_before = static_cast<std::size_t>(-1);
+          continue;
+        }
       }
       const auto content = Parse(line);
       if (!content) {
@@ -112,6 +179,7 @@ class Reader {
       Finish();
     }
     if (!result_.wrapper.empty()) result_.wrapper += kWrapperEnd;
+    bytes_.Done();
     result_.PassOnRecords();
     return std::move(result_);
   }
@@ -154,8 +222,15 @@ class Reader {
         agent_.clear();
         card_ = Card{};
         card_.number = ++cards_;
+        card_.begin_at = static_cast<std::size_t>(line_bytes_.data() - text_.data());
+        card_.as_written = line_bytes_ == "BEGIN:VCARD\r\n";
+        card_.damage_before = result_.damage.size();
         TakeVersion();
-      } else if (depth_ == 2 && book_ && card_.version21 && EmptyAgentLast()) {
+        return;
+      }
+      // A card inside the card: the writer writes its lines otherwise.
+      card_.as_written = false;
+      if (depth_ == 2 && book_ && card_.version21 && EmptyAgentLast()) {
         // 2.1's AGENT: the card after an empty AGENT is its value, kept as later versions
         // write one, as text.
         agent_.assign(raw_line_);
@@ -173,7 +248,13 @@ class Reader {
         AddToAgent();
         if (depth_ == 2) KeepAgent();
       }
-      if (--depth_ == 0) Finish();
+      if (--depth_ == 0) {
+        card_.as_written = card_.as_written && line_bytes_ == "END:VCARD\r\n";
+        card_.end_at =
+            static_cast<std::size_t>(line_bytes_.data() - text_.data()) + line_bytes_.size();
+        card_.closed = true;
+        Finish();
+      }
       return;
     }
     if (depth_ > 1 && !agent_.empty()) return AddToAgent();
@@ -185,7 +266,10 @@ class Reader {
     const std::string_view name = line.name;
     if (EqualsNoCase(name, "VERSION")) {
       // Taken at the card's beginning (TakeVersion); a book keeps the version the card was read
-      // by, once, so that the card is saved as the version it was read as.
+      // by, once, so that the card is saved as the version it was read as. The writer writes it
+      // once, right after BEGIN.
+      card_.as_written = card_.as_written && !card_.version_kept && kept_.empty() &&
+                         (line_bytes_ == "VERSION:3.0\r\n" || line_bytes_ == "VERSION:4.0\r\n");
       if (book_ && !card_.version_kept) KeepVersion();
       return;
     }
@@ -432,6 +516,9 @@ class Reader {
     }
     KeptParams(line, kept_params_);
     kept_.Append(line.full_name, kept_params_, value);
+    card_.as_written =
+        card_.as_written &&
+        WrittenAsPropertyLine(line_bytes_, line.full_name, kept_params_, value, scratch_written_);
   }
 
   // The parameters as 3.0 writes them: 2.1's bare types get TYPE=, the encodings that were undone
@@ -509,8 +596,21 @@ class Reader {
       if (EqualsNoCase(name, kExactAddressProperty)) properties.SetFeeds(i, kFieldHazsz);
       has_uid = has_uid || EqualsNoCase(name, "UID");
     }
-    if (!has_uid && give_uids_) properties.Append("UID", "", NewUrnUuid());
+    if (!has_uid && give_uids_) {
+      properties.Append("UID", "", NewUrnUuid());
+      card_.as_written = false;
+    }
+    // The writer gives every card its version line.
+    if (!card_.version_kept) card_.as_written = false;
     card_.extras.properties = properties;
+    // A card whose bytes the writer would not give back keeps them, unless the file was damaged
+    // within it (a card read up to a skipped line is no card to write back as it came).
+    if (keep_bytes_ && card_.closed && !card_.as_written && (has_uid || !give_uids_) &&
+        result_.damage.size() == card_.damage_before) {
+      card_.extras.original =
+          bytes_.Keep(text_.substr(card_.begin_at, card_.end_at - card_.begin_at),
+                      text_.size() - card_.begin_at, properties.Fingerprint());
+    }
 
     const Contact contact = ToContact(card_);
     std::vector<ImportNote> notes;  // nothing is lost: the extras keep it
@@ -554,11 +654,16 @@ class Reader {
     }
   };
 
+  std::string_view text_;
   Lines lines_;
-  std::string_view raw_line_;  // the logical line being taken
-  std::string agent_;          // a 2.1 AGENT's card, while it is read
+  std::string_view line_bytes_;  // the bytes of the logical line being taken, with its line ends
+  std::string_view raw_line_;    // the logical line being taken
+  std::string agent_;            // a 2.1 AGENT's card, while it is read
   bool book_ = false;
   bool give_uids_ = false;
+  bool keep_bytes_ = false;
+  CardBytesKeeper bytes_;
+  std::string scratch_written_;
   std::string scratch_;
   std::string decoded_;
   std::string kept_value_;
@@ -609,8 +714,9 @@ ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink) {
   return Reader(WithoutBom(bytes), sink, false).Run();
 }
 
-ImportResult ReadVCardBook(std::string_view bytes, bool give_uids, RecordBatchSink sink) {
-  return Reader(WithoutBom(bytes), sink, true, give_uids).Run();
+ImportResult ReadVCardBook(std::string_view bytes, bool give_uids, RecordBatchSink sink,
+                           bool keep_bytes) {
+  return Reader(WithoutBom(bytes), sink, true, give_uids, keep_bytes).Run();
 }
 
 }  // namespace cimtekercs::interchange

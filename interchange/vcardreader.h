@@ -17,8 +17,11 @@ ImportResult ReadVCards(std::string_view bytes, RecordBatchSink sink = {});
 // fields it holds cut; a card without UID gets one unless `give_uids` is false (a reader that shows
 // what the file holds). Nothing goes to the notes; what a damaged file loses is named in `damage`.
 // An empty file is an empty book. With a sink the records go to it in batches as they are made;
-// their extras stay in the result, one for each record made.
-ImportResult ReadVCardBook(std::string_view bytes, bool give_uids = true, RecordBatchSink sink = {});
+// their extras stay in the result, one for each record made. With `keep_bytes` a card whose
+// bytes the book's writer would not give back as they are keeps them (TExtras::original), so
+// that the book's save writes it back unchanged while nothing changes it.
+ImportResult ReadVCardBook(std::string_view bytes, bool give_uids = true, RecordBatchSink sink = {},
+                           bool keep_bytes = false);
 
 // Whether the bytes begin as a vCard file does (after a byte order mark and blank lines), also
 // inside the wrapper that sync tools write (BEGIN:VADDRESSBOOK).

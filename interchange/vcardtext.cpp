@@ -143,6 +143,39 @@ void AppendFolded(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
+void AppendPropertyLine(std::string& out, std::string_view name, std::string_view params,
+                        std::string_view value) {
+  if (name.size() + params.size() + 1 + value.size() <= kFoldAt) {
+    // A line that needs no folding goes straight out.
+    out.append(name).append(params).append(1, ':').append(value).append("\r\n");
+    return;
+  }
+  std::string line;
+  line.reserve(name.size() + params.size() + 1 + value.size());
+  line.append(name).append(params).append(1, ':').append(value);
+  AppendFolded(out, line);
+}
+
+bool WrittenAsPropertyLine(std::string_view written, std::string_view name, std::string_view params,
+                           std::string_view value, std::string& scratch) {
+  const std::size_t size = name.size() + params.size() + 1 + value.size();
+  if (size <= kFoldAt) {
+    if (written.size() != size + 2) return false;
+    std::string_view rest = written;
+    for (const std::string_view part :
+         {name, params, std::string_view(":"), value, std::string_view("\r\n")}) {
+      if (rest.substr(0, part.size()) != part) return false;
+      rest.remove_prefix(part.size());
+    }
+    return true;
+  }
+  // A folded line is seldom: made whole, then compared.
+  if (written.size() < size) return false;
+  scratch.clear();
+  AppendPropertyLine(scratch, name, params, value);
+  return written == scratch;
+}
+
 std::string NewUrnUuid() {
   static std::mt19937_64 random{std::random_device{}()};
   std::uint64_t high = random();

@@ -37,4 +37,13 @@ std::string NewUrnUuid();
 inline constexpr std::size_t kFoldAt = 75;
 void AppendFolded(std::string& out, std::string_view line);
 
+// One property's content line as a book writes it (name, parameters, ':', value), folded by
+// AppendFolded.
+void AppendPropertyLine(std::string& out, std::string_view name, std::string_view params,
+                        std::string_view value);
+// Whether `written` holds exactly the bytes AppendPropertyLine gives for the property; `scratch`
+// is room for a folded line.
+bool WrittenAsPropertyLine(std::string_view written, std::string_view name, std::string_view params,
+                           std::string_view value, std::string& scratch);
+
 }  // namespace cimtekercs::interchange

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "phonebook/ansitext.h"
@@ -95,6 +96,32 @@ std::vector<TExtraProperty> TPropertyList::Unpacked() const {
   return out;
 }
 
+std::uint64_t TPropertyList::Fingerprint() const {
+  // FNV-1a over the sizes, then the text in words of eight bytes: fast enough to run over every
+  // card of a big book at each full save.
+  std::uint64_t hash = 14695981039346656037ull;
+  const auto mix = [&hash](std::uint64_t word) {
+    hash ^= word;
+    hash *= 1099511628211ull;
+    hash ^= hash >> 29;
+  };
+  mix(entries_.size());
+  for (const Entry& e : entries_) {
+    mix(e.at);
+    mix((std::uint64_t{e.name_size} << 32) | e.params_size);
+  }
+  std::size_t i = 0;
+  for (; i + 8 <= text_.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text_.data() + i, 8);
+    mix(word);
+  }
+  std::uint64_t tail = text_.size();
+  for (; i < text_.size(); ++i) tail = (tail << 8) | static_cast<unsigned char>(text_[i]);
+  mix(tail);
+  return hash;
+}
+
 namespace {
 
 bool Named(const TPropertyView& p, std::string_view name) { return p.Is(name); }
@@ -155,6 +182,11 @@ std::string FieldTextOf(const TAdatlap& record, const TExtras* extras, std::uint
     }
   }
   return ansitext::ToUtf8(stored);
+}
+
+std::string_view TExtras::OriginalBytes() const {
+  if (!original.block || original.fingerprint != properties.Fingerprint()) return {};
+  return original.View();
 }
 
 const std::string* TExtras::Whole(std::uint8_t field) const {

@@ -121,6 +121,9 @@ class TPropertyList {
     *this = TPropertyList(kept);
   }
   std::vector<TExtraProperty> Unpacked() const;
+  // A 64-bit hash of the properties (names, parameters, values and where each ends): two lists
+  // that differ in any of them differ here but by chance.
+  std::uint64_t Fingerprint() const;
 
   bool operator==(const TPropertyList&) const = default;
   friend bool operator==(const TPropertyList& a, const std::vector<TExtraProperty>& b) {
@@ -151,9 +154,26 @@ struct TWholeText {
   bool operator==(const TWholeText&) const = default;
 };
 
+// A card's bytes as the file it was read from holds them, from its BEGIN line to its END line's
+// line end, kept where writing the card from its properties would give other bytes (another
+// version, encoding, folding or line end): a card nothing changed is written back as it came.
+// The bytes of many cards share one block.
+struct TCardBytes {
+  std::shared_ptr<const std::string> block;
+  std::uint32_t at = 0;
+  std::uint32_t size = 0;
+  // The properties' Fingerprint when they were read from these bytes.
+  std::uint64_t fingerprint = 0;
+  std::string_view View() const {
+    return block ? std::string_view(*block).substr(at, size) : std::string_view();
+  }
+};
+
 struct TExtras {
   std::vector<TWholeText> whole;
   TPropertyList properties;  // in the order the card gave them
+  // The card's own bytes, while they say what the properties say.
+  TCardBytes original;
   // FieldHash of each field when the record's fields were last taken from or written to these
   // properties (0 before that): while a field's hash still matches, the properties that feed it
   // still say what it holds.
@@ -162,8 +182,16 @@ struct TExtras {
   bool SyncedWith(const TAdatlap& record) const;
   void Sync(const TAdatlap& record);
 
-  bool Empty() const { return whole.empty() && properties.empty(); }
-  bool operator==(const TExtras&) const = default;
+  // Nothing at all, not even a card's bytes (a card of no properties is still a card).
+  bool Empty() const { return whole.empty() && properties.empty() && !original.block; }
+  // What the extras hold; the bytes they were read from are no part of it.
+  bool operator==(const TExtras& o) const {
+    return whole == o.whole && properties == o.properties && field_hashes == o.field_hashes;
+  }
+
+  // The card's bytes as read, when the properties are still the ones read from them; empty
+  // otherwise (the card is then written from its properties).
+  std::string_view OriginalBytes() const;
 
   // The whole text of `field`, if the extras hold one.
   const std::string* Whole(std::uint8_t field) const;

@@ -150,6 +150,9 @@ std::vector<Row> Corpus() {
        "PHOTO;ENCODING=BASE64;TYPE=JPEG:\n" +
            kJpeg.substr(0, 76) + "\n" + kJpeg.substr(76, 76) + "\n" + kJpeg.substr(152) +
            "\n\nEND:VCARD\n"},
+      {"2.1 mail program: a certificate from the line after the name on, indented",
+       "BEGIN:VCARD\nVERSION:2.1\nN:Kulcsos;Klára\nFN:Kulcsos Klára\nKEY;X509;ENCODING=BASE64:\n" +
+           IndentedLines(kPgpKey) + "\nEMAIL;PREF;INTERNET:klara@example.hu\nEND:VCARD\n"},
       {"2.1 with AGENT: a secretary's card inside the card",
        "BEGIN:VCARD\nVERSION:2.1\nN:Igazgató;Irén;;;\nTEL;WORK:+36 1 555 0400\nAGENT:\n"
        "BEGIN:VCARD\nVERSION:2.1\nN:Titkár;Tünde\nTEL;WORK;VOICE:+36 1 555 0401\n"
@@ -621,15 +624,6 @@ std::vector<std::string> Meanings(const Card& card) {
   return out;
 }
 
-bool IsNewUid(const std::string& meaning) {
-  // "UID:urn:uuid:" and 36 characters, the ':' of the URN marked as no separator.
-  constexpr std::string_view kHead = "UID:urn:uuid:";
-  if (meaning.size() != kHead.size() + 36 || meaning.substr(0, kHead.size()) != kHead) return false;
-  return std::all_of(meaning.begin() + kHead.size(), meaning.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-';
-  });
-}
-
 // What one multiset has that the other has not, for the failure message.
 std::string Difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   std::vector<std::string> only;
@@ -637,27 +631,6 @@ std::string Difference(const std::vector<std::string>& a, const std::vector<std:
   std::string out;
   for (const std::string& m : only) out += "\n    " + m.substr(0, 200);
   return out;
-}
-
-// The saved card has every property of the read one and nothing more, but a new UID where it
-// had none.
-void ExpectSameProperties(const Card& read, const Card& saved, const std::string& what) {
-  const std::vector<std::string> before = Meanings(read);
-  std::vector<std::string> after = Meanings(saved);
-  const auto has_uid = [](const std::vector<std::string>& m) {
-    return std::any_of(m.begin(), m.end(),
-                       [](const std::string& s) { return s.starts_with("UID:"); });
-  };
-  if (!has_uid(before)) {
-    const auto uid = std::find_if(after.begin(), after.end(), IsNewUid);
-    if (uid == after.end()) {
-      ADD_FAILURE() << what << ": no new urn:uuid: UID";
-    } else {
-      after.erase(uid);
-    }
-  }
-  EXPECT_TRUE(after == before) << what << "\n  lost:" << Difference(before, after)
-                               << "\n  gained:" << Difference(after, before);
 }
 
 class VCardCorpus : public ::testing::Test {
@@ -678,34 +651,23 @@ class VCardCorpus : public ::testing::Test {
   ScriptedPrompts prompts_;
 };
 
-TEST_F(VCardCorpus, OpenAndSaveKeepEveryPropertyAndValueOfEveryCard) {
-  const std::vector<Row> rows = Corpus();
+TEST_F(VCardCorpus, OpenAndSaveGiveBackEveryCardAsItCame) {
   const std::string path = dir_.File("telefonok.vcf");
   WriteBytes(path, CorpusFile());
-  const std::string saved = OpenedAndSaved(path);
-
-  const std::vector<Card> read = Cards(CorpusFile());
-  const std::vector<Card> written = Cards(saved);
-  ASSERT_EQ(read.size(), rows.size());
-  ASSERT_EQ(written.size(), rows.size()) << saved;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    ExpectSameProperties(read[i], written[i], rows[i].what);
-  }
-  // Saved once, the book saves as it is.
-  EXPECT_EQ(OpenedAndSaved(path), saved);
+  // Every card byte for byte; the byte order mark before the first card is no card's, and the
+  // last card gets the line end it lacked.
+  EXPECT_EQ(OpenedAndSaved(path), CorpusFile().substr(3) + "\n");
 }
 
 TEST_F(VCardCorpus, AnEditedPersonKeepsItsOtherPropertiesAndTheOtherCardsStay) {
   const std::vector<Row> rows = Corpus();
   const std::string path = dir_.File("telefonok.vcf");
-  WriteBytes(path, CorpusFile());
-  const std::string saved = OpenedAndSaved(path);
-  const std::vector<Card> before = Cards(saved);
+  const std::string file = CorpusFile();
+  const std::vector<Card> before = Cards(file);
   ASSERT_EQ(before.size(), rows.size());
-  // A 3.0 card of item groups, a 2.1 card in quoted-printable, a 4.0 card with its names in two
-  // languages, one at a time.
-  for (const std::size_t edited : {std::size_t{0}, std::size_t{1}, std::size_t{15}}) {
-    WriteBytes(path, saved);
+  // Every card, in every line form it came in, one at a time.
+  for (std::size_t edited = 0; edited < rows.size(); ++edited) {
+    WriteBytes(path, file);
     const auto edit = RunCli({"edit", path, std::to_string(edited + 1), "--knev", "Jolán"});
     ASSERT_EQ(edit.status, 0) << edit.err;
     const std::vector<Card> after = Cards(ReadBytes(path));
@@ -729,10 +691,22 @@ TEST_F(VCardCorpus, AnEditedPersonKeepsItsOtherPropertiesAndTheOtherCardsStay) {
         return card;
       };
       std::vector<std::string> own_before, own_after;
-      EXPECT_EQ(Meanings(without_own(after[i], &own_after)),
-                Meanings(without_own(before[i], &own_before)))
-          << rows[i].what;
+      const std::vector<std::string> kept_before = Meanings(without_own(before[i], &own_before));
+      const std::vector<std::string> kept_after = Meanings(without_own(after[i], &own_after));
+      // A UID is given to a changed card that had none.
+      const bool had_uid = std::any_of(kept_before.begin(), kept_before.end(),
+                                       [](const auto& m) { return m.starts_with("UID:"); });
+      std::vector<std::string> kept = kept_after;
+      if (!had_uid) {
+        std::erase_if(kept, [](const std::string& m) { return m.starts_with("UID:urn:uuid:"); });
+        EXPECT_EQ(kept.size() + 1, kept_after.size()) << rows[i].what << ": no new UID";
+      }
+      EXPECT_TRUE(kept == kept_before)
+          << rows[i].what << "\n  lost:" << Difference(kept_before, kept)
+          << "\n  gained:" << Difference(kept, kept_before);
       ASSERT_EQ(own_after.size(), 2u) << rows[i].what;
+      // A card without a name (a group's) gets one from the record; the N check is for names.
+      if (own_before.size() < 2) continue;
       // N: the given name is the new one, its additional names went with the old one; the
       // family name, the prefixes and the suffixes (the parts no field was edited of) stay.
       const auto components = [](const std::string& meaning) {
@@ -756,7 +730,7 @@ TEST_F(VCardCorpus, AnEditedPersonKeepsItsOtherPropertiesAndTheOtherCardsStay) {
       const auto rev = std::find_if(after[i].lines.begin(), after[i].lines.end(),
                                     [](const Line& l) { return Upper(l.name) == "REV"; });
       ASSERT_NE(rev, after[i].lines.end()) << rows[i].what;
-      EXPECT_EQ(saved.find("REV:" + rev->value), std::string::npos) << rows[i].what;
+      EXPECT_EQ(file.find("REV:" + rev->value), std::string::npos) << rows[i].what;
     }
   }
 }

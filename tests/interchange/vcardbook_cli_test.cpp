@@ -36,15 +36,13 @@ TEST(CliVCardBook, APhonesFileEditedKeepsEveryPropertyOfEveryCard) {
   const auto edit = RunCli({"edit", book, "2", "--knev", "Pál", "--note", "új; jegyzet",
                             "--birthday", "--05-17", "--group", "munka", "--group", "család"});
   ASSERT_EQ(edit.status, 0) << edit.err;
+  // The card not edited stays as the phone wrote it.
+  const std::string first_card = kPhone.substr(0, kPhone.find("END:VCARD\r\n") + 11);
+  EXPECT_EQ(ReadBytes(book).substr(0, first_card.size()), first_card);
   const std::string saved = Unfolded(ReadBytes(book));
-  for (const char* line : {"N:Kiss;Zsuzsanna;;;\r\n", "TEL;TYPE=CELL;TYPE=PREF:+36 20 123 4567\r\n",
-                           "EMAIL;TYPE=HOME:zsuzsanna.kiss@egyetem.example.hu\r\n",
-                           "BDAY:19800517\r\n",
-                           "X-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;Zsuzsi;1;;;;;;;;;;;;;\r\n",
-                           "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n",
-                           "N:Nagy;Pál;;;\r\n", "FN:Nagy Pál\r\n", "TEL;TYPE=WORK:+36 1 234 5678\r\n",
-                           "NOTE:új\\; jegyzet\r\n", "BDAY:--05-17\r\n",
-                           "CATEGORIES:munka,család\r\n"}) {
+  for (const char* line :
+       {"N:Nagy;Pál;;;\r\n", "FN:Nagy Pál\r\n", "TEL;TYPE=WORK:+36 1 234 5678\r\n",
+        "NOTE:új\\; jegyzet\r\n", "BDAY:--05-17\r\n", "CATEGORIES:munka,család\r\n"}) {
     EXPECT_NE(saved.find(line), std::string::npos) << line << "\nin:\n" << saved;
   }
   EXPECT_EQ(saved.find("hívd vissza"), std::string::npos);  // the note was replaced

@@ -112,12 +112,27 @@ TEST_F(VCardBook, OpenAndSaveKeepEveryPropertyOfEveryCard) {
   ASSERT_TRUE(book.OpenBookToWrite(path, kNoLockWait));
   EXPECT_TRUE(book.KeepsExtras());
   ASSERT_EQ(book.ListSize(), 4u);
+  // What the cards say beside their identity and time of change.
+  const auto without_stamps = [](std::vector<Card> cards) {
+    for (Card& card : cards) {
+      card.extras.Remove("UID");
+      card.extras.Remove("REV");
+    }
+    return cards;
+  };
   const std::vector<Card> read = Cards(book);
   ASSERT_TRUE(book.SaveBook(prompts_));
+  // Nothing changed: every card as it came.
+  EXPECT_EQ(ReadBytes(path), AllCards());
 
+  // The cards with a name changed (their texts stored again): each written anew from what it
+  // keeps. (A changed card without a name gets an empty N and FN, as a card must have them.)
+  for (std::size_t i = 0; i < 3; ++i) book.ReplaceTexts(i, book.Record(i));
+  ASSERT_TRUE(book.SaveBook(prompts_));
+  book.ClearBook();
   TAdatlapLista again;
   ASSERT_TRUE(again.OpenBook(path));
-  EXPECT_EQ(Cards(again), read);
+  EXPECT_EQ(without_stamps(Cards(again)), without_stamps(read));
 
   // The texts of the file itself, beside what the records hold.
   const std::string saved = Unfolded(ReadBytes(path));
@@ -135,14 +150,13 @@ TEST_F(VCardBook, OpenAndSaveKeepEveryPropertyOfEveryCard) {
            "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD\r\n",
            "N:Nagy;Mária;Anna;;\r\n",
            "UID:abc-123\r\n",
-           "REV:2024-01-01T00:00:00Z\r\n",
            "VERSION:4.0\r\n",
            "NOTE:csak megjegyzés\r\n",
        }) {
     EXPECT_NE(saved.find(line), std::string::npos) << line << "\nin:\n" << saved;
   }
-  // Cards without UID got one, and keep it from save to save.
-  for (std::size_t i = 0; i < again.ListSize(); ++i) {
+  // Changed cards without UID got one; a UID a card had stays.
+  for (std::size_t i = 0; i < 3; ++i) {
     const auto uid = again.Extras(i)->Value("UID");
     ASSERT_TRUE(uid.has_value());
     if (i != 1) {
@@ -163,7 +177,7 @@ TEST_F(VCardBook, AChangedCardIsWrittenFromItsRecordAndKeepsTheRest) {
   WriteBytes(path, AllCards());
   TAdatlapLista book;
   ASSERT_TRUE(book.OpenBookToWrite(path, kNoLockWait));
-  const std::string uid = *book.Extras(2)->Value("UID");
+  EXPECT_FALSE(book.Extras(2)->Value("UID"));  // none in the file, none made up
   TAdatlap edited = book.Record(1);
   edited.vnev.Store(ansitext::FromUtf8("Kovács"));
   edited.email[0].Store("zs@example.hu");
@@ -189,7 +203,9 @@ TEST_F(VCardBook, AChangedCardIsWrittenFromItsRecordAndKeepsTheRest) {
   EXPECT_EQ(saved.find("REV:2024-01-01T00:00:00Z"), std::string::npos);  // a new REV
   TAdatlapLista again;
   ASSERT_TRUE(again.OpenBook(path));
-  EXPECT_EQ(*again.Extras(2)->Value("UID"), uid);
+  // A changed card gets a UID of its own; one it had stays.
+  EXPECT_EQ(again.Extras(2)->Value("UID").value_or("").substr(0, 9), "urn:uuid:");
+  EXPECT_EQ(again.Extras(1)->Value("UID"), std::optional<std::string>("abc-123"));
   EXPECT_NE(again.Extras(1)->Value("REV"), std::optional<std::string>("2024-01-01T00:00:00Z"));
   EXPECT_EQ(again.Record(1).vnev.View(), ansitext::FromUtf8("Kovács"));
 }
@@ -306,9 +322,12 @@ TEST_F(VCardBook, FailedSavesAndAppendsLeaveTheWholeOldFile) {
               book.BeginRecord();
               book.CommitRecord(Person("Hosszu", std::string(40, 'k')), prompts_);
             } else {
-              TAdatlap edited = book.Record(0);
+              // A change that makes the card longer by more than the room left.
+              TAdatlap edited = book.Record(1);
               edited.utca.Store(std::string(30, 'u'));
-              book.ReplaceTexts(0, edited);
+              edited.varos.Store(std::string(30, 'v'));
+              edited.orszag.Store(std::string(20, 'o'));
+              book.ReplaceTexts(1, edited);
               book.SaveAfterChange();
             }
           } catch (const TIOError& error) {
