@@ -81,7 +81,8 @@ int RunExport(const std::vector<std::string>& raw) {
     const std::string& out = args.Positionals()[1];
     try {
       interchange::WriteExportFile(
-          out, [&](const interchange::TextSink& sink) { Export(args, book->Records(), sink); });
+          out, [&](const interchange::TextSink& sink) { Export(args, book->Records(), sink); },
+          CopyModeOf(path));
     } catch (const TIOError& error) {
       std::cerr << out << ": " << error.what() << ".\n";
       return kExitFailure;

@@ -10,6 +10,7 @@
 #include "phonebook/ansitext.h"
 #include "phonebook/chosenrecordsource.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/newfile.h"
 #include "search/searchrun.h"
 
 namespace cimtekercs::cli {
@@ -43,7 +44,8 @@ int ExportGroup(const std::string& book_path, const std::string& group, const st
       write(members, interchange::DescriptorSink(STDOUT_FILENO));
     } else {
       interchange::WriteExportFile(
-          out_path, [&](const interchange::TextSink& sink) { write(members, sink); });
+          out_path, [&](const interchange::TextSink& sink) { write(members, sink); },
+          CopyModeOf(book_path));
     }
   } catch (const TIOError& error) {
     std::cerr << error.what() << ".\n";

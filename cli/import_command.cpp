@@ -86,7 +86,7 @@ FilesRead ReadFiles(const std::vector<std::string>& files, std::optional<Contact
       std::vector<ExtrasPtr> extras_to_add;
       for (const std::size_t k : planner->Take(batch, extras)) {
         to_add.push_back(batch[k]);
-        if (!extras.empty()) extras_to_add.push_back(extras[k]);
+        if (!extras.empty()) extras_to_add.push_back(planner->Added(extras[k]));
       }
       book.AppendCommittedRecords(to_add, extras_to_add);
       counts.added += to_add.size();

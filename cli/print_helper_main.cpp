@@ -22,6 +22,7 @@
 #include "cli/print_selection.h"
 #include "phonebook/chosenrecordsource.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/newfile.h"
 #include "phonebook/recordfile.h"
 #include "printing/pdfcanvas.h"
 #include "printing/pdffile.h"
@@ -94,7 +95,7 @@ int PrintPdf(const std::string& book_path, const std::string& out_path, const Hi
   QGuiApplication app(argc, argv);
 
   try {
-    TPdfFile file(out_path);
+    TPdfFile file(out_path, CopyModeOf(book_path));
     printlayout::PrintSummary summary;
     {
       const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));

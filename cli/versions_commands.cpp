@@ -15,7 +15,9 @@
 #include "phonebook/alignedbuffer.h"
 #include "phonebook/bookfile.h"
 #include "phonebook/booklock.h"
+#include "phonebook/bookstorage.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/newfile.h"
 #include "phonebook/recordfile.h"
 #include "versions/versionstore.h"
 
@@ -76,7 +78,7 @@ std::size_t VersionNumber(const std::string& text) {
 // The version's bytes as the whole file at `target`, as a full save writes a book: under its lock,
 // keeping what it replaces as a version of its own. A version is a whole book file of either kind,
 // so it goes back byte for byte.
-void WriteBack(const std::string& target, const std::string& version_path) {
+void WriteBack(const std::string& book, const std::string& target, const std::string& version_path) {
   const RecordFile from = RecordFile::OpenForReading(version_path);
   const BookContent copy = [&](RecordFile& out, bool) {
     TAlignedBuffer block(std::size_t{4} << 20);
@@ -93,12 +95,16 @@ void WriteBack(const std::string& target, const std::string& version_path) {
   };
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0 && errno == ENOENT) {
+    // A copy of a private book stays private: the version's bits, and no more than the book's.
     RecordFile file;
-    WriteNewContent(file, target, copy);
+    WriteNewContent(file, target, copy, CopyModeOf(version_path) & CopyModeOf(book));
     return;
   }
   RecordFile file = OpenLockedBook(target, kCliLockWait);
-  ReplaceBook(file, target, copy);
+  // A vCard book is never written in place, where a stopped write would tear a card.
+  ReplaceBook(file, target, copy, 0666,
+              StorageForFile(target)->KeepsExtras() ? TNoNewFile::kRefuse
+                                                    : TNoNewFile::kWriteInPlace);
 }
 
 int RunRestore(const std::vector<std::string>& raw) {
@@ -118,7 +124,7 @@ int RunRestore(const std::vector<std::string>& raw) {
   }
   const versions::TVersion& version = versions[n - 1];
   try {
-    WriteBack(target, version.path);
+    WriteBack(book, target, version.path);
     std::cerr << target << ": a " << n << ". változat (" << LocalTime(version.time_us, false)
               << ") visszaállítva, " << version.Records() << " adatlap.\n";
   } catch (const TIOError& error) {

@@ -1,5 +1,7 @@
 #include "duplicates/importpairs.h"
 
+#include "interchange/vcardtext.h"
+
 namespace cimtekercs::duplicates {
 
 TImportPlanner::TImportPlanner(const TAdatlapLista& book, TImportDuplicates choice)
@@ -38,6 +40,26 @@ TImportPlan TImportPlanner::Finish() {
   return std::move(plan_);
 }
 
+ExtrasPtr TImportPlanner::Added(const ExtrasPtr& extras) {
+  if (!extras || !book_.KeepsExtras()) return extras;
+  if (!uids_read_) {
+    for (std::size_t i = 0; i < book_.ListSize(); ++i) {
+      if (const TExtras* own = book_.Extras(i)) {
+        if (auto uid = own->Value("UID")) uids_.insert(std::move(*uid));
+      }
+    }
+    uids_read_ = true;
+  }
+  const auto uid = extras->Value("UID");
+  if (!uid) return extras;
+  if (uids_.insert(*uid).second) return extras;
+  TExtras renewed = *extras;
+  std::string fresh = interchange::NewUrnUuid();
+  uids_.insert(fresh);
+  renewed.Set("UID", std::move(fresh));
+  return std::make_shared<const TExtras>(std::move(renewed));
+}
+
 TImportPlan PlanImport(const TAdatlapLista& book, const std::vector<TAdatlap>& incoming,
                        TImportDuplicates choice, const std::vector<ExtrasPtr>& extras) {
   TImportPlanner planner(book, choice);
@@ -45,7 +67,7 @@ TImportPlan PlanImport(const TAdatlapLista& book, const std::vector<TAdatlap>& i
   TImportPlan plan = planner.Finish();
   for (const std::size_t k : to_add) {
     plan.to_add.push_back(incoming[k]);
-    if (k < extras.size()) plan.to_add_extras.push_back(extras[k]);
+    if (k < extras.size()) plan.to_add_extras.push_back(planner.Added(extras[k]));
   }
   return plan;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class TImportPlanner {
                                 const std::vector<ExtrasPtr>& extras = {});
   // The merges and counts of every batch taken (to_add is left empty: Take gave those).
   TImportPlan Finish();
+  // The extras of a contact Take said to add, as it joins the book: a card whose UID the book
+  // or a card added before it has already gets a new one, so that a card imported twice is two
+  // cards, each its own.
+  ExtrasPtr Added(const ExtrasPtr& extras);
 
  private:
   const TAdatlapLista& book_;
@@ -52,6 +57,8 @@ class TImportPlanner {
   TBookPairIndex pairs_;
   std::map<std::size_t, TMergeSource> merged_;  // each record merged into, as it is so far
   TImportPlan plan_;
+  std::set<std::string> uids_;  // taken so far: the book's, then the added cards'
+  bool uids_read_ = false;
 };
 
 // The plan of one whole list of contacts.

@@ -117,7 +117,8 @@ std::string ReadWholeFile(const std::string& path) {
   }
 }
 
-void WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& write) {
+void WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& write,
+                     mode_t mode) {
   const std::string target = ResolvedPath(path);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -132,11 +133,12 @@ void WriteExportFile(const std::string& path, const std::function<void(const Tex
   }
   std::optional<TNewFile> fresh;
   try {
-    fresh.emplace(target, exists ? &existing : nullptr);
+    fresh.emplace(target, exists ? &existing : nullptr, mode);
   } catch (const TIOError& error) {
     if (error.Code() != kFileAccessDenied) throw;
     // A folder that takes no new file: the target itself, written in place.
-    Descriptor direct(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    Descriptor direct(
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode & 0666));
     if (direct.Get() < 0) throw TIOError::FromErrno(errno);
     WriteThrough(direct.Get(), write);
     if (::fsync(direct.Get()) != 0 && errno != EINVAL) throw TIOError::FromErrno(errno);

@@ -1,6 +1,8 @@
 // Contact files on disk: read as they are walked, written beside the target and renamed over it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -44,8 +46,11 @@ std::string ReadWholeFile(const std::string& path);
 // of the file the path leads to (its symbolic links followed), which takes that file's place only
 // when complete and synced, so a failed export leaves an older file as it was, and keeps its
 // permission bits. Where the folder takes no new file, the file is written in place; a path that
-// leads to no regular file (a device, a pipe) is written to as it is. Throws TIOError.
-void WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& write);
+// leads to no regular file (a device, a pipe) is written to as it is. A new file takes the
+// permission bits `mode` less the umask: an export of a book takes the book's (CopyModeOf), so
+// that a private book's export is private. Throws TIOError.
+void WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& write,
+                     mode_t mode = 0666);
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // A sink onto an open descriptor (standard output): every block written whole. Throws TIOError

@@ -88,13 +88,16 @@ void ExportBook(QWidget* parent, const TAdatlapLista& book) {
   }
   const VCardVersion version = choice->filter == kVCard4 ? VCardVersion::V4 : VCardVersion::V3;
   const StoreRecordSource records(book.Records());
-  WriteExportFile(path, [&](const TextSink& sink) {
-    if (csv) return WriteCsv(records, kDefaultCsvSeparator, sink);
-    if (version == VCardVersion::V3 && (book.KeepsExtras() || book.AllExtras().Any())) {
-      return WriteBookCards(book.Records(), book.AllExtras(), sink);
-    }
-    WriteVCards(records, version, sink);
-  });
+  WriteExportFile(
+      path,
+      [&](const TextSink& sink) {
+        if (csv) return WriteCsv(records, kDefaultCsvSeparator, sink);
+        if (version == VCardVersion::V3 && (book.KeepsExtras() || book.AllExtras().Any())) {
+          return WriteBookCards(book.Records(), book.AllExtras(), sink);
+        }
+        WriteVCards(records, version, sink);
+      },
+      book.CopyMode());
 }
 
 }  // namespace cimtekercs::interchange

@@ -100,6 +100,12 @@ class Regenerator {
     }
     const auto version = extras_.Value("VERSION");
     version4_ = version && *version == "4.0";
+    for (const TPropertyView p : extras_.properties) {
+      if (EqualsNoCase(WithoutGroup(p.name), "N")) {
+        suffix_ = SuffixText(Part(RawComponents(p.value), 4));
+        break;
+      }
+    }
   }
 
   TExtras Run() && {
@@ -179,7 +185,8 @@ class Regenerator {
            Part(old, 4);
   }
 
-  // Surname first, as the record holds the name and a Hungarian reads it.
+  // Surname first, as the record holds the name and a Hungarian reads it; the card's name suffix
+  // (which the record has no field for) after it: "dr. Kiss Anna PhD".
   std::string FormattedName() const {
     std::string name;
     for (const std::uint8_t f : {kFieldEnev, kFieldVnev, kFieldKnev}) {
@@ -187,7 +194,28 @@ class Regenerator {
       if (!name.empty()) name += ' ';
       name += T(f);
     }
+    if (!name.empty() && !suffix_.empty()) name += ' ' + suffix_;
     return name;
+  }
+
+  // The suffixes of N as text: its list's items (unescaped) joined by ", ".
+  static std::string SuffixText(const std::string& raw) {
+    std::string out, item;
+    const auto flush = [&] {
+      const std::string text = Unescaped(item);
+      if (!text.empty()) out += (out.empty() ? "" : ", ") + text;
+      item.clear();
+    };
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == ',') {
+        flush();
+        continue;
+      }
+      if (raw[i] == '\\' && i + 1 < raw.size()) item += raw[i++];
+      item += raw[i];
+    }
+    flush();
+    return out;
   }
 
   bool HasAddress() const {
@@ -225,6 +253,7 @@ class Regenerator {
   std::array<std::string, kFieldCount> text_;
   std::array<bool, kFieldCount> done_{};
   std::array<bool, kFieldCount> changed_{};
+  std::string suffix_;  // the card's name suffix, as text
   bool version4_ = false;
   bool has_n_ = false, has_fn_ = false, has_adr_ = false;
 };
@@ -432,22 +461,28 @@ void TVCardStorage::KeepFormOf(const TBookStorage& before) {
 }
 
 void TVCardStorage::WriteWhole(RecordFile& file, const std::string& path, const RecordStore& store,
-                               const ExtrasColumn& extras) {
+                               const ExtrasColumn& extras, mode_t new_mode) {
   const std::string bytes = BookBytes(store, extras);
-  ReplaceBook(file, path, [&](RecordFile& to, bool) {
-    to.WriteAt(0, bytes.data(), bytes.size());
-    return static_cast<std::uint64_t>(bytes.size());
-  });
+  ReplaceBook(
+      file, path,
+      [&](RecordFile& to, bool) {
+        to.WriteAt(0, bytes.data(), bytes.size());
+        return static_cast<std::uint64_t>(bytes.size());
+      },
+      new_mode, TNoNewFile::kRefuse);
   torn_at_.reset();  // the torn card is left out
 }
 
 void TVCardStorage::WriteNew(RecordFile& file, const std::string& path, const RecordStore& store,
-                             const ExtrasColumn& extras) {
+                             const ExtrasColumn& extras, mode_t new_mode) {
   const std::string bytes = BookBytes(store, extras);
-  WriteNewContent(file, path, [&](RecordFile& to, bool) {
-    to.WriteAt(0, bytes.data(), bytes.size());
-    return static_cast<std::uint64_t>(bytes.size());
-  });
+  WriteNewContent(
+      file, path,
+      [&](RecordFile& to, bool) {
+        to.WriteAt(0, bytes.data(), bytes.size());
+        return static_cast<std::uint64_t>(bytes.size());
+      },
+      new_mode);
   torn_at_.reset();
 }
 

@@ -25,9 +25,9 @@ class TVCardStorage : public TBookStorage {
   bool Read(const RecordFile& file, RecordStore& store, ExtrasColumn& extras,
             const ReadProgress& progress, std::vector<std::string>& skipped) override;
   void WriteWhole(RecordFile& file, const std::string& path, const RecordStore& store,
-                  const ExtrasColumn& extras) override;
+                  const ExtrasColumn& extras, mode_t new_mode) override;
   void WriteNew(RecordFile& file, const std::string& path, const RecordStore& store,
-                const ExtrasColumn& extras) override;
+                const ExtrasColumn& extras, mode_t new_mode) override;
   // One card after the file's last "END:VCARD" line: a torn card left by a writer that was stopped
   // is written over (where the reading found it, however big), and a write that fails is cut
   // back off.

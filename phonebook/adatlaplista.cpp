@@ -43,6 +43,12 @@ std::string WithVCardSuffix(const std::string& path) {
   return (has_suffix ? path.substr(0, dot) : path) + ".vcf";
 }
 
+// The read and write bits of an open file, for the files made from it.
+mode_t ModeOf(const RecordFile& file) {
+  struct stat st{};
+  return ::fstat(file.Descriptor(), &st) == 0 ? st.st_mode & 0666 : 0666;
+}
+
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -294,6 +300,7 @@ void TAdatlapLista::OpenCopy(const std::string& file_name, const std::string& di
     // A copy of either kind of book, read as its kind reads it.
     ChooseStorage(file_name, false);
     const RecordFile file = RecordFile::OpenForReading(file_name);
+    copy_mode_ = ModeOf(file);
     open_warnings_.clear();
     if (file.Size() > 0) storage_->Read(file, records_, extras_, {}, open_warnings_);
   } catch (const TIOError& error) {
@@ -314,6 +321,7 @@ void TAdatlapLista::StartOpening(const std::string& file_name) {
 }
 
 bool TAdatlapLista::ReadBoundFile(RecordFile file, const ReadProgress& progress) {
+  copy_mode_ = ModeOf(file);
   bool whole = false;
   // Taken before the reading: a change made while it reads is then a change to notice.
   const std::optional<TFileIdentity> identity = FileIdentityOf(file);
@@ -414,7 +422,7 @@ void TAdatlapLista::HoldLock() {
 void TAdatlapLista::WriteList() {
   HoldLock();
   CheckFileUnchanged();
-  storage_->WriteWhole(file_, file_name_, records_, extras_);
+  storage_->WriteWhole(file_, file_name_, records_, extras_, copy_mode_);
   NoteFileIdentity();
   changed_since_whole_write_ = false;
   display_name_ = file_name_;
@@ -458,7 +466,7 @@ void TAdatlapLista::CreateBook(const std::string& path) {
   file_name_ = path;
   ChooseStorage(path, true);
   StampAll();
-  storage_->WriteNew(file_, path, records_, extras_);
+  storage_->WriteNew(file_, path, records_, extras_, copy_mode_);
   NoteFileIdentity();
   display_name_ = file_name_;
   modified_ = false;
@@ -490,7 +498,7 @@ bool TAdatlapLista::ReloadBook(const ReadProgress& progress) {
 
 void TAdatlapLista::WriteCopy(const std::string& path) const {
   RecordFile copy;
-  storage_->WriteNew(copy, path, records_, extras_);
+  storage_->WriteNew(copy, path, records_, extras_, copy_mode_);
 }
 
 bool TAdatlapLista::CloseBook(TBookPrompts& prompts, const TAdatlap* typed) {
@@ -534,6 +542,7 @@ void TAdatlapLista::ClearBook() {
   count_ = 0;
   position_ = 0;
   file_name_.clear();
+  copy_mode_ = 0666;
   if (cleared_handler_) cleared_handler_();
 }
 

@@ -97,6 +97,10 @@ class TAdatlapLista {
   // `display_name`, nothing locked, not Modified; a save asks for a file as for a new book. An empty
   // file is an empty book. On a TIOError the whole records read before it stay, as in OpenBook.
   void OpenCopy(const std::string& file_name, const std::string& display_name);
+  // The permission bits a file made from this book takes (a save under a new name, an export): those
+  // of the file it was read from, so that a private book's copies are private; 0666 (less the
+  // umask) for a book that never had a file.
+  mode_t CopyMode() const { return copy_mode_; }
   // Whether the bound file is the one at `path` now.
   bool IsBoundTo(const std::string& path) const { return file_.IsOpen() && file_.IsFileAt(path); }
   // Binds a file if none is bound, then writes every record. Returns true only when the records
@@ -228,6 +232,7 @@ class TAdatlapLista {
   RecordFile file_;
   std::string file_name_;
   std::string display_name_;
+  mode_t copy_mode_ = 0666;
   bool modified_ = false;
   bool auto_save_ = false;
   bool begun_awaiting_ = false;

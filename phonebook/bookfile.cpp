@@ -12,6 +12,7 @@
 #include <new>
 
 #include "phonebook/bookreplace.h"
+#include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/memorycap.h"
 #include "phonebook/newfile.h"
@@ -46,8 +47,8 @@ std::string ResolvedTarget(const std::string& path) {
 constexpr std::uint64_t kMostRecords = INT32_MAX;
 
 void WriteNewFile(RecordFile& file, const std::string& target, const BookContent& content,
-                  const struct stat* like) {
-  TNewFile fresh(target, like);
+                  const struct stat* like, mode_t mode = 0666) {
+  TNewFile fresh(target, like, mode);
   content(fresh.File(), /*in_place=*/false);
   fresh.File().Sync();
   if (like != nullptr) {
@@ -118,16 +119,18 @@ bool ReadAllRecords(const RecordFile& file, RecordStore& store, const ReadProgre
   return true;
 }
 
-void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store) {
-  ReplaceBook(file, path, ListContent(store));
+void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store,
+                    mode_t new_mode) {
+  ReplaceBook(file, path, ListContent(store), new_mode);
 }
 
-void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& content) {
+void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& content,
+                 mode_t new_mode, TNoNewFile no_new_file) {
   const std::string target = ResolvedTarget(path);
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) throw TIOError::FromErrno(errno);
-    return WriteNewFile(file, target, content, nullptr);
+    return WriteNewFile(file, target, content, nullptr, new_mode);
   }
   if (!S_ISREG(st.st_mode)) return WriteInPlace(file, content);
   try {
@@ -136,17 +139,22 @@ void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& c
     // Only a folder that takes no new file, beside a book that is open for writing, is written in
     // place; for want of space, inodes, descriptors or a name the save fails and the book stays.
     if (error.Code() != kFileAccessDenied || !file.IsOpen() || !file.IsFileAt(target)) throw;
+    if (no_new_file == TNoNewFile::kRefuse) {
+      throw TIOError(kFileAccessDenied, booktexts::kNoNewFileInFolder);
+    }
     // Whether the folder refused the new file or the rename: the new file is gone either way.
     WriteInPlace(file, content);
   }
 }
 
-void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store) {
-  WriteNewContent(file, path, ListContent(store));
+void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store,
+                  mode_t mode) {
+  WriteNewContent(file, path, ListContent(store), mode);
 }
 
-void WriteNewContent(RecordFile& file, const std::string& path, const BookContent& content) {
-  WriteNewFile(file, ResolvedTarget(path), content, nullptr);
+void WriteNewContent(RecordFile& file, const std::string& path, const BookContent& content,
+                     mode_t mode) {
+  WriteNewFile(file, ResolvedTarget(path), content, nullptr, mode);
 }
 
 void AppendRecord(RecordFile& file, const TAdatlap& record) {

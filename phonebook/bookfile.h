@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,7 +33,14 @@ using BookContent = std::function<std::uint64_t(RecordFile& out, bool in_place)>
 // Puts `content` in place of the book at `path`, bound as `file`, the one way a book's file is ever
 // replaced: see WriteWholeList, which is this with the list as the content. While `content` runs,
 // `file` is still the old book, open and locked, to read from.
-void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& content);
+// A missing book is made with the permission bits `new_mode` (less the umask). Where the folder
+// takes no new file, a .cir book is written in place, as it always was (kWriteInPlace); a vCard
+// book is not (kRefuse), since a write stopped part-way there would join one card's start to
+// another's end: the save fails with booktexts::kNoNewFileInFolder (TIOError kFileAccessDenied)
+// and the file stays as it was.
+enum class TNoNewFile { kWriteInPlace, kRefuse };
+void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& content,
+                 mode_t new_mode = 0666, TNoNewFile no_new_file = TNoNewFile::kWriteInPlace);
 
 // Writes `store` as the whole file at `path`, bound as `file`. The list goes to a new file beside
 // the target (newfile.h) that replaces it only once it is complete and synced, so a failure leaves
@@ -40,14 +49,18 @@ void ReplaceBook(RecordFile& file, const std::string& path, const BookContent& c
 // takes no new file (EACCES, EPERM, EROFS) while `file` is the open target, or where the target is
 // no regular file, is the list written in place. The file a save replaces is kept as a version of
 // the book (bookreplace.h: the program keeps it as a version); a write in place keeps none.
-void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store);
+void WriteWholeList(RecordFile& file, const std::string& path, const RecordStore& store,
+                    mode_t new_mode = 0666);
 
 // Writes `store` as a new book at `path`, bound as `file`: the book appears only once it holds the
-// whole list, and never in place of a file that appeared meanwhile (TIOError with code EEXIST).
-void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store);
+// whole list, and never in place of a file that appeared meanwhile (TIOError with code EEXIST). It
+// takes the permission bits `mode` less the umask: a book's copy takes the book's (CopyModeOf).
+void WriteNewBook(RecordFile& file, const std::string& path, const RecordStore& store,
+                  mode_t mode = 0666);
 
 // WriteNewBook for a book file of another kind (ReplaceBook is the whole save of every kind).
-void WriteNewContent(RecordFile& file, const std::string& path, const BookContent& content);
+void WriteNewContent(RecordFile& file, const std::string& path, const BookContent& content,
+                     mode_t mode = 0666);
 
 // Writes one record after the file's last whole record. A write that fails part-way is cut back
 // off, so the file keeps whole records only.

@@ -18,13 +18,13 @@ bool TCirStorage::Read(const RecordFile& file, RecordStore& store, ExtrasColumn&
 }
 
 void TCirStorage::WriteWhole(RecordFile& file, const std::string& path, const RecordStore& store,
-                             const ExtrasColumn&) {
-  WriteWholeList(file, path, store);
+                             const ExtrasColumn&, mode_t new_mode) {
+  WriteWholeList(file, path, store, new_mode);
 }
 
 void TCirStorage::WriteNew(RecordFile& file, const std::string& path, const RecordStore& store,
-                           const ExtrasColumn&) {
-  WriteNewBook(file, path, store);
+                           const ExtrasColumn&, mode_t new_mode) {
+  WriteNewBook(file, path, store, new_mode);
 }
 
 void TCirStorage::Append(RecordFile& file, const TAdatlap& record, const TExtras*) {

@@ -30,12 +30,13 @@ class TBookStorage {
   // records read before the damage. What was skipped of a damaged file is added to `skipped`.
   virtual bool Read(const RecordFile& file, RecordStore& store, ExtrasColumn& extras,
                     const ReadProgress& progress, std::vector<std::string>& skipped) = 0;
-  // The whole list as the file at `path`, bound as `file` (WriteWholeList's rules).
+  // The whole list as the file at `path`, bound as `file` (WriteWholeList's rules); a file made
+  // anew takes the permission bits `new_mode` (less the umask).
   virtual void WriteWhole(RecordFile& file, const std::string& path, const RecordStore& store,
-                          const ExtrasColumn& extras) = 0;
-  // The whole list as a new book at `path` (WriteNewBook's rules).
+                          const ExtrasColumn& extras, mode_t new_mode) = 0;
+  // The whole list as a new book at `path` (WriteNewBook's rules), with the bits `new_mode`.
   virtual void WriteNew(RecordFile& file, const std::string& path, const RecordStore& store,
-                        const ExtrasColumn& extras) = 0;
+                        const ExtrasColumn& extras, mode_t new_mode) = 0;
   // One record after the file's last whole one; a write that fails part-way is cut back off.
   virtual void Append(RecordFile& file, const TAdatlap& record, const TExtras* extras) = 0;
   // The extras a record takes into this kind of book when it joins the list, is changed
@@ -58,9 +59,9 @@ class TCirStorage : public TBookStorage {
   bool Read(const RecordFile& file, RecordStore& store, ExtrasColumn& extras,
             const ReadProgress& progress, std::vector<std::string>& skipped) override;
   void WriteWhole(RecordFile& file, const std::string& path, const RecordStore& store,
-                  const ExtrasColumn& extras) override;
+                  const ExtrasColumn& extras, mode_t new_mode) override;
   void WriteNew(RecordFile& file, const std::string& path, const RecordStore& store,
-                const ExtrasColumn& extras) override;
+                const ExtrasColumn& extras, mode_t new_mode) override;
   void Append(RecordFile& file, const TAdatlap& record, const TExtras* extras) override;
 };
 

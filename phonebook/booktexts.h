@@ -30,6 +30,12 @@ inline constexpr const char* kLeftOutPrefix = "A .cir címtekercsből kimaradna:
 inline constexpr const char* kKeepExtrasQuestion = "vCard címtekercsként menti?";
 inline constexpr const char* kKeepExtrasCaption = "Kérdés";
 
+// A full save of a book whose folder takes no new file, where writing it in place could leave a
+// card cut in two (a vCard book): refused, the file as it was.
+inline constexpr const char* kNoNewFileInFolder =
+    "A címtekercs mappájába nem írható új file, így egészben nem menthető biztonságosan; a file "
+    "nem változott (mentse másik mappába)";
+
 inline constexpr const char* kUnsavedQuestion =
     "Nem mentette el a címtekercs változásait !\rKívánja elmenteni ?";
 inline constexpr const char* kUnsavedCaption = "Figyelmeztetés";

@@ -143,8 +143,11 @@ void TNewFile::SetFaultsForTest(int error, int count, bool named_only) {
   TheFaults() = Faults{error, count, named_only};
 }
 
-TNewFile::TNewFile(std::string target, const struct stat* like)
+TNewFile::TNewFile(std::string target, const struct stat* like, mode_t mode)
     : target_(std::move(target)), folder_(FolderOf(target_)) {
+  // Never more open while it is written than it will be: a named new file can be opened by others
+  // from the moment it appears.
+  const mode_t create = (like != nullptr ? like->st_mode : mode) & 0666;
   Faults& faults = TheFaults();
   if (faults.count > 0 && faults.error != 0) {
     --faults.count;
@@ -156,7 +159,7 @@ TNewFile::TNewFile(std::string target, const struct stat* like)
   int fd = -1;
   if (!faults.named_only && CanNameUnnamedFiles()) {
     do {
-      fd = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+      fd = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, create);
     } while (fd < 0 && errno == EINTR);
     // Without unnamed files on this file system (or kernel) the file gets a hidden name.
     if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -166,7 +169,7 @@ TNewFile::TNewFile(std::string target, const struct stat* like)
   }
   for (int attempt = 0; fd < 0; ++attempt) {
     const std::string path = folder_ + "/" + prefix + RandomChars();
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, create);
     if (fd >= 0) {
       temp_path_ = path;
     } else if ((errno != EEXIST && errno != EINTR) || attempt > 100) {
@@ -181,6 +184,11 @@ TNewFile::TNewFile(std::string target, const struct stat* like)
       // Keeping the owner needs privileges we may not have; the bits above are what matters.
     }
   }
+}
+
+mode_t CopyModeOf(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0666 : 0666;
 }
 
 void CheckCanCreate(const std::string& path) {

@@ -24,10 +24,11 @@ class TNewFile {
   // on the way leaves nothing behind; elsewhere it has a short hidden name beside the target
   // (".NAME~XXXXXX", NAME cut to fit), and the next new file for the same target removes such
   // files that no living writer holds. With `like` it takes that file's permission bits and,
-  // where allowed, its owner. Throws TIOError with the system's reason: no space or inode left
+  // where allowed, its owner; without, the bits `mode` less the umask (CopyModeOf for a file
+  // made from a book). Throws TIOError with the system's reason: no space or inode left
   // (kDiskFull), no descriptor (kTooManyOpenFiles), a name too long (kInvalidFilename), a folder
   // that takes no new file (kFileAccessDenied).
-  explicit TNewFile(std::string target, const struct stat* like = nullptr);
+  explicit TNewFile(std::string target, const struct stat* like = nullptr, mode_t mode = 0666);
   // An uncommitted file is thrown away.
   ~TNewFile();
   TNewFile(const TNewFile&) = delete;
@@ -54,6 +55,11 @@ class TNewFile {
   bool unnamed_ = false;
   bool committed_ = false;
 };
+
+// The permission bits for a new file made from the book at `path` (a copy under another name, an
+// export, a restored version): the book's read and write bits, so that a private book gives private
+// copies; the umask is taken off as for any new file. 0666 when the book cannot be looked at.
+mode_t CopyModeOf(const std::string& path);
 
 // Throws the TIOError that making a new file at `path` would meet, without making one: a folder that
 // is missing or takes no new file, a name too long, a folder's own name.

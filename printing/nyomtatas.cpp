@@ -144,7 +144,7 @@ bool Tnyomtatas::PrintOn(QPrinter& printer, const PrintJobSource& source,
     // The printer's own PDF output would empty an existing file as the job begins: the job is
     // written beside it instead, with the printer's page and resolution, by the canvas that
     // writes PDF itself (a printer and the preview draw through the toolkit).
-    TPdfFile file(out);
+    TPdfFile file(out, source.fileName.empty() ? 0666 : CopyModeOf(source.fileName));
     bool stopped = false;
     {
       PdfCanvas canvas(file, printer.pageLayout(), printer.resolution(), printer.creator(),

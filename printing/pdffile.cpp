@@ -20,7 +20,7 @@ constexpr std::size_t kBlock = 1 << 18;
 
 }  // namespace
 
-TPdfFile::TPdfFile(const std::string& path) : buffer_(kBlock) {
+TPdfFile::TPdfFile(const std::string& path, unsigned mode) : buffer_(kBlock) {
   struct stat st{};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
@@ -29,7 +29,8 @@ TPdfFile::TPdfFile(const std::string& path) : buffer_(kBlock) {
   } else {
     char resolved[PATH_MAX];
     const bool real = exists && ::realpath(path.c_str(), resolved) != nullptr;
-    fresh_ = std::make_unique<TNewFile>(real ? std::string(resolved) : path, exists ? &st : nullptr);
+    fresh_ = std::make_unique<TNewFile>(real ? std::string(resolved) : path,
+                                        exists ? &st : nullptr, static_cast<mode_t>(mode));
     fd_ = fresh_->File().Descriptor();
   }
   QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -14,10 +14,11 @@ class TNewFile;
 // Written in large blocks, keeping the first system error for the end: the PDF writer itself does
 // not report failed writes. A regular file (or a new one) is written as a new file beside it that
 // takes its place in Finish; one never finished, a stopped job's say, is thrown away and the old
-// file stays as it was. A device or a pipe is written as it is. Throws TIOError.
+// file stays as it was. A device or a pipe is written as it is. A new file takes the permission
+// bits `mode` less the umask: the printed book's own (CopyModeOf). Throws TIOError.
 class TPdfFile : public QIODevice {
  public:
-  explicit TPdfFile(const std::string& path);
+  explicit TPdfFile(const std::string& path, unsigned mode = 0666);
   ~TPdfFile() override;
 
   // Writes what is left and puts the file in place; throws the first error met on the way.

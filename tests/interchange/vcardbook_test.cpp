@@ -190,7 +190,7 @@ TEST_F(VCardBook, AChangedCardIsWrittenFromItsRecordAndKeepsTheRest) {
   ASSERT_TRUE(book.SaveBook(prompts_));
 
   const std::string saved = Unfolded(ReadBytes(path));
-  for (const char* line : {"N:Kovács;Zsuzsanna;;;Jr.\r\n", "FN:Kovács Zsuzsanna\r\n",
+  for (const char* line : {"N:Kovács;Zsuzsanna;;;Jr.\r\n", "FN:Kovács Zsuzsanna Jr.\r\n",
                            "EMAIL;TYPE=INTERNET:zs@example.hu\r\n",
                            "TEL;VALUE=uri;TYPE=work:tel:+36-1-234-9999;ext=12\r\n",
                            "ADR;TYPE=home,pref:PF 12;B épület;Fő utca 12/A;Szeged;Csongrád;6721;"
