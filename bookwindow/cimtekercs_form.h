@@ -106,6 +106,10 @@ class TCimtekercs_form : public QWidget {
   // window's size kept. A .cir book shows it disabled: only a vCard book keeps the details.
   void TovabbiAdatok1Click();
   bool DetailsShown() const { return details_shown_; }
+  // Asked when the details part is about to take the panels' place while a contact box holds a
+  // text not added to its list (Enter adds it): the box's name with its article, and the text.
+  static inline const QString kUnaddedQuestion =
+      QStringLiteral("%1 mezőbe írt szöveg még nincs a listában:\n%2\nFelveszi a listába?");
 
   // The e-mail addresses in the list (and the one typed, when it is not among them) and the web
   // address shown, for the frame's Internet commands.
@@ -191,6 +195,10 @@ class TCimtekercs_form : public QWidget {
   // Enter in a name or address field: the next control in tab order that takes the focus.
   void FocusNextField(QWidget* from);
   void AddContactEntry(QComboBox* combo);
+  // Before the panels give way to the details part: each contact box's text not added to its
+  // list is asked about; Yes adds it, No drops it. False when the user chose to stay (Cancel):
+  // that box has the focus.
+  bool KeepTypedContacts();
   void CreateChangeCommands();
   TAdatlap FieldsNow() const;
   // After the fields, the shown record or the stack changed: the hint, the frame's store button and

@@ -2,6 +2,7 @@
 // browse buttons.
 #include <QComboBox>
 #include <QLineEdit>
+#include <utility>
 
 #include "bookwindow/bookcommands.h"
 #include "bookwindow/bookframe.h"
@@ -37,6 +38,30 @@ void TCimtekercs_form::AddContactEntry(QComboBox* combo) {
   combo->setEditText(text);
   // The number stays in view, but the next one typed replaces it.
   combo->lineEdit()->selectAll();
+}
+
+bool TCimtekercs_form::KeepTypedContacts() {
+  const std::pair<QComboBox*, QString> boxes[] = {{tel, QStringLiteral("A Telefon")},
+                                                  {email, QStringLiteral("Az eMail")},
+                                                  {web, QStringLiteral("A WEB")}};
+  for (const auto& [combo, name] : boxes) {
+    const QString typed = combo->currentText();
+    if (typed.trimmed().isEmpty() || ShownItemOf(combo) >= 0) continue;
+    switch (prompts_.AskYesNoCancel(kUnaddedQuestion.arg(name, typed).toStdString(), "Kérdés")) {
+      case TAnswer::Yes:
+        AddContactEntry(combo);
+        break;
+      case TAnswer::No: {
+        const int shown = combo->currentIndex();
+        combo->setEditText(shown >= 0 ? combo->itemText(shown) : QString());
+        break;
+      }
+      case TAnswer::Cancel:
+        combo->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+  }
+  return true;
 }
 
 void TCimtekercs_form::BitBtn1Click() {

@@ -44,6 +44,9 @@ void TCimtekercs_form::UpdateBookKind() {
 }
 
 void TCimtekercs_form::TovabbiAdatok1Click() {
+  // What is typed into a contact box counts once added to its list: on the details page the
+  // user would no more see it nor be told how to keep it.
+  if (!details_shown_ && !KeepTypedContacts()) return;
   details_shown_ = !details_shown_;
   findChild<QAction*>(QStringLiteral("TovabbiAdatok1"))->setChecked(details_shown_);
   // The keyboard goes along to the page shown, before the other page hides: the focus would

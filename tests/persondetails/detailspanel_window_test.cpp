@@ -251,6 +251,71 @@ TEST_F(DetailsPanelTest, AChangeInThePartIsAChangeOfTheRecordStoredAskedUndoneAn
   EXPECT_FALSE(book->HasUnstoredChange());
 }
 
+// A number typed into Telefon without Enter is asked about when the details part takes the
+// panels' place: it is not dropped by the store that follows without a word.
+TEST_F(DetailsPanelTest, TextTypedIntoAContactBoxIsAskedAboutBeforeTheDetailsPartShows) {
+  TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
+  ASSERT_NE(book, nullptr);
+  QComboBox* tel = Combo(book, "tel");
+  const QString number = QStringLiteral("06 1 234 5678");
+  const auto type_number = [&] {
+    tel->setFocus();
+    tel->lineEdit()->selectAll();
+    Type(tel->lineEdit(), number);
+    ASSERT_EQ(tel->currentText(), number);
+  };
+  const auto ctrl = [](QWidget* at, Qt::Key key) {
+    QTest::keyClick(at, key, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  };
+
+  // Cancel: the panels stay, the number in its box with the keyboard.
+  type_number();
+  TDialogs::SetNextAnswer(QMessageBox::Cancel);
+  ctrl(tel->lineEdit(), Qt::Key_D);
+  ASSERT_FALSE(TDialogs::Log().empty());
+  EXPECT_EQ(TDialogs::Log().back().text,
+            QStringLiteral("A Telefon mezőbe írt szöveg még nincs a listában:\n") + number +
+                QStringLiteral("\nFelveszi a listába?"));
+  EXPECT_EQ(TDialogs::Log().back().buttons,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(Shown(book), (QStringList{"Panel1", "Panel2", "Panel3"}));
+  EXPECT_FALSE(Child<QAction>(book, "TovabbiAdatok1")->isChecked());
+  EXPECT_TRUE(tel->hasFocus());
+  EXPECT_EQ(tel->currentText(), number);
+
+  // No: the box shows what its list holds again, and the details part comes.
+  TDialogs::SetNextAnswer(QMessageBox::No);
+  ctrl(tel->lineEdit(), Qt::Key_D);
+  EXPECT_EQ(Shown(book), QStringList{"Panel4"});
+  EXPECT_EQ(tel->currentText(), QStringLiteral("+36 30 123 4567"));
+  EXPECT_EQ(tel->count(), 1);
+  ctrl(PartEdit(book, "szervezet"), Qt::Key_D);
+
+  // Yes: the number joins the list as Enter adds it; the nickname changed beside it is stored
+  // with it, and saved.
+  type_number();
+  TDialogs::SetNextAnswer(QMessageBox::Yes);
+  ctrl(tel->lineEdit(), Qt::Key_D);
+  ASSERT_EQ(Shown(book), QStringList{"Panel4"});
+  Retype(PartEdit(book, "becenev"), QStringLiteral("Bélus"));
+  ctrl(PartEdit(book, "becenev"), Qt::Key_Return);
+  EXPECT_FALSE(book->HasUnstoredChange());
+  ctrl(PartEdit(book, "becenev"), Qt::Key_S);
+  EXPECT_FALSE(book->Book().Modified());
+  const std::string file = ReadFile(Path("telefon.vcf"));
+  EXPECT_NE(file.find("NICKNAME:Bélus"), std::string::npos) << file;
+  EXPECT_NE(file.find(":+36 30 123 4567\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find(":" + number.toStdString() + "\r\n"), std::string::npos) << file;
+
+  // Back to the panels and to the details again: nothing left to ask.
+  const std::size_t asked = TDialogs::Log().size();
+  ctrl(PartEdit(book, "becenev"), Qt::Key_D);
+  ctrl(tel->lineEdit(), Qt::Key_D);
+  EXPECT_EQ(Shown(book), QStringList{"Panel4"});
+  EXPECT_EQ(TDialogs::Log().size(), asked);
+}
+
 TEST_F(DetailsPanelTest, AHungarianDateAndAnOrganisationsUnitAreStoredAsACardWritesThem) {
   TCimtekercs_form* book = Open("telefon.vcf", PhoneCards());
   ASSERT_NE(book, nullptr);
