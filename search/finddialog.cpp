@@ -1,5 +1,6 @@
 #include "search/finddialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -306,6 +307,8 @@ void Tfinddialog::CreateDetailedPage() {
   groups->setCaseSensitivity(Qt::CaseInsensitive);
   groups->setFilterMode(Qt::MatchStartsWith);
   csoport->setCompleter(groups);
+  // While the list is open the keys go to it: Enter must not end there (see eventFilter).
+  groups->popup()->installEventFilter(this);
 
   telszam2cbox = MakeCheck(page, "telszam2cbox", QString::fromUtf8(kPhoneDigitsCaption), false, 10,
                            kPhoneDigitsY);
@@ -562,6 +565,23 @@ void Tfinddialog::showEvent(QShowEvent* event) {
   // time, wherever the user had moved it.
   if (!event->spontaneous()) CentreOnScreen(this);
   QDialog::showEvent(event);
+}
+
+bool Tfinddialog::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in the group entry with its offered groups open takes the chosen group, as the list
+  // does, and runs the search, as Enter in any entry does: one Enter, not two.
+  QCompleter* groups = csoport->completer();
+  if (event->type() == QEvent::KeyPress && groups && watched == groups->popup()) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      static_cast<QObject*>(groups)->eventFilter(watched, event);
+      QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+      QCoreApplication::sendEvent(csoport, &again);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void Tfinddialog::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 // The find dialog's entries for what a vCard book keeps beside the record (group, note), the
 // quick search's note, whole values in the results, and listing a group's members.
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,37 @@ TEST_F(ExtrasFindTest, GroupAndNoteEntriesStartADetailedSearchOfTheirOwn) {
   Run("kigyujt2btn");
   EXPECT_EQ(Messages().back(), QStringLiteral("Információ|Nem találtam a keresési feltételeknek "
                                               "megfelelő adatlapot !"));
+}
+
+// With the offered groups open, one Enter runs the search: with the group chosen in the list, or
+// with the text as typed when none is chosen.
+TEST_F(ExtrasFindTest, OneEnterInTheGroupEntryRunsTheSearchWhileGroupsAreOffered) {
+  ASSERT_NE(OpenCards(), nullptr);
+  const struct {
+    const char* typed;
+    int downs;  // arrow keys pressed in the list
+    const char* searched;
+    std::vector<std::int32_t> hits;
+  } cases[] = {{"kl", 1, "Klub", {1, 3}}, {"klub", 0, "klub", {1, 3}}, {"kl", 2, "Klubtagok", {2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.downs));
+    Detailed({}, {});
+    auto* group = F<QLineEdit>("csoport");
+    group->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return group->hasFocus(); }));
+    QTest::keyClicks(group, QString::fromUtf8(c.typed));
+    QWidget* offered = group->completer()->popup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offered->isVisible(); }));
+    // The open list has the keys, as it has them from the keyboard.
+    for (int i = 0; i < c.downs; ++i) QTest::keyClick(offered, Qt::Key_Down);
+    QTest::keyClick(offered, Qt::Key_Return);
+    EXPECT_FALSE(offered->isVisible());
+    EXPECT_EQ(group->text(), QString::fromUtf8(c.searched));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(results.get()));
+    EXPECT_EQ(HitNumbers(), c.hits);
+    CloseResults();
+  }
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
 }
 
 TEST_F(ExtrasFindTest, QuickSearchTakesTheNoteOnlyWhenAskedAndShowsWholeValues) {
