@@ -12,13 +12,13 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 
 #include "birthdays/birthdaytexts.h"
 #include "phonebook/adatlaplista.h"
+#include "bookwindow/bookchanges.h"
 #include "bookwindow/bookframe.h"
 #include "bookwindow/cimtekercs_form.h"
 #include "phonebook/recordsource.h"
@@ -124,16 +124,10 @@ void TSzuletesnapok::ShowFor(TCimtekercs_form* book) {
 
 void TSzuletesnapok::Follow(TCimtekercs_form* book) {
   if (book == book_) return;
-  if (book_) {
-    disconnect(book_, nullptr, this, nullptr);
-    disconnect(book_->UndoStack(), nullptr, this, nullptr);
-  }
+  if (book_) DisconnectBookChanges(*book_, this);
   book_ = book;
   if (book) {
-    // Every change of the records is a step of the stack: a commit, a correction, a deletion, a
-    // sort, a merge, an import, and their undoing. A new file name may bring a new kind of book.
-    connect(book->UndoStack(), &QUndoStack::indexChanged, this, &TSzuletesnapok::RefreshLater);
-    connect(book, &QWidget::windowTitleChanged, this, &TSzuletesnapok::RefreshLater);
+    ConnectBookChanges(*book, this, [this] { RefreshLater(); });
     connect(book, &QObject::destroyed, this, &TSzuletesnapok::RefreshLater);
   }
   RefreshLater();

@@ -13,13 +13,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "bookwindow/bookchanges.h"
 #include "bookwindow/bookframe.h"
 #include "bookwindow/cimtekercs_form.h"
 #include "namelist/namelistmodel.h"
@@ -27,6 +26,7 @@
 #include "phonebook/recordsource.h"
 #include "search/extrasmatch.h"
 #include "widgets/errorreport.h"
+#include "widgets/windowplacement.h"
 
 namespace cimtekercs::namelist {
 namespace {
@@ -138,7 +138,7 @@ TNevsor* TNevsor::Of(QWidget* frame) {
 void TNevsor::ShowFor(TCimtekercs_form* book) {
   Follow(book);
   Refresh();
-  PlaceBesideFrame();
+  PlaceBesideOnce(this, parentWidget());
   show();
   raise();
   activateWindow();
@@ -146,34 +146,12 @@ void TNevsor::ShowFor(TCimtekercs_form* book) {
   szuro->selectAll();
 }
 
-void TNevsor::PlaceBesideFrame() {
-  QWidget* frame = parentWidget();
-  if (placed_ || !frame) return;
-  placed_ = true;
-  const QRect main = frame->frameGeometry();
-  const QScreen* screen = frame->screen();
-  if (!screen) return;
-  const QRect room = screen->availableGeometry();
-  const int width = frameGeometry().width();
-  int x = main.right() + 1;
-  if (x + width > room.right() + 1) {
-    x = main.left() - width >= room.left() ? main.left() - width : room.right() + 1 - width;
-  }
-  move(std::max(x, room.left()), std::max(main.top(), room.top()));
-}
-
 void TNevsor::Follow(TCimtekercs_form* book) {
   if (book == book_) return;
-  if (book_) {
-    disconnect(book_, nullptr, this, nullptr);
-    disconnect(book_->UndoStack(), nullptr, this, nullptr);
-  }
+  if (book_) DisconnectBookChanges(*book_, this);
   book_ = book;
   if (book) {
-    // Every change of the records is a step of the stack: a commit, a correction, a deletion, a
-    // sort, a merge, an import, and their undoing. A new file name may bring another book.
-    connect(book->UndoStack(), &QUndoStack::indexChanged, this, &TNevsor::RefreshLater);
-    connect(book, &QWidget::windowTitleChanged, this, &TNevsor::RefreshLater);
+    ConnectBookChanges(*book, this, [this] { RefreshLater(); });
     // The table reads the book's records: it lets go of them at once.
     connect(book, &QObject::destroyed, this, &TNevsor::BookGone);
   }

@@ -61,15 +61,12 @@ class TNevsor : public QWidget {
   // Selects the row of the book's current record, or the first row.
   void SelectCurrentRecord();
   void ShowCount();
-  // Beside the main window, where the screen has room: at the first showing only.
-  void PlaceBesideFrame();
 
   QPointer<TCimtekercs_form> book_;
   // What the list was made of: a list of another revision is stale.
   std::uint64_t listed_revision_ = 0;
   std::size_t listed_size_ = 0;
   std::int32_t listed_count_ = 0;
-  bool placed_ = false;
   QTimer* follow_timer_ = nullptr;
   TNameListModel* model_ = nullptr;
 
