@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/search_args.h"
 #include "search/searchrun.h"
+#include "search/searchsieve.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -19,10 +20,12 @@ int RunDetailed(const std::vector<std::string>& raw) {
   TKeresesiFeltetelek options;
   ReadCommonSearchOptions(args, options);
 
-  return PrintSearch(args.Positionals()[0], ReadPosition(args),
-                     [&](const RecordSource& records, std::int32_t position, TRowSink& rows) {
-                       DetailedSearch(records, position, minta, options, rows);
-                     });
+  return PrintSearch(
+      args.Positionals()[0], ReadPosition(args),
+      [&](const RecordSource& records, std::int32_t position, TRowSink& rows) {
+        DetailedSearch(records, position, minta, options, rows);
+      },
+      DetailedSearchSieve(minta, options));
 }
 
 std::string Help() {

@@ -1,13 +1,17 @@
 #include "cli/search_args.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
 #include "cli/command.h"
 #include "cli/lineoutput.h"
 #include "cli/readbook.h"
+#include "interchange/vcardstream.h"
 #include "phonebook/ansitext.h"
 #include "phonebook/filerecordsource.h"
 #include "phonebook/ioerror.h"
@@ -102,10 +106,57 @@ std::int32_t ReadPosition(const Args& args) {
 
 namespace {
 
+// Rows held back until the book has been read to its end, since a damaged book prints none: in
+// memory up to a few MB, past that in a temporary file.
+class HeldLines {
+ public:
+  ~HeldLines() {
+    if (spill_ != nullptr) std::fclose(spill_);
+  }
+  void Line(std::string_view line) {
+    held_.append(line);
+    held_ += '\n';
+    if (held_.size() < kMostHeld) return;
+    if (spill_ == nullptr) spill_ = std::tmpfile();
+    if (spill_ == nullptr || std::fwrite(held_.data(), 1, held_.size(), spill_) != held_.size()) {
+      throw TIOError::FromErrno(errno);
+    }
+    held_.clear();
+  }
+  // Every line held, in order, to `out`.
+  void Release(LineOutput& out) {
+    if (spill_ != nullptr) {
+      std::rewind(spill_);
+      std::string block(kMostHeld, '\0');
+      while (const std::size_t read = std::fread(block.data(), 1, block.size(), spill_)) {
+        Write(std::string_view(block).substr(0, read), out);
+      }
+      if (std::ferror(spill_)) throw TIOError::FromErrno(errno);
+    }
+    Write(held_, out);
+    held_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kMostHeld = std::size_t{4} << 20;
+  static void Write(std::string_view lines, LineOutput& out) {
+    for (std::size_t at = 0; at < lines.size();) {
+      const std::size_t n = std::min(lines.size() - at, LineOutput::kMostRoom);
+      std::memcpy(out.Room(n), lines.data() + at, n);
+      out.Commit(n);
+      at += n;
+    }
+  }
+
+  std::string held_;
+  std::FILE* spill_ = nullptr;
+};
+
 // Each row as a line of the results table's cells, tab-separated; with --names the record's name
-// follows as a fourth cell.
+// follows as a fourth cell. Printed at once, or held while `held` is given.
 class PrintedRows : public TRowSink {
  public:
+  explicit PrintedRows(HeldLines* held = nullptr) : held_(held) {}
   void Row(std::int32_t number, std::string_view label, std::string_view value) override {
     Print(number, label, value, nullptr);
   }
@@ -115,6 +166,9 @@ class PrintedRows : public TRowSink {
   }
   std::size_t Count() const { return count_; }
   void Flush() { out_.Flush(); }
+  void Release() {
+    if (held_ != nullptr) held_->Release(out_);
+  }
 
  private:
   void Print(std::int32_t number, std::string_view label, std::string_view value,
@@ -132,26 +186,52 @@ class PrintedRows : public TRowSink {
       line_ += '\t';
       line_ += TalalatCell(row_, kTalalatNameColumn);
     }
-    out_.Line(line_);
+    if (held_ != nullptr) {
+      held_->Line(line_);
+    } else {
+      out_.Line(line_);
+    }
     ++count_;
   }
 
+  HeldLines* held_;
   LineOutput out_;
   TTalalat row_;
   std::string line_;
   std::size_t count_ = 0;
 };
 
+// A vCard book read card by card through the run's sieve; its rows are printed once the whole
+// book has been read, as none are for a damaged book.
+void SearchVCardBook(const std::string& path, std::int32_t position, const SearchRun& run,
+                     const TCardSieve& sieve, PrintedRows& rows) {
+  const RecordFile file = RecordFile::OpenForReading(path);
+  const interchange::SievedVCardBook book(file, sieve);
+  run(book, position, rows);
+  for (const auto& line : book.Found().damage) std::cerr << line << '\n';
+  if (!book.Found().torn_end.empty()) std::cerr << book.Found().torn_end << '\n';
+  // A book that cannot be read whole is searched not at all.
+  if (!book.Found().damage.empty()) throw TIOError(kReadBeyondEnd);
+  rows.Release();
+}
+
 }  // namespace
 
-int PrintSearch(const std::string& path, std::int32_t position, const SearchRun& run) {
+int PrintSearch(const std::string& path, std::int32_t position, const SearchRun& run,
+                const TCardSieve& sieve) {
   // As grep does, trouble with the input is status 2, which a missing hit (1) never is.
-  PrintedRows rows;
+  HeldLines held;
+  const bool vcard = KeepsExtras(path);
+  PrintedRows rows(vcard ? &held : nullptr);
   try {
-    const ReadBook book(path);
-    // A book that cannot be read whole is searched not at all.
-    if (!book.Whole()) throw TIOError(kReadBeyondEnd);
-    run(book.Records(), position, rows);
+    if (vcard) {
+      SearchVCardBook(path, position, run, sieve, rows);
+    } else {
+      const ReadBook book(path);
+      // A book that cannot be read whole is searched not at all.
+      if (!book.Whole()) throw TIOError(kReadBeyondEnd);
+      run(book.Records(), position, rows);
+    }
   } catch (const TIOError& e) {
     rows.Flush();
     std::cerr << e.what() << ".\n";

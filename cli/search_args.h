@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "phonebook/cardsieve.h"
 #include "phonebook/recordsource.h"
 #include "search/keresesifeltetelek.h"
 #include "search/reszletesminta.h"
@@ -41,11 +42,13 @@ std::int32_t ReadPosition(const Args& args);
 using SearchRun =
     std::function<void(const RecordSource& records, std::int32_t position, TRowSink& rows)>;
 
-// Reads BOOK block by block through `run` and prints each row as soon as it is found, as
-// "index<TAB>label<TAB>value" (and "<TAB>name" for a run asked for names), or the not-found text on
-// standard error when there was none.
-// A book that cannot be read whole prints its error. Returns the exit status.
-int PrintSearch(const std::string& path, std::int32_t position, const SearchRun& run);
+// Reads BOOK block by block through `run` and prints each row, as "index<TAB>label<TAB>value" (and
+// "<TAB>name" for a run asked for names), or the not-found text on standard error when there was
+// none: a .cir book's rows as soon as they are found, a vCard book's (read card by card, only the
+// cards that `sieve`, the run's own, lets through) once the book has been read to its end.
+// A book that cannot be read whole prints its error and no row. Returns the exit status.
+int PrintSearch(const std::string& path, std::int32_t position, const SearchRun& run,
+                const TCardSieve& sieve);
 
 // The options' part of both commands' --help texts.
 extern const char* const kCommonSearchHelp;

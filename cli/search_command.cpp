@@ -4,6 +4,7 @@
 #include "cli/search_args.h"
 #include "phonebook/ansitext.h"
 #include "search/searchrun.h"
+#include "search/searchsieve.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -26,10 +27,12 @@ int RunSearch(const std::vector<std::string>& raw) {
   // The digits are a telephone number's: asking for them searches the telephone slots.
   if (options.PhoneDigits) options.Fields.tel = true;
 
-  return PrintSearch(args.Positionals()[0], ReadPosition(args),
-                     [&](const RecordSource& records, std::int32_t position, TRowSink& rows) {
-                       QuickSearch(records, position, text, options, rows);
-                     });
+  return PrintSearch(
+      args.Positionals()[0], ReadPosition(args),
+      [&](const RecordSource& records, std::int32_t position, TRowSink& rows) {
+        QuickSearch(records, position, text, options, rows);
+      },
+      QuickSearchSieve(text, options));
 }
 
 std::string Help() {

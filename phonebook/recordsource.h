@@ -26,6 +26,17 @@ class RecordSource {
   virtual void ForEachRun(std::size_t from, bool backwards, const RecordRunVisitor& visit) const = 0;
   // What the records hold beside their images, by list index (a vCard book's); none for a file.
   virtual const ExtrasColumn* Extras() const { return nullptr; }
+  // The extras of one record; a source that reads its records as it walks gives those of the run
+  // being visited.
+  virtual const TExtras* ExtrasAt(std::size_t index) const {
+    const ExtrasColumn* column = Extras();
+    return column == nullptr ? nullptr : column->Get(index);
+  }
+  // Whether the records keep extras at all (a vCard book's do).
+  virtual bool HasExtras() const {
+    const ExtrasColumn* column = Extras();
+    return column != nullptr && column->Any();
+  }
 };
 
 // The records of a loaded document.

@@ -38,17 +38,18 @@ class TableSink : public TRowSink {
 // holds its cut; the record's own text otherwise.
 class TFieldValues {
  public:
-  explicit TFieldValues(const RecordSource& records) : extras_(records.Extras()) {}
+  explicit TFieldValues(const RecordSource& records)
+      : records_(records), has_extras_(records.HasExtras()) {}
 
   // The extras of record `number`, none in a book without them.
   const TExtras* ExtrasOf(std::int32_t number) const {
-    return extras_ == nullptr ? nullptr : extras_->Get(static_cast<std::size_t>(number - 1));
+    return has_extras_ ? records_.ExtrasAt(static_cast<std::size_t>(number - 1)) : nullptr;
   }
 
   // The record's "vnev knev", each whole as Of() gives it.
   void NameOf(const TAdatlap& record, std::int32_t number, std::string& name) {
     name.clear();
-    if (extras_ == nullptr || !extras_->Any()) {
+    if (!has_extras_) {
       name.append(record.vnev.View()).append(1, ' ').append(record.knev.View());
       return;
     }
@@ -58,8 +59,8 @@ class TFieldValues {
 
   std::string_view Of(const TAdatlap& record, std::int32_t number, const TFieldRef& field) {
     const std::string_view stored = FieldText(record, field);
-    if (extras_ == nullptr || !extras_->Any() || stored.size() < field.capacity) return stored;
-    const TExtras* extras = extras_->Get(static_cast<std::size_t>(number - 1));
+    if (!has_extras_ || stored.size() < field.capacity) return stored;
+    const TExtras* extras = ExtrasOf(number);
     if (extras == nullptr || extras->whole.empty()) return stored;
     const std::string* whole = extras->Whole(FieldAtOffset(field.offset));
     if (whole == nullptr) return stored;
@@ -74,7 +75,8 @@ class TFieldValues {
   static constexpr TFieldRef kKnevRef{offsetof(TAdatlap, knev), decltype(TAdatlap::knev)::kCapacity,
                                       ""};
 
-  const ExtrasColumn* extras_;
+  const RecordSource& records_;
+  bool has_extras_;
   std::string whole_;
 };
 
@@ -195,7 +197,7 @@ void QuickSearch(const RecordSource& records, std::int32_t position, std::string
   const TKeresoszavak words = SplitWords(normalised);
   // Only a book that keeps extras has notes.
   std::optional<TNoteMatcher> note;
-  if (options.Fields.megjegyzes && records.Extras() != nullptr && records.Extras()->Any()) {
+  if (options.Fields.megjegyzes && records.HasExtras()) {
     note.emplace(words, normalised, table, options.WholeField);
   }
   const TNoteMatcher* note_matcher = note ? &*note : nullptr;
@@ -249,7 +251,7 @@ void DetailedSearch(const RecordSource& records, std::int32_t position,
   if (!note.empty()) letters += kNoteLetter;
   const bool by_extras = !group.empty() || !note.empty();
   // A book without extras has no groups and no notes: nothing can match.
-  if (by_extras && (records.Extras() == nullptr || !records.Extras()->Any())) return;
+  if (by_extras && !records.HasExtras()) return;
 
   // A run that compares no field of the record shows the group that matched, or else the note, as
   // a quick search shows the value that matched; one with a field entry shows whose the hit is, as

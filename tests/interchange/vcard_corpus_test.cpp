@@ -740,5 +740,10 @@ TEST_F(VCardCorpus, ReadBlockByBlockGivesTheCardsOfTheWholeReading) {
   EXPECT_TRUE(streamcheck::ExpectStreamedAsLoaded(CorpusFile(), dir_.Path()).empty());
 }
 
+// A search reads only the cards its sieve lets through: it finds what the loaded corpus gives.
+TEST_F(VCardCorpus, SearchesCardByCardFindWhatTheLoadedBookFinds) {
+  EXPECT_GT(streamcheck::ExpectSearchedAsLoaded(CorpusFile(), dir_.Path()), 100u);
+}
+
 }  // namespace
 }  // namespace cimtekercs::interchange
