@@ -7,6 +7,7 @@
 
 #include "interchange/charsets.h"
 #include "interchange/vcardbook.h"
+#include "interchange/vcardreader.h"
 #include "interchange/vcardtext.h"
 
 namespace cimtekercs::interchange {
@@ -317,8 +318,12 @@ std::size_t SievedVCardBook::Size() const {
 }
 
 const TExtras* SievedVCardBook::ExtrasAt(std::size_t index) const {
-  return run_extras_ != nullptr && index >= run_first_ ? run_extras_->Get(index - run_first_)
-                                                       : nullptr;
+  if (index < run_first_) return nullptr;
+  if (run_extras_ != nullptr) return run_extras_->Get(index - run_first_);
+  if (run_list_ != nullptr && index - run_first_ < run_list_->size()) {
+    return (*run_list_)[index - run_first_].get();
+  }
+  return nullptr;
 }
 
 void SievedVCardBook::ForEachRun(std::size_t from, bool backwards,
@@ -332,6 +337,7 @@ void SievedVCardBook::ForEachRun(std::size_t from, bool backwards,
     Forward(from, visit);
   }
   run_extras_ = nullptr;
+  run_list_ = nullptr;
 }
 
 bool SievedVCardBook::VisitStore(const RecordStore& store, const ExtrasColumn& extras,
@@ -339,6 +345,7 @@ bool SievedVCardBook::VisitStore(const RecordStore& store, const ExtrasColumn& e
                                  const RecordRunVisitor& visit) const {
   if (store.Size() == 0 || first_index + store.Size() <= from) return true;
   run_extras_ = &extras;
+  run_list_ = nullptr;
   run_first_ = first_index;
   bool go_on = true;
   StoreRecordSource(store).ForEachRun(
@@ -356,12 +363,11 @@ SievedVCardBook::BlockRead SievedVCardBook::ReadBlock(const Block& block, std::s
   const std::optional<std::vector<PlainCard>> plain =
       block.rest ? std::nullopt : PlainCards(bytes, block.cards, &sieve_);
   if (plain) {
-    // Runs of wanted cards from `from` on, each read as one part.
+    // Runs of wanted cards from `from` on, each read as one part into records of its own (a
+    // record store would map and unmap a chunk for each).
     struct Run {
       std::size_t first_card;
-      std::size_t cards;
-      RecordStore records;
-      ExtrasColumn extras;
+      ImportResult read;
     };
     std::vector<Run> runs;
     const std::vector<PlainCard>& cards = *plain;
@@ -373,20 +379,22 @@ SievedVCardBook::BlockRead SievedVCardBook::ReadBlock(const Block& block, std::s
       }
       std::size_t end = i + 1;
       while (end < cards.size() && cards[end].wanted) ++end;
-      Run& run = runs.emplace_back(Run{i, end - i, {}, {}});
-      const VCardBookRead read =
-          LoadPart(bytes.substr(cards[i].begin, cards[end - 1].end - cards[i].begin), 0, 0,
-                   run.records, run.extras, false, nullptr);
+      Run& run = runs.emplace_back(Run{
+          i, ReadVCardBook(bytes.substr(cards[i].begin, cards[end - 1].end - cards[i].begin),
+                           /*give_uids=*/false)});
       // Each card a record and nothing else, as the whole block reads.
-      as_whole = read.damage.empty() && read.torn_end.empty() && run.records.Size() == run.cards;
-      cards_read_ += run.records.Size();
+      as_whole = run.read.damage.empty() && run.read.records.size() == end - i &&
+                 run.read.extras.size() == end - i;
+      cards_read_ += run.read.records.size();
       i = end;
     }
     if (as_whole) {
       if (backwards) std::reverse(runs.begin(), runs.end());
       for (const Run& run : runs) {
-        if (!VisitStore(run.records, run.extras, block.records_before + run.first_card, from,
-                        backwards, visit)) {
+        run_list_ = &run.read.extras;
+        run_extras_ = nullptr;
+        run_first_ = block.records_before + run.first_card;
+        if (!visit(run.read.records.data(), run.read.records.size(), run_first_)) {
           return {false, cards.size()};
         }
       }

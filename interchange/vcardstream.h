@@ -92,6 +92,7 @@ class SievedVCardBook : public RecordSource {
   mutable std::size_t cards_read_ = 0;
   // The run being visited.
   mutable const ExtrasColumn* run_extras_ = nullptr;
+  mutable const std::vector<ExtrasPtr>* run_list_ = nullptr;
   mutable std::size_t run_first_ = 0;
 };
 
