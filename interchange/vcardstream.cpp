@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -192,6 +193,26 @@ std::optional<TCardPart> PartOf(std::string_view name) {
   return std::nullopt;
 }
 
+// How often `c` stands in `bytes`, eight bytes at a time.
+std::size_t CountOf(char c, std::string_view bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  std::size_t count = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    const std::uint64_t x = word ^ pattern;
+    // The high bit of each byte of x that is zero stays clear; set in every other byte.
+    const std::uint64_t t = ((x & kLow7) + kLow7) | x;
+    // One in the low bit of each byte that matched, summed into the top byte.
+    count += static_cast<std::size_t>((((~t & ~kLow7) >> 7) * kOnes) >> 56);
+  }
+  for (; at < bytes.size(); ++at) count += bytes[at] == c;
+  return count;
+}
+
 // A card of a block plainly written: its bytes, and whether the sieve lets it through.
 struct PlainCard {
   std::size_t begin = 0;
@@ -214,21 +235,28 @@ std::optional<std::vector<PlainCard>> PlainCards(std::string_view bytes, std::si
   Last last = Last::Outside;
   PlainCard card;
   bool must_read = false;
+  // A CR ends a line of its own unless a line end follows it: the CRs before line ends, counted
+  // line by line, must be all the block holds.
+  const std::size_t crs = CountOf('\r', bytes);
+  std::size_t crs_at_ends = 0;
+  const char* const data = bytes.data();
   for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t next = bytes.find('\n', at);
-    next = next == std::string_view::npos ? bytes.size() : next + 1;
-    std::string_view line = bytes.substr(at, next - at);
+    const void* found = std::memchr(data + at, '\n', bytes.size() - at);
+    const std::size_t line_end =
+        found == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    std::size_t end = line_end;
+    for (int cr = 0; cr < 2 && end > at && data[end - 1] == '\r'; ++cr) --end;
+    crs_at_ends += line_end - end;
     const std::size_t line_start = at;
-    at = next;
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-    for (int cr = 0; cr < 2 && !line.empty() && line.back() == '\r'; ++cr) line.remove_suffix(1);
-    if (line.find('\r') != std::string_view::npos) return std::nullopt;
+    const std::string_view line(data + at, end - at);
+    at = found == nullptr ? bytes.size() : line_end + 1;
     const bool in_card = last != Last::Outside;
     if (line.empty()) {
       if (in_card) last = Last::Blank;
       continue;
     }
-    if (line.front() == ' ' || line.front() == '\t') {
+    const char first = line.front();
+    if (first == ' ' || first == '\t') {
       // A folded line continues the property before it, and nothing else.
       if (last != Last::Content && last != Last::Wanted) return std::nullopt;
       if (last == Last::Wanted) must_read = true;
@@ -242,25 +270,28 @@ std::optional<std::vector<PlainCard>> PlainCards(std::string_view bytes, std::si
       last = Last::Begin;
       continue;
     }
-    if (EqualsNoCase(line, "END:VCARD")) {
+    if ((first == 'E' || first == 'e') && EqualsNoCase(line, "END:VCARD")) {
       card.end = at;
       card.wanted = sieve == nullptr || !sieve->passes || must_read || sieve->passes(values);
       out.push_back(card);
       last = Last::Outside;
       continue;
     }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
-    const std::string_view head = line.substr(0, colon);
-    if (head.find('"') != std::string_view::npos) return std::nullopt;
-    const std::size_t semi = head.find(';');
-    std::string_view name = head.substr(0, semi);
-    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
-      name.remove_prefix(dot + 1);
+    // The name and parameters, up to the first ':'.
+    std::size_t colon = 0, semi = std::string_view::npos, dot = std::string_view::npos;
+    for (; colon < line.size() && line[colon] != ':'; ++colon) {
+      const char c = line[colon];
+      if (c == '"') return std::nullopt;
+      if (c == ';' && semi == std::string_view::npos) semi = colon;
+      if (c == '.' && semi == std::string_view::npos) dot = colon;
     }
+    if (colon == line.size()) return std::nullopt;
+    const std::size_t name_end = semi == std::string_view::npos ? colon : semi;
+    const std::size_t name_start = dot == std::string_view::npos ? 0 : dot + 1;
+    const std::string_view name = line.substr(name_start, name_end - name_start);
     // A card inside the card, two joined, or the end of a card read with another value.
     if (EqualsNoCase(name, "BEGIN") || EqualsNoCase(name, "END")) return std::nullopt;
-    const std::string_view params = semi == std::string_view::npos ? "" : head.substr(semi);
+    const std::string_view params = line.substr(name_end, colon - name_end);
     if (!params.empty() && ContainsNoCase(params, "QUOTED-PRINTABLE")) return std::nullopt;
     const std::string_view value = line.substr(colon + 1);
     last = Last::Content;
@@ -269,16 +300,16 @@ std::optional<std::vector<PlainCard>> PlainCards(std::string_view bytes, std::si
     const std::optional<TCardPart> part = PartOf(name);
     if (!part || !sieve->LooksAt(*part)) continue;
     last = Last::Wanted;
-    const bool encoded =
-        !params.empty() && (ContainsNoCase(params, "ENCODING") ||
-                            ContainsNoCase(params, "CHARSET") || ContainsNoCase(params, "BASE64"));
+    const bool encoded = !params.empty() && (ContainsNoCase(params, "ENCODING") ||
+                                             ContainsNoCase(params, "CHARSET") ||
+                                             ContainsNoCase(params, "BASE64"));
     if (encoded || !IsValidUtf8(value)) {
       must_read = true;
     } else {
       values.push_back({*part, value});
     }
   }
-  if (last != Last::Outside || out.size() != cards) return std::nullopt;
+  if (last != Last::Outside || out.size() != cards || crs_at_ends != crs) return std::nullopt;
   return out;
 }
 
