@@ -50,12 +50,7 @@ TExtras WithExtrasOptions(const Args& args, const TExtras* old, const TAdatlap& 
   }
   if (args.Has("birthday")) {
     // CheckExtrasOptions let through only dates; a card holds the one form.
-    const std::optional<TPersonDate> date = ParseTypedDate(args.Value("birthday"));
-    if (!date) {
-      extras.Remove("BDAY");
-    } else {
-      extras.Set("BDAY", PersonDateText(*date));
-    }
+    SetPersonDate(extras, "BDAY", ParseTypedDate(args.Value("birthday")));
   }
   if (args.Has("group")) SetGroups(extras, args.Values("group"));
   // The whole texts of the given fields: the record holds their cut.

@@ -107,10 +107,10 @@ FilesRead ReadFiles(const std::vector<std::string>& files, std::optional<Contact
           file == "-"
               ? interchange::ContactFileBytes(interchange::ContactFileBytes::StandardInput{})
               : interchange::ContactFileBytes(file);
-      const bool whole_cards =
-          keeps_extras && format != ContactFormat::Csv && interchange::LooksLikeVCard(bytes.View());
+      // A vCard book takes a file's cards whole, a CSV file's rows as cards too.
+      const bool whole_cards = keeps_extras;
       const auto result = whole_cards
-                              ? interchange::ReadVCardBook(bytes.View())
+                              ? interchange::ReadContactFileAsCards(bytes.View(), format)
                               : interchange::ReadContactFile(bytes.View(), format, into_book);
       if (whole_cards) add(result.records, result.extras);
       std::cerr << file << ": " << result.Summary() << '\n';
@@ -237,7 +237,9 @@ const Command& ImportCommand() {
       "leaves them out, merge merges each into the first record it pairs with (the\n"
       "record's values kept, its empty fields filled, its lists joined; items beyond\n"
       "the slots are named and left out). Into a vCard book a vCard FILE's cards come\n"
-      "with every property, and a merge fills the record's empty extras (note,\n"
+      "with every property, a CSV FILE's rows as cards with every column a card has a\n"
+      "place for (birthday, notes, nickname, organisation, title, groups, every\n"
+      "telephone, e-mail and web address with its label), whole; and a merge fills the record's empty extras (note,\n"
       "birthday, organisation, title, nickname, photo), joins its groups and keeps\n"
       "the items beyond the slots and the card's other properties too.\n"
       "While the program or another command has BOOK open for writing, import waits\n"

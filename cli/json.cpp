@@ -217,8 +217,14 @@ std::string RecordJson(const TAdatlap& record, const TExtras* extras) {
     if (kind != std::end(kKinds) &&
         std::find(seen.begin(), seen.end(), kind->second) == seen.end()) {
       seen.push_back(kind->second);
+      // A date as the program writes it, whatever form the card gave it (1604-02-29 with a
+      // year to omit is --02-29).
+      const std::optional<TPersonDate> date =
+          name == "BDAY" || name == "ANNIVERSARY" ? PersonDateOf(extras, name) : std::nullopt;
       kinds += "," + JsonString(kind->second) + ":" +
-               JsonString(name == "PHOTO" ? std::string(p.value) : UnescapedValue(p.value));
+               JsonString(date                ? PersonDateText(*date)
+                          : name == "PHOTO"   ? std::string(p.value)
+                                              : UnescapedValue(p.value));
       continue;
     }
     more.push_back(p);

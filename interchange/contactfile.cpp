@@ -41,11 +41,9 @@ std::string FromUtf16(std::string_view bytes, bool big_endian) {
   return out;
 }
 
-}  // namespace
-
-ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat> format,
-                             RecordBatchSink sink) {
-  std::string utf8;
+// The bytes as text to read (UTF-16 turned into UTF-8 in `utf8`), after the checks every contact
+// file passes.
+std::string_view Readable(std::string_view bytes, std::string& utf8) {
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
     utf8 = FromUtf16(bytes, bytes[0] == '\xFE');
     bytes = utf8;
@@ -56,6 +54,29 @@ ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat
   if (bytes.substr(0, kSniffBytes).find('\0') != std::string_view::npos) {
     throw ImportError("A file nem vCard és nem CSV: bináris adat");
   }
+  return bytes;
+}
+
+}  // namespace
+
+ImportResult ReadContactFileAsCards(std::string_view bytes, std::optional<ContactFormat> format) {
+  std::string utf8;
+  bytes = Readable(bytes, utf8);
+  if (!format) format = LooksLikeVCard(bytes) ? ContactFormat::VCard : ContactFormat::Csv;
+  if (*format == ContactFormat::Csv) return ReadCsvCards(bytes);
+  if (!LooksLikeVCard(bytes)) {
+    throw ImportError("A file nem vCard: nem BEGIN:VCARD sorral kezdődik");
+  }
+  ImportResult cards = ReadVCardBook(bytes);
+  // What a damaged file loses is told as the report tells the rest.
+  for (auto& line : cards.damage) cards.Warn(std::move(line));
+  return cards;
+}
+
+ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat> format,
+                             RecordBatchSink sink) {
+  std::string utf8;
+  bytes = Readable(bytes, utf8);
   if (!format) format = LooksLikeVCard(bytes) ? ContactFormat::VCard : ContactFormat::Csv;
   return *format == ContactFormat::VCard ? ReadVCards(bytes, std::move(sink))
                                           : ReadCsv(bytes, std::move(sink));

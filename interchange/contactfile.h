@@ -16,4 +16,10 @@ enum class ContactFormat { VCard, Csv };
 ImportResult ReadContactFile(std::string_view bytes, std::optional<ContactFormat> format = {},
                              RecordBatchSink sink = {});
 
+// The same as a vCard book's cards with their extras, for an import into a vCard book: a vCard
+// file's cards with every property (what a damaged file lost among the warnings), a CSV file's rows
+// with every column a card has a place for (csvreader.h).
+ImportResult ReadContactFileAsCards(std::string_view bytes,
+                                    std::optional<ContactFormat> format = {});
+
 }  // namespace cimtekercs::interchange

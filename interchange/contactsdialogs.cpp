@@ -42,12 +42,7 @@ std::optional<ImportResult> AskContactsToImport(QWidget* parent, bool whole_card
   if (choice->filter == kCsvFiles) format = ContactFormat::Csv;
   const std::string bytes = ReadWholeFile(LocalPath(choice->name));
   try {
-    if (whole_cards && format != ContactFormat::Csv && LooksLikeVCard(bytes)) {
-      ImportResult cards = ReadVCardBook(bytes);
-      // What a damaged file loses is told as the report tells the rest.
-      for (auto& line : cards.damage) cards.Warn(std::move(line));
-      return cards;
-    }
+    if (whole_cards) return ReadContactFileAsCards(bytes, format);
     return ReadContactFile(bytes, format);
   } catch (const ImportError& error) {
     TDialogs::Message(parent, QMessageBox::Critical, QStringLiteral("Hiba"),
@@ -92,8 +87,10 @@ void ExportBook(QWidget* parent, const TAdatlapLista& book) {
       path,
       [&](const TextSink& sink) {
         if (csv) return WriteCsv(records, kDefaultCsvSeparator, sink);
-        if (version == VCardVersion::V3 && (book.KeepsExtras() || book.AllExtras().Any())) {
-          return WriteBookCards(book.Records(), book.AllExtras(), sink);
+        if (book.KeepsExtras() || book.AllExtras().Any()) {
+          // Every property of every card, in 4.0's forms for vCard 4.0.
+          return WriteVCardBook(StoreRecordSource(book.Records(), &book.AllExtras()),
+                                version == VCardVersion::V4, sink);
         }
         WriteVCards(records, version, sink);
       },

@@ -9,9 +9,12 @@
 #include "interchange/charsets.h"
 #include "interchange/contactparts.h"
 #include "interchange/contactrecord.h"
+#include "interchange/csvcards.h"
 #include "interchange/csvcolumns.h"
 #include "interchange/csvtext.h"
 #include "interchange/importerror.h"
+#include "interchange/vcardreader.h"
+#include "interchange/vcardwriter.h"
 #include "phonebook/adatlap.h"
 #include "phonebook/utf8.h"
 
@@ -42,7 +45,18 @@ enum class Role {
   Extended,
   AddressLabel,
   AddressFormatted,  // the address's parts written as one text: kept as its parts
+  // What only a vCard book's card has a place for.
+  Birthday,
+  Note,
+  Nickname,
+  OrgName,
+  OrgTitle,
+  OrgDepartment,
+  Groups,
+  Photo,
 };
+
+bool CardOnly(Role role) { return role >= Role::Birthday; }
 
 // What a column of another program's export holds; `group` tells numbered columns apart
 // ("Phone 2 - Value", "Business Street").
@@ -78,6 +92,15 @@ Column GoogleColumn(const std::string& h) {
       {"name prefix", Role::Prefix},
       {"name suffix", Role::Suffix},
       {"name", Role::Formatted},
+      {"birthday", Role::Birthday},
+      {"notes", Role::Note},
+      {"nickname", Role::Nickname},
+      {"group membership", Role::Groups},
+      {"labels", Role::Groups},
+      {"photo", Role::Photo},
+      {"organization name", Role::OrgName},
+      {"organization title", Role::OrgTitle},
+      {"organization department", Role::OrgDepartment},
   };
   if (const auto it = kNames.find(h); it != kNames.end()) return {it->second, 0};
   const std::size_t dash = h.find(" - ");
@@ -99,6 +122,14 @@ Column GoogleColumn(const std::string& h) {
     return {part == "value" ? Role::Email : label ? Role::EmailLabel : Role::None, group};
   if (kind == "website")
     return {part == "value" ? Role::Web : label ? Role::WebLabel : Role::None, group};
+  if (kind == "organization") {
+    // A card has one organisation: the first.
+    if (group != 1) return {};
+    if (part == "name") return {Role::OrgName, group};
+    if (part == "title") return {Role::OrgTitle, group};
+    if (part == "department") return {Role::OrgDepartment, group};
+    return {};
+  }
   if (kind != "address") return {};
   static const std::map<std::string, Role> kParts = {
       {"street", Role::Street},
@@ -126,6 +157,10 @@ Column OutlookColumn(const std::string& h) {
       {"e-mail address", {Role::Email, 1}},   {"e-mail 2 address", {Role::Email, 2}},
       {"e-mail 3 address", {Role::Email, 3}}, {"web page", {Role::Web, 1}},
       {"personal web page", {Role::Web, 2}},
+      {"birthday", {Role::Birthday, 0}},      {"notes", {Role::Note, 0}},
+      {"nickname", {Role::Nickname, 0}},      {"company", {Role::OrgName, 0}},
+      {"job title", {Role::OrgTitle, 0}},     {"department", {Role::OrgDepartment, 0}},
+      {"categories", {Role::Groups, 0}},
   };
   if (const auto it = kColumns.find(h); it != kColumns.end()) return it->second;
   static const std::pair<const char*, int> kAddressGroups[] = {
@@ -189,10 +224,44 @@ void AppendTo(std::string& text, const std::string& more, std::string_view betwe
   text += more;
 }
 
-// `headings` as the file writes them, for the report.
+// The groups a cell names: Google's " ::: " between them, without its own "* myContacts" that
+// every contact is in (the star of its other groups of its own goes); Outlook's ";" between them.
+std::vector<std::string> GroupNames(const std::string& cell) {
+  std::vector<std::string> out;
+  for (std::string name : CellValues(cell)) {
+    for (std::size_t start = 0; start <= name.size();) {
+      std::size_t end = name.find(';', start);
+      if (end == std::string::npos) end = name.size();
+      std::string one = name.substr(start, end - start);
+      start = end + 1;
+      while (!one.empty() && one.front() == ' ') one.erase(0, 1);
+      while (!one.empty() && one.back() == ' ') one.pop_back();
+      if (one == "* myContacts") continue;
+      if (one.rfind("* ", 0) == 0) one.erase(0, 2);
+      if (!one.empty()) out.push_back(std::move(one));
+    }
+  }
+  return out;
+}
+
+// The card's label of an Outlook column by its heading ("mobile phone", "business fax"), or of an
+// address by its group (home, business, other).
+std::string OutlookLabel(const std::string& heading, Role role, int group) {
+  if (role == Role::Tel) return group < 0 ? "primary" : heading;
+  static const char* kAddressLabels[] = {"", "home", "business", "other"};
+  if (group >= 1 && group <= 3) return kAddressLabels[group];
+  return {};
+}
+
+// `headings` as the file writes them, for the report. With `card` (a vCard book's import) the
+// row's values also go there with their labels, and what only a card has a place for is no
+// longer left out.
 ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<std::string>& headings,
-                        const std::vector<std::string>& row) {
+                        const std::vector<std::string>& row, bool outlook = false,
+                        CsvCardRow* card = nullptr) {
   ContactParts p;
+  // The labels of each group, for the card.
+  std::map<std::pair<Role, int>, std::string> labels;
   // Labels first: a preferred entry is marked "* " in its group's label ("* Mobile").
   std::map<std::pair<Role, int>, bool> preferred;
   for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
@@ -200,10 +269,13 @@ ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<st
     if (r == Role::TelLabel || r == Role::EmailLabel || r == Role::WebLabel ||
         r == Role::AddressLabel) {
       preferred[{r, columns[i].group}] = row[i].rfind("*", 0) == 0;
+      labels[{r, columns[i].group}] = row[i];
     }
     // A label only orders its group's entries: the record keeps no kind of number or address.
-    const bool unkept = r == Role::None || r == Role::TelLabel || r == Role::EmailLabel ||
-                        r == Role::WebLabel || r == Role::AddressLabel;
+    // A card keeps the labels and what only it has a place for.
+    const bool label = r == Role::TelLabel || r == Role::EmailLabel || r == Role::WebLabel ||
+                       r == Role::AddressLabel;
+    const bool unkept = r == Role::None || (card == nullptr && (label || CardOnly(r)));
     if (unkept && !row[i].empty()) {
       p.dropped.push_back({headings[i], row[i]});
     }
@@ -246,15 +318,47 @@ ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<st
           // Outlook's "Primary Phone" is group -1: the preferred number.
           tel[col.group].push_back({v, col.group < 0 ? 1 : rank(Role::TelLabel, col.group)});
         }
+        if (card && !cell.empty()) {
+          card->tel.push_back({cell, outlook ? OutlookLabel(headings[i], col.role, col.group)
+                                             : labels[{Role::TelLabel, col.group}]});
+        }
         break;
       case Role::Email:
         for (auto& v : CellValues(cell)) {
           email[col.group].push_back({v, rank(Role::EmailLabel, col.group)});
         }
+        if (card && !cell.empty()) card->email.push_back({cell, labels[{Role::EmailLabel, col.group}]});
         break;
       case Role::Web:
         for (auto& v : CellValues(cell))
           web[col.group].push_back({v, rank(Role::WebLabel, col.group)});
+        if (card && !cell.empty()) card->web.push_back({cell, labels[{Role::WebLabel, col.group}]});
+        break;
+      case Role::Birthday:
+        if (card) card->birthday = cell;
+        break;
+      case Role::Note:
+        if (card) card->note = cell;
+        break;
+      case Role::Nickname:
+        if (card) card->nickname = cell;
+        break;
+      case Role::OrgName:
+        if (card) card->org = cell;
+        break;
+      case Role::OrgTitle:
+        if (card) card->title = cell;
+        break;
+      case Role::OrgDepartment:
+        if (card) card->department = cell;
+        break;
+      case Role::Groups:
+        if (card) {
+          for (std::string& name : GroupNames(cell)) card->groups.push_back(std::move(name));
+        }
+        break;
+      case Role::Photo:
+        if (card) card->photo = cell;
         break;
       case Role::Street:
         AppendTo(addresses[col.group].street, cell, ", ");
@@ -298,6 +402,18 @@ ContactParts PartsOfRow(const std::vector<Column>& columns, const std::vector<st
     }
     a.rank = rank(Role::AddressLabel, group);
     p.addresses.push_back(a);
+    if (card) {
+      card->addresses.push_back(
+          {a, outlook ? OutlookLabel({}, Role::Street, group) : labels[{Role::AddressLabel, group}]});
+    }
+  }
+  if (card) {
+    card->family = p.family;
+    card->given = p.given;
+    card->additional = p.additional;
+    card->prefixes = p.prefixes;
+    card->suffixes = p.suffixes;
+    card->formatted = p.formatted;
   }
   return p;
 }
@@ -374,9 +490,20 @@ void Decode(std::vector<std::string>& fields, Decoding decoding) {
   }
 }
 
-}  // namespace
+// What a card cannot keep of a row, noted as the records' import notes it.
+void NoteDropped(ImportResult& result, std::size_t number, const std::string& name,
+                 const std::vector<DroppedItem>& dropped) {
+  for (const DroppedItem& item : dropped) {
+    if (result.notes.size() >= ImportResult::kKeptNotes) return;
+    ImportNote note{number, Excerpt(name), Excerpt(item.field), ImportNote::Kind::Dropped, {}, {}};
+    note.value = Excerpt(item.value, &note.value_chars);
+    if (note.value.size() == item.value.size()) note.value_chars = 0;
+    result.notes.push_back(std::move(note));
+  }
+}
 
-ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink) {
+// The rows as records, or with `cards` as a vCard book's cards' text.
+ImportResult ReadRows(std::string_view bytes, RecordBatchSink sink, std::string* cards) {
   const bool sink_given = static_cast<bool>(sink);
   ImportResult result(std::move(sink));
   const bool bom = WithoutBom(bytes).size() != bytes.size();
@@ -405,6 +532,7 @@ ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink) {
     any_own = any_own || own.back().has_value();
   }
   std::vector<Column> columns;
+  bool outlook = false;
   if (!any_own) {
     const bool google = IsGoogle(headings);
     if (!google && !IsOutlook(headings)) {
@@ -413,6 +541,7 @@ ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink) {
           "Keresztnév, ...), vagy a Google Contacts, illetve az Outlook exportjának oszlopai "
           "kellenek");
     }
+    outlook = !google;
     for (const auto& h : headings) columns.push_back(google ? GoogleColumn(h) : OutlookColumn(h));
   } else {
     for (std::size_t i = 0; i < own.size(); ++i) {
@@ -430,9 +559,37 @@ ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink) {
                 std::size_t{1} << 20, sink_given ? ImportResult::kRecordBatch : SIZE_MAX}));
   std::size_t number = 0;
   Contact contact;
+  CsvCardRow card;
   while (rows.Next(row)) {
     ++number;
     Decode(row, decoding);
+    if (cards != nullptr) {
+      // Every row of the program's own columns is a card; another export's empty row is none.
+      // What the card cannot keep: the columns it has no place for (a second address is no
+      // such thing, as it is for a record).
+      std::vector<DroppedItem> dropped;
+      if (any_own) {
+        OwnRow(own, written_headings, row, contact);
+        AppendContactCard(*cards, contact);
+        dropped = std::move(contact.dropped);
+      } else {
+        card = CsvCardRow{};
+        dropped = PartsOfRow(columns, written_headings, row, outlook, &card).dropped;
+        if (card.Empty()) {
+          if (!dropped.empty()) {
+            result.warnings.push_back(std::to_string(number) +
+                                      ". névjegy: nincs benne névjegybe írható adat, kimaradt");
+          }
+          continue;
+        }
+        AppendCsvCard(*cards, card);
+        contact.vnev = card.family;
+        contact.knev = card.given;
+      }
+      NoteDropped(result, number, contact.vnev + (contact.vnev.empty() ? "" : " ") + contact.knev,
+                  dropped);
+      continue;
+    }
     if (any_own) {
       OwnRow(own, written_headings, row, contact);
     } else {
@@ -452,6 +609,21 @@ ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink) {
     result.Warn("az utolsó idézőjeles mező nincs lezárva: a file végéig tart");
   }
   return result;
+}
+
+}  // namespace
+
+ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink) {
+  return ReadRows(bytes, std::move(sink), nullptr);
+}
+
+ImportResult ReadCsvCards(std::string_view bytes) {
+  std::string text;
+  ImportResult rows = ReadRows(bytes, {}, &text);
+  ImportResult cards = ReadVCardBook(text);
+  cards.warnings.insert(cards.warnings.begin(), rows.warnings.begin(), rows.warnings.end());
+  cards.notes = std::move(rows.notes);
+  return cards;
 }
 
 }  // namespace cimtekercs::interchange

@@ -13,4 +13,9 @@ namespace cimtekercs::interchange {
 // records go to it in batches as they are made.
 ImportResult ReadCsv(std::string_view bytes, RecordBatchSink sink = {});
 
+// The rows as a vCard book's cards, with their extras: every column the card has a place for
+// (the birthday, notes, nickname, organisation and title, groups, every telephone, e-mail address,
+// web page and address with its label, the photo's link), whole. Throws as ReadCsv does.
+ImportResult ReadCsvCards(std::string_view bytes);
+
 }  // namespace cimtekercs::interchange

@@ -8,6 +8,7 @@
 #include "interchange/addressrules.h"
 #include "interchange/contactparts.h"
 #include "interchange/tornend.h"
+#include "interchange/vcard4form.h"
 #include "interchange/vcardreader.h"
 #include "interchange/vcardtext.h"
 #include "interchange/vcardwrapper.h"
@@ -323,12 +324,15 @@ void AppendBookCard(std::string& out, const TAdatlap& record, const TExtras* ext
              !bytes.empty()) {
     out += bytes;
     // The last card of a file may lack its line end; the card after it must not join its END
-    // line. The card's own line end, as its first line has it.
+    // line. The card's own line end, as its first line has it (CR CR LF too).
     if (bytes.back() != '\n' && bytes.back() != '\r') {
       const std::size_t end = bytes.find_first_of("\r\n");
-      out += end == std::string_view::npos || bytes[end] == '\n' ? "\n"
-             : end + 1 < bytes.size() && bytes[end + 1] == '\n'  ? "\r\n"
-                                                                 : "\r";
+      const std::string_view from_end =
+          end == std::string_view::npos ? std::string_view("\n") : bytes.substr(end, 3);
+      out += from_end[0] == '\n'                  ? "\n"
+             : from_end.substr(0, 2) == "\r\n"     ? "\r\n"
+             : from_end == "\r\r\n"               ? "\r\r\n"
+                                                   : "\r";
     }
     return;
   }
@@ -371,17 +375,33 @@ void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& 
   std::string out;
   out.reserve(kTextBlock + 8192);
   const ExtrasColumn* column = records.Extras();
+  std::string three;  // a 4.0 card as 3.0 writes it, for its UID
   records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t index) {
     for (std::size_t i = 0; i < count; ++i) {
       const TExtras* e = column ? column->Get(index + i) : nullptr;
       static const TAdatlap kZero = TAdatlap::Zeroed();
       if (e == nullptr && std::memcmp(&first[i], &kZero, kTextBytes) == 0) continue;
+      const std::size_t start = out.size();
       if (!version4) {
         AppendBookCard(out, first[i], e);
       } else {
-        TExtras four = e && e->SyncedWith(first[i]) ? *e : RegeneratedExtras(first[i], e);
-        four.Set("VERSION", "4.0");
+        const TExtras four =
+            AsVCard4(e && e->SyncedWith(first[i]) ? *e : RegeneratedExtras(first[i], e));
         AppendBookCard(out, first[i], &four);
+      }
+      // A card without UID gets one made from its text as 3.0 writes it, the same in every
+      // export of either version (the book keeps the card as it came).
+      if (e == nullptr || !e->Value("UID")) {
+        constexpr std::string_view kEnd = "END:VCARD\r\n";
+        if (version4) {
+          three.clear();
+          AppendBookCard(three, first[i], e);
+        }
+        const std::string uid =
+            "UID:" +
+            ContentUrnUuid(version4 ? std::string_view(three) : std::string_view(out).substr(start)) +
+            "\r\n";
+        out.insert(out.size() - kEnd.size(), uid);
       }
       PassOn(out, sink);
     }

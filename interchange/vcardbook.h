@@ -66,7 +66,8 @@ void WriteBookCards(const RecordStore& records, const ExtrasColumn& extras, cons
                     bool as_read = false);
 
 // The same, handed to `sink` block by block as it is made (a vCard book's records with their
-// extras, or any others); with `version4` every card says VERSION:4.0.
+// extras, or any others): an export. With `version4` every card is written in vCard 4.0's forms
+// (vcard4form.h). A card without UID gets one made from its text (vcardtext.h).
 void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& sink);
 
 // What reading a vCard book's file found beside its cards.

@@ -176,18 +176,40 @@ bool WrittenAsPropertyLine(std::string_view written, std::string_view name, std:
   return written == scratch;
 }
 
-std::string NewUrnUuid() {
-  static std::mt19937_64 random{std::random_device{}()};
-  std::uint64_t high = random();
-  std::uint64_t low = random();
-  high = (high & ~0xF000ull) | 0x4000ull;                          // version 4
-  low = (low & ~(0xC000ull << 48)) | (0x8000ull << 48);             // the variant of RFC 4122
+namespace {
+
+std::string UrnUuid(std::uint64_t high, std::uint64_t low, unsigned version) {
+  high = (high & ~0xF000ull) | (std::uint64_t{version} << 12);
+  low = (low & ~(0xC000ull << 48)) | (0x8000ull << 48);  // the variant of RFC 4122
   char text[37];
   std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx",
                 static_cast<unsigned>(high >> 32), static_cast<unsigned>((high >> 16) & 0xFFFF),
                 static_cast<unsigned>(high & 0xFFFF), static_cast<unsigned>(low >> 48),
                 static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
   return std::string("urn:uuid:") + text;
+}
+
+// FNV-1a, 64 bits, from `basis`.
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t basis) {
+  std::uint64_t hash = basis;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+std::string NewUrnUuid() {
+  static std::mt19937_64 random{std::random_device{}()};
+  const std::uint64_t high = random();
+  return UrnUuid(high, random(), 4);
+}
+
+std::string ContentUrnUuid(std::string_view content) {
+  // Two hashes of the text from two starting points: 122 bits in all.
+  return UrnUuid(Fnv1a(content, 0xcbf29ce484222325ull), Fnv1a(content, 0x84222325cbf29ce4ull), 8);
 }
 
 }  // namespace cimtekercs::interchange

@@ -31,6 +31,10 @@ std::vector<std::string> SplitStructured(std::string_view value, bool lists);
 
 // A new card's UID: "urn:uuid:" and a random (version 4) UUID.
 std::string NewUrnUuid();
+// An exported card's UID where it has none: "urn:uuid:" and a UUID made from the card's text
+// (version 8, the form for UUIDs made otherwise), so that the same card exported again gets the
+// same one.
+std::string ContentUrnUuid(std::string_view content);
 
 // Appends one content line folded at 75 octets (never inside a UTF-8 character), ended by CRLF; a
 // line of kFoldAt octets or fewer goes as it is.

@@ -33,7 +33,11 @@ std::string FormattedName(const Contact& c) {
   return name;
 }
 
-void AppendCard(std::string& out, std::string& line, const Contact& c, VCardVersion version) {
+// With `uid` the card ends with a UID made from its text: readers that keep one file per card, or
+// find a card again by it, need one, the same one in each export.
+void AppendCard(std::string& out, std::string& line, const Contact& c, VCardVersion version,
+                bool uid) {
+  const std::size_t start = out.size();
   out += "BEGIN:VCARD\r\n";
   out += version == VCardVersion::V4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
   AppendProperty(out, line, "FN", {FormattedName(c)});
@@ -63,6 +67,16 @@ void AppendCard(std::string& out, std::string& line, const Contact& c, VCardVers
   for (const auto& address : c.web) {
     if (!address.empty()) AppendProperty(out, line, "URL", {address});
   }
+  if (uid) {
+    // Made from the card as 3.0 writes it: the same in an export of either version.
+    std::string three;
+    if (version == VCardVersion::V4) AppendCard(three, line, c, VCardVersion::V3, false);
+    const std::string_view before_end =
+        std::string_view(three).substr(0, three.empty() ? 0 : three.size() - 11);  // END:VCARD
+    line = "UID:" + ContentUrnUuid(version == VCardVersion::V4 ? before_end
+                                                               : std::string_view(out).substr(start));
+    AppendFolded(out, line);
+  }
   out += "END:VCARD\r\n";
 }
 
@@ -70,7 +84,12 @@ void AppendCard(std::string& out, std::string& line, const Contact& c, VCardVers
 
 void AppendVCard(std::string& out, const TAdatlap& record, VCardVersion version) {
   std::string line;
-  AppendCard(out, line, RecordToContact(record), version);
+  AppendCard(out, line, RecordToContact(record), version, true);
+}
+
+void AppendContactCard(std::string& out, const Contact& contact) {
+  std::string line;
+  AppendCard(out, line, contact, VCardVersion::V3, false);
 }
 
 void WriteVCards(const RecordSource& records, VCardVersion version, const TextSink& sink) {
@@ -82,7 +101,7 @@ void WriteVCards(const RecordSource& records, VCardVersion version, const TextSi
     for (std::size_t i = 0; i < count; ++i) {
       if (IsBlank(first[i])) continue;
       RecordToContact(first[i], contact);
-      AppendCard(out, line, contact, version);
+      AppendCard(out, line, contact, version, true);
       PassOn(out, sink);
     }
     return true;

@@ -81,14 +81,8 @@ TExtras ChangedExtras(const TExtras* stored, const TAdatlap& record, const TFiel
   const std::optional<TPersonDate> typed = ParseTypedDate(now.birthday);
   const std::string birthday = typed ? PersonDateText(*typed) : now.birthday;
   if (was.birthday != birthday && IsBirthdayText(now.birthday)) {
-    // A new date takes the old one's place without its parameters (a year to omit, a calendar).
-    extras.Set("BDAY", birthday);
-    std::vector<TExtraProperty> properties = extras.properties.Unpacked();
-    for (TExtraProperty& p : properties) {
-      if (p.Is("BDAY")) p.params.clear();
-    }
-    extras.properties = TPropertyList(properties);
-    if (now.birthday.empty()) extras.Remove("BDAY");
+    // A new date takes the old one's place, as the card's version writes it.
+    SetPersonDate(extras, "BDAY", typed);
   }
   if (was.groups != now.groups) SetGroups(extras, now.groups);
   if (was.photo != now.photo || was.photo_link != now.photo_link) SetPhoto(extras, now.photo);

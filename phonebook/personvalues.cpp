@@ -232,6 +232,38 @@ std::optional<TPersonDate> PersonDateOf(const TExtras* extras, std::string_view 
   return std::nullopt;
 }
 
+TCardDate CardDate(const TPersonDate& date, bool version4) {
+  char text[16];
+  if (version4) {
+    if (date.year) {
+      std::snprintf(text, sizeof text, "%04d%02d%02d", *date.year, date.month, date.day);
+    } else {
+      std::snprintf(text, sizeof text, "--%02d%02d", date.month, date.day);
+    }
+    return {"", text};
+  }
+  if (!date.year && date.month == 2 && date.day == 29) {
+    return {";X-APPLE-OMIT-YEAR=1604", "1604-02-29"};
+  }
+  return {"", PersonDateText(date)};
+}
+
+void SetPersonDate(TExtras& extras, std::string_view property,
+                   const std::optional<TPersonDate>& date) {
+  if (!date) {
+    extras.Remove(property);
+    return;
+  }
+  const std::optional<std::string> version = extras.Value("VERSION");
+  TCardDate written = CardDate(*date, version && *version == "4.0");
+  extras.Set(property, std::move(written.value));
+  std::vector<TExtraProperty> properties = extras.properties.Unpacked();
+  for (TExtraProperty& p : properties) {
+    if (p.Is(property)) p.params = written.params;
+  }
+  extras.properties = TPropertyList(properties);
+}
+
 std::vector<std::string> SplitListValue(std::string_view value) {
   std::vector<std::string> out = UnescapedParts(value, ',');
   std::erase(out, std::string());

@@ -39,6 +39,20 @@ bool IsPersonDateText(std::string_view text);
 // year.
 std::optional<TPersonDate> PersonDateOf(const TExtras* extras, std::string_view property);
 
+// A date as a card of the version writes it (parameters, each with its ';' before it, and value).
+// vCard 4.0: the basic form, 19850314 or --0314. Earlier versions: 1985-03-14 or --03-14, and 29
+// February without its year as 1604-02-29 with X-APPLE-OMIT-YEAR=1604 (a leap year said to stand
+// for none): readers that fill a missing year with 1900, not a leap year, lose --02-29.
+struct TCardDate {
+  std::string params, value;
+};
+TCardDate CardDate(const TPersonDate& date, bool version4);
+// The first property named `property` set to `date` as the card's version writes it, without the
+// parameters it had (a year to omit, a calendar), the others of the name removed; all removed
+// when there is no date.
+void SetPersonDate(TExtras& extras, std::string_view property,
+                   const std::optional<TPersonDate>& date);
+
 // The texts of a list value (CATEGORIES, NICKNAME): split at the commas that are not escaped,
 // each unescaped; empty ones left out.
 std::vector<std::string> SplitListValue(std::string_view value);

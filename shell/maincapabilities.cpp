@@ -52,7 +52,7 @@ void Tmainform::PrintPreview1Click() {
 
 void Tmainform::Importalas1Click() {
   std::optional<interchange::ImportResult> result;
-  // A vCard book takes a vCard file's cards whole.
+  // A vCard book takes a vCard file's cards whole, and a CSV file's rows as whole cards.
   const TCimtekercs_form* target = ActivePhoneBook();
   const bool whole_cards = target != nullptr && target->Book().KeepsExtras();
   if (!RunCommand(this, [&] { result = interchange::AskContactsToImport(this, whole_cards); }) ||

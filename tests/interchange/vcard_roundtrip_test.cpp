@@ -98,7 +98,8 @@ TEST(VCardRoundTrip, EveryTextComesBackExactly) {
   const auto book = AwkwardBook();
   for (const VCardVersion version : {VCardVersion::V3, VCardVersion::V4}) {
     const ImportResult back = ReadVCards(WriteVCards(StoreOf(book), version));
-    EXPECT_TRUE(back.notes.empty());
+    // Each card's UID alone has no field; nothing else is left out or cut.
+    for (const ImportNote& note : back.notes) EXPECT_EQ(note.field, "UID") << DescribeNote(note);
     EXPECT_TRUE(back.warnings.empty());
     std::vector<TAdatlap> expected;
     for (const auto& r : book) {
@@ -146,12 +147,17 @@ TEST(VCardWrite, FoldedEscapedAndVersioned) {
       WriteVCards(StoreOf({AwkwardBook()[0], AwkwardBook()[6]}), VCardVersion::V3);
   const std::string v4 = WriteVCards(StoreOf({AwkwardBook()[0]}), VCardVersion::V4);
   EXPECT_EQ(
-      v3.substr(0, v3.find("END:VCARD")),
+      v3.substr(0, v3.find("UID:")),
       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:dr. Kovács Anna\r\nN:Kovács;Anna;;dr.;\r\n"
       "ADR:;;" +
           Shown("Fő utca 12;Győr") +
           ";;9021;Magyarország\r\nTEL:+36 1 111 1111\r\n"
           "TEL:06 30 222 2222\r\nEMAIL:anna@example.hu\r\nURL:https://example.hu/a\\,b\\;c\r\n");
+  // A UID made from the card's text ends it: the same one in every export of the record.
+  EXPECT_EQ(v3.substr(v3.find("UID:"), 13), "UID:urn:uuid:");
+  EXPECT_EQ(v3.substr(v3.find("UID:") + 13 + 36, 13), "\r\nEND:VCARD\r\n");
+  EXPECT_EQ(WriteVCards(StoreOf({AwkwardBook()[0], AwkwardBook()[6]}), VCardVersion::V3), v3);
+  EXPECT_NE(v3.substr(v3.find("UID:"), 49), v3.substr(v3.rfind("UID:"), 49));
   EXPECT_NE(v4.find("VERSION:4.0\r\n"), std::string::npos);
   EXPECT_NE(v4.find("TEL;VALUE=text:+36 1 111 1111\r\n"), std::string::npos);
 

@@ -236,8 +236,9 @@ TEST_F(DetailsPanelTest, AChangeInThePartIsAChangeOfTheRecordStoredAskedUndoneAn
   EXPECT_EQ(PartEdit(book, "szuletesnap")->text(), QStringLiteral("--03-14"));
   dump = Dump(path);
   EXPECT_EQ(dump.find("kávét"), std::string::npos) << dump;
-  // The card's own birthday is back, as it came.
-  EXPECT_NE(dump.find("\"birthday\":\"1604-03-14\""), std::string::npos) << dump;
+  // The card's own birthday is back, as it came (dump shows its date without the year).
+  EXPECT_NE(dump.find("\"birthday\":\"--03-14\""), std::string::npos) << dump;
+  EXPECT_NE(ReadFile(path).find("\r\nBDAY;X-APPLE-OMIT-YEAR=1604:1604-03-14\r\n"), std::string::npos);
   Trigger(book, "Ujra1");
   EXPECT_EQ(PartEdit(book, "szuletesnap")->text(), QStringLiteral("1975-03-14"));
   EXPECT_NE(Dump(path).find("kávét"), std::string::npos);
