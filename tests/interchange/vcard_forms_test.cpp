@@ -69,6 +69,8 @@ TEST(VCardForms, TheVersion4ExportWritesVersion4Forms) {
            std::string("N;SORT-AS=\"Szabo\":Szabó;Éva;;;\r\n"),
            std::string("UID;VALUE=text:abc-123\r\n"), std::string("GEO:geo:47.49,19.04\r\n"),
            std::string("X-CLASS:PUBLIC\r\n"),
+           // 4.0 wants a formatted name, which the 2.1 card left out.
+           std::string("VERSION:4.0\r\nFN:Kovacs Peter\r\nN:Kovacs;Peter;;;\r\n"),
            // A card that was 4.0 already stays as it was.
            std::string("TEL;VALUE=uri;TYPE=work:tel:+36-1-234-5678;ext=12\r\n"),
        }) {

@@ -198,12 +198,25 @@ TEST_F(VCardBookWindowTest, AnImportIntoAVCardBookKeepsTheCardsWholeThroughUndoA
 
 TEST_F(VCardBookWindowTest, TheExportOfAVCardBookToVCardWritesItsCardsWhole) {
   OpenBook("telefon.vcf");
-  TDialogs::SetNextFileName(QString::fromStdString(Path("ki.vcf")));
-  TDialogs::SetNextFilter(QStringLiteral("vCard 3.0 (*.vcf)"));
-  Trigger("Exportalas1");
-  const std::string written = ReadFile(Path("ki.vcf"));
-  for (const char* kept : {"NOTE:hívja reggel", "anna.kiss.hosszu@egyetem.example.hu", "UID:u-1"}) {
-    EXPECT_NE(written.find(kept), std::string::npos) << kept << " in\n" << written;
+  const struct {
+    const char* filter;
+    std::vector<const char*> kept;
+  } cases[] = {
+      {"vCard 3.0 (*.vcf)", {"NOTE:hívja reggel", "anna.kiss.hosszu@egyetem.example.hu", "UID:u-1"}},
+      // 4.0 in its own forms: a UID that is no URI says it is text.
+      {"vCard 4.0 (*.vcf)",
+       {"VERSION:4.0\r\n", "NOTE:hívja reggel", "anna.kiss.hosszu@egyetem.example.hu",
+        "UID;VALUE=text:u-1"}},
+  };
+  for (const auto& c : cases) {
+    TDialogs::SetNextFileName(QString::fromStdString(Path("ki.vcf")));
+    TDialogs::SetNextFilter(QString::fromUtf8(c.filter));
+    Trigger("Exportalas1");
+    const std::string written = ReadFile(Path("ki.vcf"));
+    for (const char* kept : c.kept) {
+      EXPECT_NE(written.find(kept), std::string::npos) << c.filter << ": " << kept << " in\n"
+                                                       << written;
+    }
   }
 }
 
