@@ -36,6 +36,10 @@ std::size_t Records() {
   return wanted ? std::strtoul(wanted, nullptr, 10) : 1000000;
 }
 
+// The processor seconds of the last program Run waited for (user and system): on a loaded machine
+// they mean more than the wall time.
+double last_cpu_seconds = 0;
+
 // Runs a program, its standard output to `out`, waits for it and returns its peak memory in MB.
 double Run(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
   posix_spawn_file_actions_t actions;
@@ -57,6 +61,10 @@ double Run(const std::vector<std::string>& args, const std::string& out = "/dev/
                  args.size() > 1 ? args[1].c_str() : "");
     std::abort();
   }
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  last_cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
@@ -93,8 +101,13 @@ const std::string& VCardBook() {
 
 void Timed(benchmark::State& state, const std::vector<std::string>& args) {
   double mb = 0;
-  for (auto _ : state) mb = Run(args);
+  double cpu = 0;
+  for (auto _ : state) {
+    mb = Run(args);
+    cpu += last_cpu_seconds;
+  }
   state.counters["maxrss_MB"] = mb;
+  state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
 }
 
 void AddTo(benchmark::State& state, const std::string& book) {
@@ -126,6 +139,12 @@ void CliSearchVCard(benchmark::State& state) {
 }
 BENCHMARK(CliSearchVCard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// A search that finds many: its rows are held until the book has been read.
+void CliSearchManyVCard(benchmark::State& state) {
+  Timed(state, {CIMTEKERCS_CLI, "search", VCardBook(), "a", "--all-hits"});
+}
+BENCHMARK(CliSearchManyVCard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void CliDetailedVCard(benchmark::State& state) {
   Timed(state,
         {CIMTEKERCS_CLI, "detailed", VCardBook(), "--varos", "Gy\xC5\x91r", "--knev", "Anna"});
@@ -146,13 +165,16 @@ BENCHMARK(CliExportVCard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 void CliImportIntoCir(benchmark::State& state) {
   const std::string book = BenchFolder() + "/imported.cir";
   double mb = 0;
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove(book);
     state.ResumeTiming();
     mb = Run({CIMTEKERCS_CLI, "import", book, VCardBook()});
+    cpu += last_cpu_seconds;
   }
   state.counters["maxrss_MB"] = mb;
+  state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(CliImportIntoCir)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -163,6 +185,7 @@ int main(int argc, char** argv) {
   cimtekercs::bench::RunAndPrintRatios({
       {"CliAddVCard", "CliAddCir", "goal: at most 2, maxrss at most 16 MB"},
       {"CliSearchVCard", "CatVCard", "goal: at most 3, maxrss at most 32 MB"},
+      {"CliSearchManyVCard", "CatVCard", "many rows held; maxrss at most 32 MB"},
       {"CliDetailedVCard", "CatVCard", "goal: at most 3, maxrss at most 32 MB"},
       {"CliDumpVCard", "CliImportIntoCir", "goal: at most 1.5, memory flat"},
       {"CliExportVCard", "CliImportIntoCir", "goal: at most 1.5, memory flat"},

@@ -81,12 +81,11 @@ TDay BirthdayIn(const TPersonDate& birthday, int year) {
 std::vector<TComingBirthday> ComingBirthdays(const RecordSource& records, const TDay& from,
                                              int days) {
   std::vector<TComingBirthday> out;
-  const ExtrasColumn* extras = records.Extras();
-  if (days < 0 || extras == nullptr || !extras->Any()) return out;
+  if (days < 0 || !records.HasExtras()) return out;
   const std::int64_t today = DayNumber(from);
   records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t index) {
     for (std::size_t i = 0; i < count; ++i) {
-      const TExtras* own = extras->Get(index + i);
+      const TExtras* own = records.ExtrasAt(index + i);
       if (own == nullptr) continue;
       const std::optional<TPersonDate> birthday = PersonDateOf(own, "BDAY");
       if (!birthday) continue;

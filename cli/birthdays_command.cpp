@@ -10,7 +10,9 @@
 #include "cli/json.h"
 #include "cli/lineoutput.h"
 #include "cli/readbook.h"
+#include "phonebook/cardsieve.h"
 #include "phonebook/ioerror.h"
+#include "phonebook/recordfile.h"
 
 namespace cimtekercs::cli {
 namespace {
@@ -62,14 +64,22 @@ int RunBirthdays(const std::vector<std::string>& raw) {
   const int days = ReadDays(args);
   const TDay from = ReadDate(args);
   std::vector<TComingBirthday> list;
+  const std::string& path = args.Positionals()[0];
   try {
-    const ReadBook book(args.Positionals()[0]);
-    if (!book.Whole()) throw TIOError(kReadBeyondEnd);
-    if (!KeepsExtras(args.Positionals()[0])) {
+    if (!KeepsExtras(path)) {
+      const ReadBook book(path);
+      if (!book.Whole()) throw TIOError(kReadBeyondEnd);
       std::cerr << kNoBirthdaysInCir << '\n';
       return kExitFailure;
     }
-    list = ComingBirthdays(book.Records(), from, days);
+    // Card by card: only the cards with a birthday are read.
+    const RecordFile file = RecordFile::OpenForReading(path);
+    TCardSieve with_birthday;
+    with_birthday.looks_at[static_cast<std::size_t>(TCardPart::Birthday)] = true;
+    with_birthday.passes = [](const std::vector<TCardValue>& values) { return !values.empty(); };
+    const interchange::SievedVCardBook book(file, std::move(with_birthday));
+    list = ComingBirthdays(book, from, days);
+    if (!NameWhatWasFound(book.Found())) throw TIOError(kReadBeyondEnd);
   } catch (const TIOError& error) {
     std::cerr << error.what() << ".\n";
     return kExitUsage;

@@ -39,12 +39,52 @@ void CheckFormat(const Args& args) {
 // texts stand in their columns instead of their cut.
 void Export(const Args& args, const RecordSource& records, const interchange::TextSink& sink) {
   if (args.Flag("csv")) return interchange::WriteCsv(records, SeparatorOption(args), sink);
-  if (records.Extras() != nullptr) {
+  if (records.HasExtras()) {
     return interchange::WriteVCardBook(records, args.Flag("vcard4"), sink);
   }
   interchange::WriteVCards(
       records, args.Flag("vcard4") ? interchange::VCardVersion::V4 : interchange::VCardVersion::V3,
       sink);
+}
+
+// `book` written to OUT (a file when `out` is not empty) or standard output; a failed write names
+// OUT and is status 1.
+int WriteOut(const Args& args, const std::string& path, const std::string& out,
+             const RecordSource& book) {
+  if (!out.empty()) {
+    try {
+      interchange::WriteExportFile(
+          out, [&](const interchange::TextSink& sink) { Export(args, book, sink); },
+          CopyModeOf(path));
+    } catch (const TIOError& error) {
+      std::cerr << out << ": " << error.what() << ".\n";
+      return kExitFailure;
+    }
+    return kExitOk;
+  }
+  try {
+    Export(args, book, interchange::DescriptorSink(STDOUT_FILENO));
+  } catch (const TIOError& error) {
+    std::cerr << error.what() << ".\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+// A vCard book is read card by card as it is written out: first for its damage alone (a book that
+// cannot be read whole is not exported, and no card may have gone out before that is known), then
+// block by block into the export.
+int ExportVCardBook(const Args& args, const std::string& path, const std::string& out) {
+  std::optional<RecordFile> file;
+  try {
+    file.emplace(RecordFile::OpenForReading(path));
+    if (!VCardBookReadsWhole(*file)) throw TIOError(kReadBeyondEnd);
+  } catch (const TIOError& error) {
+    std::cerr << path << ": " << error.what() << ".\n";
+    return kExitFailure;
+  }
+  const interchange::SievedVCardBook book(*file, TCardSieve{});
+  return WriteOut(args, path, out, book);
 }
 
 int RunExport(const std::vector<std::string>& raw) {
@@ -66,8 +106,10 @@ int RunExport(const std::vector<std::string>& raw) {
                          Export(args, members, sink);
                        });
   }
+  const std::string out = to_file ? args.Positionals()[1] : std::string();
+  if (KeepsExtras(path)) return ExportVCardBook(args, path, out);
   // A .cir book is read block by block as it is written out: memory stays small however big it
-  // is. A vCard book is read whole, with its cards' extras.
+  // is.
   std::optional<ReadBook> book;
   try {
     book.emplace(path);
@@ -77,25 +119,7 @@ int RunExport(const std::vector<std::string>& raw) {
     std::cerr << path << ": " << error.what() << ".\n";
     return kExitFailure;
   }
-  if (to_file) {
-    const std::string& out = args.Positionals()[1];
-    try {
-      interchange::WriteExportFile(
-          out, [&](const interchange::TextSink& sink) { Export(args, book->Records(), sink); },
-          CopyModeOf(path));
-    } catch (const TIOError& error) {
-      std::cerr << out << ": " << error.what() << ".\n";
-      return kExitFailure;
-    }
-    return kExitOk;
-  }
-  try {
-    Export(args, book->Records(), interchange::DescriptorSink(STDOUT_FILENO));
-  } catch (const TIOError& error) {
-    std::cerr << error.what() << ".\n";
-    return kExitFailure;
-  }
-  return kExitOk;
+  return WriteOut(args, path, out, book->Records());
 }
 
 }  // namespace

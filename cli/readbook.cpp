@@ -23,6 +23,22 @@ ReadBook::ReadBook(const std::string& path) {
   source_ = std::make_unique<StoreRecordSource>(store_, &extras_);
 }
 
-bool KeepsExtras(const std::string& path) { return StorageForFile(path)->KeepsExtras(); }
+bool KeepsExtras(const std::string& path) {
+  return StorageForFile(path)->KeepsExtras();
+}
+
+bool NameWhatWasFound(const interchange::StreamedBook& found) {
+  for (const auto& line : found.damage) std::cerr << line << '\n';
+  if (!found.torn_end.empty()) std::cerr << found.torn_end << '\n';
+  return found.damage.empty();
+}
+
+bool VCardBookReadsWhole(const RecordFile& file) {
+  TCardSieve none;
+  none.passes = [](const std::vector<TCardValue>&) { return false; };
+  const interchange::SievedVCardBook book(file, std::move(none));
+  book.ForEachRun(0, false, [](const TAdatlap*, std::size_t, std::size_t) { return true; });
+  return NameWhatWasFound(book.Found());
+}
 
 }  // namespace cimtekercs::cli

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "interchange/vcardstream.h"
 #include "phonebook/adatlaplista.h"
 #include "phonebook/extras.h"
 #include "phonebook/filerecordsource.h"
@@ -63,5 +64,14 @@ void OpenNamingWhatWasLeft(const TAdatlapLista& book, F&& open) {
 
 // Whether the book at `path` (or a new one there) keeps extras: a vCard book.
 bool KeepsExtras(const std::string& path);
+
+// Names on standard error what a vCard book's reading found beside its cards (damage, a torn end),
+// as ReadBook names it; false when the book cannot be read whole.
+bool NameWhatWasFound(const interchange::StreamedBook& found);
+
+// Reads a vCard book for its damage alone, before a command that writes as it reads (the cards of
+// blocks plainly written are not read), and names what it found; false for a book that cannot be
+// read whole.
+bool VCardBookReadsWhole(const RecordFile& file);
 
 }  // namespace cimtekercs::cli

@@ -58,12 +58,11 @@ void WriteCsv(const RecordSource& records, char separator, const TextSink& sink)
   out.reserve(kTextBlock + 4096);
   AppendCsvHeadings(out, separator);
   Contact contact;
-  const ExtrasColumn* extras = records.Extras();
   records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t index) {
     for (std::size_t i = 0; i < count; ++i) {
       RecordToContact(first[i], contact);
       // A vCard book's whole texts, where the record still holds their cut.
-      if (const TExtras* e = extras ? extras->Get(index + i) : nullptr) {
+      if (const TExtras* e = records.ExtrasAt(index + i)) {
         for (const TWholeText& w : e->whole) {
           if (w.field < kFieldCount) ContactField(contact, w.field) = FieldTextOf(first[i], e, w.field);
         }

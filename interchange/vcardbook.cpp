@@ -374,11 +374,10 @@ std::string WriteVCardBook(const RecordStore& records, const ExtrasColumn& extra
 void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& sink) {
   std::string out;
   out.reserve(kTextBlock + 8192);
-  const ExtrasColumn* column = records.Extras();
   std::string three;  // a 4.0 card as 3.0 writes it, for its UID
   records.ForEachRun(0, false, [&](const TAdatlap* first, std::size_t count, std::size_t index) {
     for (std::size_t i = 0; i < count; ++i) {
-      const TExtras* e = column ? column->Get(index + i) : nullptr;
+      const TExtras* e = records.ExtrasAt(index + i);
       static const TAdatlap kZero = TAdatlap::Zeroed();
       if (e == nullptr && std::memcmp(&first[i], &kZero, kTextBytes) == 0) continue;
       const std::size_t start = out.size();

@@ -180,6 +180,7 @@ std::optional<TCardPart> PartOf(std::string_view name) {
       break;
     case 4:
       if (EqualsNoCase(name, "NOTE")) return TCardPart::Note;
+      if (EqualsNoCase(name, "BDAY")) return TCardPart::Birthday;
       break;
     case 5:
       if (EqualsNoCase(name, "EMAIL")) return TCardPart::Email;

@@ -22,8 +22,9 @@ enum class TCardPart : std::uint8_t {
   Web,
   Note,
   Groups,
+  Birthday,  // BDAY
 };
-inline constexpr std::size_t kCardParts = 7;
+inline constexpr std::size_t kCardParts = 8;
 
 // One property's value as the card holds it: UTF-8, its escapes ("\,", "\n") and its structure
 // (';' between components, ',' between list items) still in it.

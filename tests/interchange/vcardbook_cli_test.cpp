@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,61 @@ TEST(CliVCardBook, EveryCommandWorksOnAVCardBook) {
   EXPECT_NE(damaged.out.find("\n{\"vnev\":\"Nagy\""), std::string::npos) << damaged.out;
   EXPECT_EQ(RunCli({"edit", book, "1", "--vnev", "X"}).status, 1);
   EXPECT_EQ(ReadBytes(book), kPhone + "szemét\r\n");
+}
+
+// The commands that read a book card by card find damage only at its end, long after their first
+// cards: a book that cannot be read whole still prints nothing but what was skipped; a torn end is
+// named once, and the book is its whole cards.
+TEST(CliVCardBook, ReadersCardByCardPrintNothingOfABookDamagedAtItsEnd) {
+  ScratchDir dir;
+  std::string cards;
+  for (int i = 0; i < 12000; ++i) {  // more than a megabyte: several blocks
+    cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kov\xC3\xA1" "cs" + std::to_string(i) +
+             ";Anna;;;\r\nBDAY:1980-01-0" + std::to_string(1 + i % 3) + "\r\nEND:VCARD\r\n";
+  }
+  const std::string book = dir.File("konyv.vcf");
+  const std::string out = dir.File("ki.vcf");
+  const std::vector<std::vector<std::string>> commands = {
+      {"search", book, "kovacs1"},
+      {"detailed", book, "--vnev", "kovacs2", "--knev", "anna"},
+      {"export", book, "--vcard"},
+      {"export", book, "--csv", out},
+      {"birthdays", book, "--date", "2027-01-01", "--days", "1"},
+  };
+  const struct {
+    const char* what;
+    std::string tail;
+    bool whole;
+    const char* named;  // what standard error names, once
+  } ends[] = {
+      {"whole", "", true, nullptr},
+      {"a line of no card at the end", "szem\xC3\xA9t\r\n", false, "12000. névjegy: sor"},
+      {"a card never ended", "BEGIN:VCARD\r\nN:Cs;;;;\r\nBEGIN:VCARD\r\nN:D;;;;\r\nEND:VCARD\r\n",
+       false, "12001. névjegy: beágyazott névjegy sora"},
+      {"a torn end", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:F\xC3\xA9l;", true, "12001. névjegy: csonka"},
+  };
+  for (const auto& end : ends) {
+    WriteBytes(book, cards + end.tail);
+    for (const auto& command : commands) {
+      const std::string what = std::string(end.what) + ": " + command[0] + " " + command[2];
+      std::remove(out.c_str());
+      const auto run = RunCli(command);
+      const bool to_file = command.back() == out;
+      if (end.whole) {
+        EXPECT_EQ(run.status, 0) << what << ": " << run.err;
+        EXPECT_NE(to_file ? ReadBytes(out) : run.out, "") << what;
+      } else {
+        EXPECT_EQ(run.status, command[0] == "export" ? 1 : 2) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_NE(::access(out.c_str(), F_OK), 0) << what;
+      }
+      if (end.named != nullptr) {
+        const std::size_t at = run.err.find(end.named);
+        EXPECT_NE(at, std::string::npos) << what << ": " << run.err;
+        EXPECT_EQ(run.err.find(end.named, at + 1), std::string::npos) << what << ": " << run.err;
+      }
+    }
+  }
 }
 
 }  // namespace
