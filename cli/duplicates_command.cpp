@@ -34,6 +34,8 @@ const char* RuleName(TMatchRule rule) {
       return "tel";
     case kSameEmail:
       return "email";
+    case kSyncConflict:
+      return "sync-conflict";
   }
   return "";
 }

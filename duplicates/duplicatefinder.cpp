@@ -10,6 +10,7 @@
 #include "duplicates/keptapart.h"
 #include "duplicates/keyindex.h"
 #include "duplicates/sharedvalues.h"
+#include "sync/booksync.h"
 
 namespace cimtekercs::duplicates {
 namespace {
@@ -142,7 +143,8 @@ std::vector<TDuplicateGroup> BuildGroups(std::vector<TDuplicateMatch>& matches, 
 std::optional<std::vector<TDuplicateGroup>> FindGroups(const RecordStore& book, std::size_t n,
                                                        const TApart& apart,
                                                        const FindProgress& progress,
-                                                       std::vector<TDuplicateMatch>* shared);
+                                                       std::vector<TDuplicateMatch>* shared,
+                                                       const ExtrasColumn* extras = nullptr);
 
 }  // namespace
 
@@ -178,7 +180,8 @@ std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const TAdatlapLista& 
                                                            std::vector<TDuplicateMatch>* shared) {
   const std::size_t n = CommittedRecords(book);
   const TKeptApart kept(book.AllExtras(), n);
-  return FindGroups(book.Records(), n, TApart{book.Records(), dismissed, &kept}, progress, shared);
+  return FindGroups(book.Records(), n, TApart{book.Records(), dismissed, &kept}, progress, shared,
+                    &book.AllExtras());
 }
 
 std::optional<std::vector<TDuplicateGroup>> FindDuplicates(const RecordStore& book, std::size_t n,
@@ -219,10 +222,41 @@ void KeepMatchesOfOnePerson(const RecordStore& book, std::vector<TDuplicateMatch
                    });
 }
 
+// The two versions of each card a sync found changed on both sides: the server's names the
+// book's by its UID (a UID that several cards hold pairs the marked card with each of them).
+void AddSyncConflictPairs(const RecordStore& book, const ExtrasColumn& extras, std::size_t n,
+                          std::vector<TDuplicateMatch>& matches) {
+  if (!extras.Any()) return;
+  std::vector<std::pair<std::size_t, std::string>> marked;
+  for (std::size_t i = 0; i < n; ++i) {
+    const TExtras* card = extras.Get(i);
+    if (card == nullptr) continue;
+    if (auto uid = card->Value(sync::kConflictProperty); uid && !uid->empty())
+      marked.emplace_back(i, std::move(*uid));
+  }
+  if (marked.empty()) return;
+  std::unordered_map<std::string, std::vector<std::size_t>> holders;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (const TExtras* card = extras.Get(i)) {
+      if (auto uid = card->Value("UID")) holders[*uid].push_back(i);
+    }
+  }
+  for (const auto& [i, uid] : marked) {
+    const auto found = holders.find(uid);
+    if (found == holders.end()) continue;
+    for (const std::size_t j : found->second) {
+      if (j == i) continue;
+      matches.push_back({kSyncConflict, ShownName(book[std::min(i, j)]), {std::min(i, j),
+                                                                          std::max(i, j)}});
+    }
+  }
+}
+
 std::optional<std::vector<TDuplicateGroup>> FindGroups(const RecordStore& book, std::size_t n,
                                                        const TApart& apart,
                                                        const FindProgress& progress,
-                                                       std::vector<TDuplicateMatch>* shared) {
+                                                       std::vector<TDuplicateMatch>* shared,
+                                                       const ExtrasColumn* extras) {
   if (progress && !progress(0, n)) return std::nullopt;
   TKeyIndex index(ExpectedKeys(n));
   std::vector<TDuplicateMatch> matches;
@@ -250,6 +284,7 @@ std::optional<std::vector<TDuplicateGroup>> FindGroups(const RecordStore& book, 
   }
   if (progress && !progress(n, n)) return std::nullopt;
   KeepMatchesOfOnePerson(book, matches, shared);
+  if (extras != nullptr) AddSyncConflictPairs(book, *extras, n, matches);
   return BuildGroups(matches, apart, n);
 }
 

@@ -10,8 +10,10 @@
 
 namespace cimtekercs::duplicates {
 
-// The rules, as bits of a TRuleSet: a pair of records says which of them matched.
-enum TMatchRule : unsigned { kSameName = 1, kSamePhone = 2, kSameEmail = 4 };
+// The rules, as bits of a TRuleSet: a pair of records says which of them matched. kSyncConflict
+// pairs the two versions of a card that a sync found changed on both sides (the server's version
+// names the book's by its UID), whatever their names and numbers.
+enum TMatchRule : unsigned { kSameName = 1, kSamePhone = 2, kSameEmail = 4, kSyncConflict = 8 };
 using TRuleSet = unsigned;
 
 // A shorter number ("1234", an extension) says too little about a person.

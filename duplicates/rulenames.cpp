@@ -9,6 +9,7 @@ QString RuleNames(TRuleSet rules) {
   if (rules & kSameName) names << QStringLiteral("név");
   if (rules & kSamePhone) names << QStringLiteral("telefonszám");
   if (rules & kSameEmail) names << QStringLiteral("e-mail");
+  if (rules & kSyncConflict) names << QStringLiteral("szinkronizálási ütközés");
   return names.join(QStringLiteral(", "));
 }
 

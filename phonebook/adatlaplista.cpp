@@ -15,6 +15,7 @@
 #include "phonebook/leftoutextras.h"
 #include "phonebook/memorycap.h"
 #include "phonebook/newfile.h"
+#include "phonebook/writehold.h"
 
 namespace cimtekercs {
 
@@ -415,6 +416,7 @@ bool TAdatlapLista::BindNewFile(const std::string& path, TBookPrompts& prompts) 
 }
 
 void TAdatlapLista::HoldLock() {
+  CheckWritesNotHeld(file_);
   if (!file_.IsOpen() || file_.Locked()) return;
   if (!file_.TryLock() || !file_.IsFileAt(file_name_)) throw TBookInUse();
 }

@@ -13,6 +13,7 @@
 #include "phonebook/bookfile.h"
 #include "phonebook/booklock.h"
 #include "phonebook/bookstorage.h"
+#include "phonebook/booktexts.h"
 #include "phonebook/fileidentity.h"
 #include "phonebook/ioerror.h"
 #include "phonebook/newfile.h"
@@ -121,9 +122,28 @@ std::vector<TConflict> ReadConflicts(const std::string& folder) {
   return conflicts;
 }
 
+// A changed book is written as a new file put in its place, never in place (as a vCard book's full
+// save): asked before the engine runs, so that a folder that takes no new file leaves both sides
+// as they were.
+void CheckFolderTakesNewFile(const std::string& book_path) {
+  try {
+    TNewFile probe(ResolvedPath(book_path));
+  } catch (const TIOError& error) {
+    if (error.Code() != kFileAccessDenied) throw;
+    throw TIOError(kFileAccessDenied, booktexts::kNoNewFileInFolder);
+  }
+}
+
 bool MoreThanHalf(std::size_t part, std::size_t whole) {
   return whole > 0 && part * 2 > whole;
 }
+
+[[noreturn]] void NeedForce(const std::string& reason) {
+  throw TSyncNeedsForce(reason + ". Ha ez így jó, adja meg a --force kapcsolót", reason);
+}
+
+TSyncCounts SyncLockedBook(RecordFile file, const std::string& book_path,
+                           const TSyncAccount& account, const TSyncOptions& options);
 
 }  // namespace
 
@@ -136,12 +156,30 @@ std::string CountsText(const TSyncCounts& counts) {
 
 TSyncCounts SyncBook(const std::string& book_path, const TSyncAccount& account,
                      const TSyncOptions& options) {
-  RecordFile file = OpenLockedBook(book_path, kCliLockWait);
+  return SyncLockedBook(OpenLockedBook(book_path, kCliLockWait), book_path, account, options);
+}
+
+TSyncCounts SyncBook(const std::string& book_path, const TSyncAccount& account,
+                     const TSyncOptions& options, RecordFile held) {
+  if (!held.TryLock()) throw TBookInUse();
+  if (!held.IsFileAt(book_path)) {
+    throw TSyncError(
+        "A címtekercs file-ját egy másik program megváltoztatta, amióta az ablak beolvasta; "
+        "nyissa meg újra, és szinkronizáljon azután");
+  }
+  return SyncLockedBook(std::move(held), book_path, account, options);
+}
+
+namespace {
+
+TSyncCounts SyncLockedBook(RecordFile file, const std::string& book_path,
+                           const TSyncAccount& account, const TSyncOptions& options) {
   if (!StorageForFile(book_path)->KeepsExtras()) {
     throw TSyncError(
         "Egy .cir címtekercs nem szinkronizálható: előbb mentse vCard címtekercsként (File ▸ "
         "Save As..., .vcf), vagy alakítsa át: cimtekercs-cli convert");
   }
+  CheckFolderTakesNewFile(book_path);
   const std::optional<TFileIdentity> read_as = FileIdentityOf(file);
   TSplitBook book = SplitBook(ReadWhole(file));
 
@@ -179,10 +217,8 @@ TSyncCounts SyncBook(const std::string& book_path, const TSyncAccount& account,
   std::size_t gone = 0;
   for (const auto& [uid, card] : last) gone += seen.count(uid) == 0 ? 1 : 0;
   if (!options.force && MoreThanHalf(gone, last.size())) {
-    throw TSyncError("A címtekercsből " + std::to_string(gone) + " kártya törlődött a legutóbbi " +
-                     std::to_string(last.size()) +
-                     "-ból/ből: a kiszolgálóról is törlődnének. Ha ez így jó, adja meg a --force "
-                     "kapcsolót");
+    NeedForce("A címtekercsből " + std::to_string(gone) + " kártya törlődött a legutóbbi " +
+              std::to_string(last.size()) + "-ból/ből: a kiszolgálóról is törlődnének");
   }
   for (const auto& [uid, card] : last) {
     if (seen.count(uid) > 0) continue;
@@ -210,10 +246,8 @@ TSyncCounts SyncBook(const std::string& book_path, const TSyncAccount& account,
   if (!options.force && MoreThanHalf(deleted_there, before.size())) {
     RestoreFolder(folder + "/cards.before", cards);
     RestoreFolder(folder + "/status.before", status);
-    throw TSyncError("A kiszolgálóról " + std::to_string(deleted_there) + " kártya törlődött a " +
-                     std::to_string(before.size()) +
-                     "-ból/ből: a címtekercsből is törlődnének. Ha ez így jó, adja meg a --force "
-                     "kapcsolót");
+    NeedForce("A kiszolgálóról " + std::to_string(deleted_there) + " kártya törlődött a " +
+              std::to_string(before.size()) + "-ból/ből: a címtekercsből is törlődnének");
   }
   RemoveFolder(folder + "/cards.before");
   RemoveFolder(folder + "/status.before");
@@ -277,10 +311,15 @@ TSyncCounts SyncBook(const std::string& book_path, const TSyncAccount& account,
           "szinkronizálás hozza rendbe");
     }
     const std::string bytes = JoinBook(synced);
-    ReplaceBook(file, book_path, [&](RecordFile& out, bool) -> std::uint64_t {
-      out.WriteAt(0, bytes.data(), bytes.size());
-      return bytes.size();
-    });
+    // Never in place, as a vCard book's full save: a write stopped part-way there would join one
+    // card's start to another's end.
+    ReplaceBook(
+        file, book_path,
+        [&](RecordFile& out, bool) -> std::uint64_t {
+          out.WriteAt(0, bytes.data(), bytes.size());
+          return bytes.size();
+        },
+        0666, TNoNewFile::kRefuse);
   }
   // The losing side of a conflict decided for one side: the book as it is with that card as the
   // losing side had it, kept as a previous version.
@@ -302,5 +341,7 @@ TSyncCounts SyncBook(const std::string& book_path, const TSyncAccount& account,
   }
   return counts;
 }
+
+}  // namespace
 
 }  // namespace cimtekercs::sync

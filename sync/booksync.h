@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "phonebook/recordfile.h"
 #include "sync/syncplaces.h"
 #include "sync/vdirsyncer.h"
 
@@ -40,5 +41,10 @@ inline constexpr const char* kConflictProperty = "X-CIMTEKERCS-SYNC-CONFLICT";
 // writer holds the book.
 TSyncCounts SyncBook(const std::string& book_path, const TSyncAccount& account,
                      const TSyncOptions& options);
+// The same through `held`, an open file of the book that holds its lock already (a window's,
+// shared with it): the sync works under that lock and never waits for it. TSyncError when `held`
+// is no longer the book's file.
+TSyncCounts SyncBook(const std::string& book_path, const TSyncAccount& account,
+                     const TSyncOptions& options, RecordFile held);
 
 }  // namespace cimtekercs::sync

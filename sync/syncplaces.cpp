@@ -73,6 +73,7 @@ std::optional<TSyncAccount> LoadAccount(const std::string& book_path) {
     if (key == "url") account.url = value;
     if (key == "user") account.user = value;
     if (key == "password-command") account.password_command = value;
+    if (key == "every-minutes") account.every_minutes = std::atoi(value.c_str());
   }
   if (in.bad()) throw TIOError::FromErrno(EIO);
   return account;
@@ -85,7 +86,8 @@ void SaveAccount(const std::string& book_path, const TSyncAccount& account) {
   text << "# The CardDAV account of " << versions::RealBookPath(book_path)
        << " (kept by cimtekercs; never the password)\n"
        << "url=" << account.url << "\nuser=" << account.user
-       << "\npassword-command=" << account.password_command << "\n";
+       << "\npassword-command=" << account.password_command
+       << "\nevery-minutes=" << account.every_minutes << "\n";
   const std::string bytes = text.str();
   struct stat mode {};
   mode.st_mode = S_IFREG | 0600;

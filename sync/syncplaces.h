@@ -13,6 +13,8 @@ struct TSyncAccount {
   std::string user;
   // A command whose standard output is the password; empty: the desktop's keyring.
   std::string password_command;
+  // The window syncs the book every this many minutes while it is open; 0: only when asked.
+  int every_minutes = 0;
   bool operator==(const TSyncAccount&) const = default;
 };
 

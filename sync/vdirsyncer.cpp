@@ -116,6 +116,12 @@ void WriteText(const std::string& path, const std::string& text) {
   if (!out) throw TIOError::FromErrno(errno ? errno : EIO);
 }
 
+std::string ShellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
@@ -126,15 +132,23 @@ std::vector<std::string> KeyringAttributes(const TSyncAccount& account) {
   return {"service", "cimtekercs", "url", account.url, "user", account.user};
 }
 
-std::string EngineConfig(const TEngineSetup& setup) {
-  std::vector<std::string> password = {"command"};
-  if (!setup.account.password_command.empty()) {
-    password.insert(password.end(), {"sh", "-c", setup.account.password_command});
+std::string PasswordScript(const TSyncAccount& account) {
+  std::string script =
+      "#!/bin/sh\n# Made by cimtekercs: prints the account's password (it holds none).\nexec ";
+  if (!account.password_command.empty()) {
+    script += "sh -c " + ShellQuoted(account.password_command);
   } else {
-    password.insert(password.end(), {"secret-tool", "lookup"});
-    for (const std::string& attribute : KeyringAttributes(setup.account))
-      password.push_back(attribute);
+    script += "secret-tool lookup";
+    for (const std::string& attribute : KeyringAttributes(account))
+      script += " " + ShellQuoted(attribute);
   }
+  return script + "\n";
+}
+
+std::string EngineConfig(const TEngineSetup& setup) {
+  // The engine takes each word of a fetch command for a path and normalises it ("http://h/b/"
+  // becomes "http:/h/b"): the words go into a script of the folder's, whose path it keeps.
+  const std::vector<std::string> password = {"command", setup.folder + "/password"};
   std::ostringstream config;
   config << "# Made by cimtekercs for one book; made again before every sync.\n"
          << "[general]\nstatus_path = " << Json(setup.folder + "/status") << "\n\n"
@@ -199,11 +213,16 @@ std::string EngineFailureText(const std::string& log, int status, const std::str
 void RunEngine(const TEngineSetup& setup, bool force_delete) {
   const std::string config = setup.folder + "/vdirsyncer.conf";
   const std::string text = EngineConfig(setup);
-  // The engine finds its address book again whenever its configuration changed (as it demands).
+  const std::string password = setup.folder + "/password";
+  const std::string script = PasswordScript(setup.account);
+  // The engine finds its address book again whenever its configuration changed, the password it
+  // fetches included (as it demands).
   struct stat st {};
-  const bool discover = ReadAll(config) != text ||
+  const bool discover = ReadAll(config) != text || ReadAll(password) != script ||
                         ::stat((setup.folder + "/status/cimtekercs.collections").c_str(), &st) != 0;
   WriteText(config, text);
+  WriteText(password, script);
+  if (::chmod(password.c_str(), 0700) != 0) throw TIOError::FromErrno(errno);
   const std::string log = setup.folder + "/vdirsyncer.log";
   const std::string program = EngineProgram();
   if (discover) {
@@ -214,7 +233,13 @@ void RunEngine(const TEngineSetup& setup, bool force_delete) {
   if (force_delete) args.push_back("--force-delete");
   args.push_back("cimtekercs");
   const int status = Run(args, log);
-  if (status != 0) throw TSyncError(EngineFailureText(ReadAll(log), status, setup.account.url));
+  if (status == 0) return;
+  const std::string said = ReadAll(log);
+  if (Contains(said, "completely emptied")) {
+    throw TSyncNeedsForce(EngineFailureText(said, status, setup.account.url),
+                          "Az egyik oldalról minden kártya eltűnt, így a másikról is törlődnének");
+  }
+  throw TSyncError(EngineFailureText(said, status, setup.account.url));
 }
 
 }  // namespace cimtekercs::sync

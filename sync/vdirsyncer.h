@@ -16,6 +16,19 @@ class TSyncError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A sync that stopped because it would delete more than half of one side's cards, or empty one:
+// it goes through only when forced (TSyncOptions::force).
+class TSyncNeedsForce : public TSyncError {
+ public:
+  // `reason`: what would be deleted, without the command line's advice.
+  TSyncNeedsForce(const std::string& text, std::string reason)
+      : TSyncError(text), reason_(std::move(reason)) {}
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
 // Which side a card changed on both sides keeps.
 enum class TConflictChoice { Both, Book, Server };
 
@@ -26,10 +39,14 @@ struct TEngineSetup {
 };
 
 // The engine's configuration: the folder's cards/ as one side, the server's address book as the
-// other, its status in status/, the password fetched by the account's command or from the
-// keyring (secret-tool), a card changed on both sides handed to a small script that keeps both
+// other, its status in status/, the password fetched by the folder's `password` script
+// (PasswordScript), a card changed on both sides handed to a small script that keeps both
 // versions in conflicts/ and gives the engine the side that wins (the book's for Both).
 std::string EngineConfig(const TEngineSetup& setup);
+
+// The script that prints the account's password: the account's command run by sh, or the
+// keyring's entry (secret-tool lookup) under KeyringAttributes, each word as it is.
+std::string PasswordScript(const TSyncAccount& account);
 
 // The attributes under which the keyring holds the password of the account.
 std::vector<std::string> KeyringAttributes(const TSyncAccount& account);

@@ -8,6 +8,7 @@
 
 #include "duplicates/keptapart.h"
 #include "duplicates/sharedvalues.h"
+#include "interchange/vcardbook.h"
 #include "tests/phonebook/test_support.h"
 
 namespace cimtekercs::duplicates {
@@ -241,6 +242,35 @@ TEST(DuplicateFinder, APairTheCardsKeepApartIsNotAskedAbout) {
   const auto partner = FindPartner(*book, corrected, 0);
   ASSERT_TRUE(partner);
   EXPECT_EQ(partner->index, 1u);
+}
+
+TEST(DuplicateFinder, TheTwoVersionsOfACardChangedOnBothSidesPairByTheSyncMarker) {
+  // The phone renamed Anna and gave her a new number while the book changed her e-mail: nothing
+  // but the marker of the server's version ties the two.
+  const auto card = [](const std::string& uid, const std::string& name, const std::string& tel,
+                       const std::string& more) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nN:" + name + ";;;;\r\nFN:" + name +
+           "\r\nTEL:" + tel + "\r\n" + more + "END:VCARD\r\n";
+  };
+  interchange::InstallBookKinds();
+  testing::ScratchDir dir;
+  const std::string path = dir.File("szinkron.vcf");
+  testing::WriteBytes(
+      path, card("u-anna", "Kiss Anna", "+36 1 111 1111", "EMAIL:anna@uj.hu\r\n") +
+                card("u-bela", "Nagy Béla", "+36 1 222 2222", "") +
+                card("u-anna-szerver", "Anna néni", "+36 30 999 9999",
+                     "X-CIMTEKERCS-SYNC-CONFLICT:u-anna\r\n") +
+                // A marker naming a card the book no longer has pairs with nothing.
+                card("u-arva", "Tóth Éva", "+36 1 333 3333",
+                     "X-CIMTEKERCS-SYNC-CONFLICT:u-torolt\r\n"));
+  TAdatlapLista book;
+  book.OpenBook(path);
+  ASSERT_EQ(book.ListSize(), 4u);
+  const auto groups = FindDuplicates(book);
+  ASSERT_TRUE(groups);
+  ASSERT_EQ(groups->size(), 1u);
+  EXPECT_EQ(groups->front().records, (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(groups->front().Rules(), static_cast<TRuleSet>(kSyncConflict));
 }
 
 }  // namespace
