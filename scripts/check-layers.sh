@@ -11,7 +11,7 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 folders=(phonebook widgets search printing interchange versions sync duplicates persondetails birthdays
-         namelist handover recentbooks bookwindow bookimport shell cli)
+         namelist handover recentbooks bookwindow bookimport syncwindow shell cli)
 
 # file -> its project includes, one "file header" pair a line.
 pairs=$(for folder in "${folders[@]}"; do

@@ -130,6 +130,7 @@ TCimtekercs_form* Tmainform::CreatePhoneBook() {
   namelist::WireNameList(*book, this);
   birthdays::WireBirthdays(*book, this);
   FollowRecentBooks(book);
+  FollowSync(book);
   // A group's label in the details part lists the group's members as a search would.
   connect(book, &TCimtekercs_form::groupLinkActivated, this, [this](const QString& group) {
     if (auto* find = qobject_cast<Tfinddialog*>(find_dialog_.data())) find->ListGroupMembers(group);

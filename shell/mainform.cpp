@@ -50,6 +50,7 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent) {
   AddPrintPreview();
   AddContactCommands();
   AddVersionsCommand();
+  AddSyncCommand();
   AddRecentBooks();
   CreateToolBar();
   CreateStatusBar();

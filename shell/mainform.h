@@ -27,6 +27,9 @@ class TCimtekercs_form;
 namespace recentbooks {
 class TRecentBooksMenu;
 }
+namespace syncwindow {
+class TBookSyncRunner;
+}
 
 class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   Q_OBJECT
@@ -128,6 +131,9 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   // File > "Korábbi változatok...": the active book's previous versions; the one chosen opens in a
   // new window as a book without a file.
   void KorabbiValtozatok1Click();
+  // File > "Szinkronizálás...": the active vCard book's CardDAV account and sync (a .cir book or
+  // one without a file is told how to save it as a vCard book).
+  void Szinkronizalas1Click();
 
  protected:
   // Closing the frame first closes every phone book window, each asking about unsaved changes.
@@ -146,6 +152,11 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   // and save into it.
   void AddRecentBooks();
   void FollowRecentBooks(TCimtekercs_form* book);
+  void AddSyncCommand();
+  // The timed sync of a book whose account asks for one, from its opening on.
+  void FollowSync(TCimtekercs_form* book);
+  // The book window's sync, its progress and result in the status bar's last panel.
+  syncwindow::TBookSyncRunner* SyncRunnerOf(TCimtekercs_form& book);
   void CreateToolBar();
   void CreateStatusBar();
   // Names for a screen reader where the parts show no caption.
@@ -193,6 +204,7 @@ class Tmainform : public QMainWindow, public TBookFrame, public TActiveBook {
   QAction* Importalas1 = nullptr;
   QAction* Exportalas1 = nullptr;
   QAction* KorabbiValtozatok1 = nullptr;
+  QAction* Szinkronizalas1 = nullptr;
   recentbooks::TRecentBooksMenu* recent_books_ = nullptr;
 
   QPointer<TCimtekercs_form> active_book_;

@@ -17,6 +17,8 @@
 #include "search/finddialog.h"
 #include "shell/aboutbox.h"
 #include "shell/helpwindow.h"
+#include "syncwindow/syncdialog.h"
+#include "syncwindow/syncrunner.h"
 #include "tests/shell/window_support.h"
 #include "widgets/toolkittexts.h"
 
@@ -144,9 +146,11 @@ TEST_F(AccessKeysTest, NoAddedCaptionSharesAnAccessKeyInItsMenuOrWindow) {
   TAboutBox1 about;
   THelpWindow help(main.get());
   birthdays::TSzuletesnapok coming;
+  syncwindow::TSyncDialog sync(*book, *syncwindow::TBookSyncRunner::Of(*book, {}), main.get());
   const std::pair<const char*, const QWidget*> windows[] = {
       {"find dialog", &find}, {"results", &results}, {"print", &printing},
-      {"about", &about},      {"help", &help},       {"birthdays", &coming}};
+      {"about", &about},      {"help", &help},       {"birthdays", &coming},
+      {"sync", &sync}};
   for (const auto& [name, window] : windows) {
     clashes << Clashes(QString::fromLatin1(name), Captions(window));
   }

@@ -24,7 +24,7 @@ namespace {
 const char* const kDocumentCommands[] = {"Save1",      "SaveAs1",      "Autosave1",  "Print1",
                                          "FindButton", "elejeButton",  "VegeButton", "elozoButton",
                                          "KovButton",  "UjElemButton", "Exportalas1",
-                                         "KorabbiValtozatok1"};
+                                         "KorabbiValtozatok1", "Szinkronizalas1"};
 const char* const kAlwaysEnabled[] = {"New2",
                                       "Open1",
                                       "Importalas1",
@@ -115,6 +115,8 @@ TEST_F(MainformTest, MenusCarryTheirCaptionsShortcutsAndHint) {
       {"File1", "Exportalas1", "E&xportálás...", {}},
       {"File1", nullptr, "", {}},
       {"File1", "KorabbiValtozatok1", "Korábbi &változatok...", {}},
+      {"File1", nullptr, "", {}},
+      {"File1", "Szinkronizalas1", "S&zinkronizálás...", {}},
       {"File1", nullptr, "", {}},
       {"File1", "LegutobbiCimtekercsek1Action", "&Legutóbbi címtekercsek", {}},
       {"File1", nullptr, "", {}},
