@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,95 @@ TEST_F(SyncTest, AMassDeletionStopsAndAsksForForce) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Küldve: 0, fogadva: 0, törölve: 3, ütközés: 0\n");
   EXPECT_EQ(ServerCards().size(), 1u);
+}
+
+// The card's content lines unfolded, in order of their text: what a card says, however a server
+// folds and orders its lines and ends them (CR LF, or LF as its XML answers give them).
+std::vector<std::string> UnfoldedLines(const std::string& card) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < card.size()) {
+    std::size_t end = card.find('\n', at);
+    if (end == std::string::npos) end = card.size();
+    std::string line = card.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
+      lines.back() += line.substr(1);
+    } else if (!line.empty()) {
+      lines.push_back(line);
+    }
+    at = end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The cards of a book by their UID.
+std::map<std::string, std::string> CardsByUid(const std::string& book) {
+  std::map<std::string, std::string> cards;
+  for (std::size_t at = book.find("BEGIN:VCARD"); at != std::string::npos;
+       at = book.find("BEGIN:VCARD", at + 1)) {
+    const std::size_t end = book.find('\n', book.find("END:VCARD", at)) + 1;
+    const std::string card = book.substr(at, end - at);
+    const std::size_t uid = card.find("\nUID:") + 5;
+    std::string value = card.substr(uid, card.find('\n', uid) - uid);
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    cards[value] = card;
+  }
+  return cards;
+}
+
+// A card as a phone keeps it: a photo, Hungarian text in every kind of property.
+std::string PhoneCard(int i, std::mt19937& random) {
+  static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string photo = "PHOTO;ENCODING=b;TYPE=JPEG:";
+  for (int k = 0; k < 2000; ++k) photo += kDigits[random() % 64];
+  std::string folded = photo.substr(0, 75);
+  for (std::size_t k = 75; k < photo.size(); k += 74) folded += "\r\n " + photo.substr(k, 74);
+  const std::string n = std::to_string(i);
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:kartya-" + n + "\r\nN:Őrsi-" + n +
+         ";Árpád Ödön;;dr.;\r\nFN:dr. Árpád Ödön Őrsi-" + n + "\r\nTEL;TYPE=CELL:+36 30 " +
+         std::to_string(1000000 + i) + "\r\nEMAIL;TYPE=HOME:kartya" + n +
+         "@példa.hu\r\nADR;TYPE=HOME:;;Fő utca " + n +
+         ".;Hódmezővásárhely;;6800;Magyarország\r\nNOTE:Árvíztűrő tükörfúrógép\\, jegyzet " + n +
+         "\r\nCATEGORIES:Család,Barátok\r\n" + folded + "\r\nEND:VCARD\r\n";
+}
+
+TEST_F(SyncTest, ABookOfPhotosAndHungarianTextGoesUpAndComesDownWhole) {
+  // The server checks each uploaded card against all it holds, so a first upload grows faster
+  // than the book (a thousand cards took about a minute and a half here): the test keeps to a few
+  // hundred, bench/sync_bench.sh takes the round trip of a thousand and more.
+  constexpr int kCards = 250;
+  std::mt19937 random(7);
+  std::string bytes;
+  for (int i = 0; i < kCards; ++i) bytes += PhoneCard(i, random);
+  WriteBytes(book, bytes);
+  CliResult run = Sync({}, true);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Küldve: " + std::to_string(kCards) + ", fogadva: 0, törölve: 0, ütközés: 0\n");
+  run = Sync();
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Küldve: 0, fogadva: 0, törölve: 0, ütközés: 0\n");
+  EXPECT_EQ(ReadBytes(book), bytes) << "the book after its syncs";
+  ASSERT_EQ(ServerCards().size(), static_cast<std::size_t>(kCards));
+
+  // Into a new book on another desktop: every card whole, every line as it was sent (the server
+  // may order and fold them anew).
+  const std::string other = dir.File("masik-gep.vcf");
+  WriteBytes(other, "");
+  run = RunCli({"sync", other, "--url", server->BookUrl("konyv"), "--user", RadicaleServer::kUser,
+                "--password-command", std::string("echo ") + RadicaleServer::kPassword});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Küldve: 0, fogadva: " + std::to_string(kCards) +
+                         ", törölve: 0, ütközés: 0\n");
+  const auto sent = CardsByUid(bytes);
+  const auto came = CardsByUid(ReadBytes(other));
+  ASSERT_EQ(came.size(), sent.size());
+  for (const auto& [uid, card] : sent) {
+    const auto there = came.find(uid);
+    ASSERT_NE(there, came.end()) << uid;
+    EXPECT_EQ(UnfoldedLines(there->second), UnfoldedLines(card)) << uid;
+  }
 }
 
 TEST_F(SyncTest, BadUsageAndACirBook) {
