@@ -61,6 +61,9 @@ QStringList ImportIntoForm(QWidget* parent, TCimtekercs_form& book, std::vector<
                  .arg(QString::fromStdString(duplicates::ListLabel(left.item.list)))
                  .arg(QString::fromStdString(ansitext::ToUtf8(left.item.value)));
   }
+  for (const auto& value : plan.set_aside) {
+    lines << QString::fromStdString(duplicates::DescribeImportSetAside(value));
+  }
   if (plan.merges.empty()) {
     book.AddImportedRecords(std::move(plan.to_add), save, plan.to_add_extras);
   } else if (plan.to_add.empty()) {

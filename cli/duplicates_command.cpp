@@ -174,6 +174,12 @@ int RunMerge(const std::vector<std::string>& raw) {
       std::cerr << (args.Flag("cut") ? "kimaradt: " : "nem fér el: ") << ListLabel(item.list)
                 << " \"" << ansitext::ToUtf8(item.value) << "\"\n";
     }
+    // What the merged card does not take of the others' single values is named, never dropped
+    // unsaid.
+    for (const auto& value : merged.set_aside) {
+      std::cerr << "nem került át (" << order[value.source] + 1
+                << ". adatlap): " << DescribeSetAside(value) << '\n';
+    }
     if (!merged.left_out.empty() && !args.Flag("cut")) {
       std::cerr << "cimtekercs-cli merge: the merged lists hold more than their slots (--cut drops "
                    "the rest); nothing was written\n";
@@ -261,11 +267,16 @@ const Command& MergeCommand() {
       "joined, the preferred record's items first, each item once (numbers by their\n"
       "digits, addresses without case). Items beyond the slots (10, 5, 10) are named on\n"
       "standard error and the merge is refused unless --cut drops them. In a vCard\n"
-      "book nothing is dropped: the merged card keeps the preferred card's extras\n"
-      "(UID, note, birthday, organisation, title, nickname, photo; each from the\n"
-      "first of the others that has one when it has none), the whole texts of the\n"
-      "fields it takes, the groups and the items beyond the slots of all of them,\n"
-      "and every other property of the others that it does not have yet. While the\n"
+      "book the merged card keeps the preferred card's UID and extras, joins the\n"
+      "notes of all of them (each text once, the preferred card's first, a line\n"
+      "between), their groups and the items beyond the slots, and keeps the whole\n"
+      "texts of the fields it takes and every other property of the others that it\n"
+      "does not have yet. Of what a person has one of (birthday, organisation,\n"
+      "title, nickname, photo) it takes the preferred card's, or the first of the\n"
+      "others' that has one when it has none, and names on standard error each\n"
+      "differing value of the others that it does not take:\n"
+      "  nem került át (5. adatlap): Születésnap: 1985-04-12\n"
+      "as the program's merge dialog names them. While the\n"
       "program or another command has BOOK open for writing, merge waits for it up to\n"
       "10 seconds, then gives up with \"File in use by another program.\". Exit status\n"
       "0, 1 on an error of the book, a number beyond its end or items that do not fit\n"

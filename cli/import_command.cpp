@@ -205,6 +205,9 @@ int RunImport(const std::vector<std::string>& raw) {
     std::cerr << "  " << left.record + 1 << ". adatlap: " << duplicates::ListLabel(left.item.list)
               << " kimaradt: \"" << ansitext::ToUtf8(left.item.value) << "\"\n";
   }
+  for (const auto& value : plan.set_aside) {
+    std::cerr << "  " << duplicates::DescribeImportSetAside(value) << '\n';
+  }
   if (const std::string paired = duplicates::PairedReport(plan, choice); !paired.empty()) {
     std::cerr << path << ": " << paired << '\n';
   }

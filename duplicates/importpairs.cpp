@@ -28,6 +28,7 @@ std::vector<std::size_t> TImportPlanner::Take(const std::vector<TAdatlap>& batch
                                        PreferredExtrasChoices(sources), book_.KeepsExtras());
     it->second = {result.texts, result.extras};
     for (auto& item : result.left_out) plan_.left_out.push_back({into, std::move(item)});
+    for (auto& value : result.set_aside) plan_.set_aside.push_back({into, std::move(value)});
   }
   return to_add;
 }
@@ -87,6 +88,15 @@ std::string ListLabel(TLeftOut::List list) {
     case TLeftOut::List::Web: return "Web";
   }
   return {};
+}
+
+}  // namespace cimtekercs::duplicates
+
+namespace cimtekercs::duplicates {
+
+std::string DescribeImportSetAside(const TImportSetAside& value) {
+  return std::to_string(value.record + 1) +
+         ". adatlap: nem került át: " + DescribeSetAside(value.value);
 }
 
 }  // namespace cimtekercs::duplicates

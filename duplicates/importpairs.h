@@ -23,20 +23,31 @@ struct TImportLeftOut {
   TLeftOut item;
 };
 
+// A single value of a contact that the record it merged into kept its own of.
+struct TImportSetAside {
+  std::size_t record = 0;  // 0-based index of the book's record
+  TSetAside value;
+};
+
 struct TImportPlan {
   std::size_t paired = 0;           // contacts that pair with a record of the book
   std::vector<TAdatlap> to_add;     // in the order of the contacts
   std::vector<ExtrasPtr> to_add_extras;  // theirs, when the contacts came with extras
   std::vector<TMergeStep> merges;   // Merge: one step per record merged into, nobody leaving
   std::vector<TImportLeftOut> left_out;
+  std::vector<TImportSetAside> set_aside;
 };
+
+// "3. adatlap: nem került át: Születésnap: 1985-04-12" (UTF-8).
+std::string DescribeImportSetAside(const TImportSetAside& value);
 
 // Add: every contact is added. Skip: those that pair are left out. Merge: each one that pairs goes
 // into the first record it pairs with, whose values are preferred: the contact's fill its empty
 // fields and join its lists (what has no room is named in left_out). In a book that keeps extras
-// the contact's extras fill the record's empty ones and join its lists too, and nothing is left
-// out. Contacts pair with the records the book held when the planner was made, never with each
-// other.
+// the contact's extras fill the record's empty ones and join its lists and notes too, nothing is
+// left out, and the contact's single values that differ from the record's are named in
+// set_aside. Contacts pair with the records the book held when the planner was made, never with
+// each other.
 class TImportPlanner {
  public:
   TImportPlanner(const TAdatlapLista& book, TImportDuplicates choice);

@@ -69,8 +69,8 @@ QString Items(const TAdatlap& record, const TExtras* extras, const TListRow& row
 // The properties a merge neither picks nor joins as a list: kept from every card.
 bool IsOther(const TExtraProperty& p) {
   static constexpr std::string_view kShownElsewhere[] = {
-      "VERSION", "UID", "REV", "PRODID", "N", "FN", "CATEGORIES", "TEL", "EMAIL", "URL",
-      kNotSameProperty};
+      "VERSION",    "UID",  "REV", "PRODID", "N",   "FN",
+      "CATEGORIES", "NOTE", "TEL", "EMAIL",  "URL", kNotSameProperty};
   if (p.feeds != kNoField) return false;
   if (std::any_of(std::begin(kShownElsewhere), std::end(kShownElsewhere),
                   [&](std::string_view name) { return p.Is(name); })) {
@@ -118,8 +118,9 @@ bool HasExtra(const TExtras* extras, std::string_view name) {
 }  // namespace
 
 TOsszevonas::TOsszevonas(const std::vector<TMergeSource>& sources,
-                         const std::vector<std::size_t>& numbers, bool keeps_extras, QWidget* parent)
-    : QDialog(parent), sources_(sources), keeps_extras_(keeps_extras) {
+                         const std::vector<std::size_t>& numbers, bool keeps_extras,
+                         QWidget* parent)
+    : QDialog(parent), sources_(sources), keeps_extras_(keeps_extras), numbers_(numbers) {
   setObjectName(QStringLiteral("Osszevonas"));
   setWindowTitle(QStringLiteral("Összevonás"));
   auto* inner = new QWidget;
@@ -170,6 +171,13 @@ TOsszevonas::TOsszevonas(const std::vector<TMergeSource>& sources,
                              QStringLiteral("LeftOut"));
   left_out->setVisible(!left.isEmpty());
   layout->addWidget(left_out);
+  set_aside_ = ListLabel(this, {}, QStringLiteral("SetAside"));
+  layout->addWidget(set_aside_);
+  ShowSetAside();
+  for (QButtonGroup* group : extras_) {
+    if (group != nullptr)
+      connect(group, &QButtonGroup::idToggled, this, &TOsszevonas::ShowSetAside);
+  }
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(QStringLiteral("Ö&sszevonás"), QDialogButtonBox::AcceptRole)
       ->setObjectName(QStringLiteral("MergeOk"));
@@ -207,7 +215,7 @@ void TOsszevonas::AddExtrasRows(QGridLayout* grid, QWidget* inner, int& row,
                      [&](const TMergeSource& s) { return HasExtra(s.extras.get(), name); })) {
       continue;
     }
-    grid->addWidget(RowLabel(inner, kExtraLabels[k]), row, 0, Qt::AlignTop);
+    grid->addWidget(RowLabel(inner, Utf8(kPickedExtraLabels[k])), row, 0, Qt::AlignTop);
     extras_[k] = new QButtonGroup(this);
     for (std::size_t r = 0; r < sources_.size(); ++r) {
       const TExtras* extras = sources_[r].extras.get();
@@ -228,6 +236,20 @@ void TOsszevonas::AddExtrasRows(QGridLayout* grid, QWidget* inner, int& row,
       button->setChecked(preferred[k] == r);
       grid->addWidget(button, row, static_cast<int>(r) + 1, Qt::AlignTop);
     }
+    ++row;
+  }
+  // The notes are joined, as the lists are.
+  if (std::any_of(sources_.begin(), sources_.end(),
+                  [](const TMergeSource& s) { return HasExtra(s.extras.get(), "NOTE"); })) {
+    grid->addWidget(RowLabel(inner, QStringLiteral("Megjegyzés")), row, 0, Qt::AlignTop);
+    for (std::size_t r = 0; r < sources_.size(); ++r) {
+      grid->addWidget(ListLabel(inner, Utf8(PropertyText(sources_[r].extras.get(), "NOTE")),
+                                QStringLiteral("notes_%1").arg(r)),
+                      row, static_cast<int>(r) + 1);
+    }
+    grid->addWidget(ListLabel(inner, Utf8(PropertyText(joined.extras.get(), "NOTE")),
+                              QStringLiteral("joinedNote")),
+                    row, result_column);
     ++row;
   }
   const auto groups = [](const TExtras* extras) {
@@ -253,6 +275,20 @@ void TOsszevonas::AddExtrasRows(QGridLayout* grid, QWidget* inner, int& row,
   grid->addWidget(ListLabel(inner, Others(joined.extras.get()), QStringLiteral("joinedOthers")),
                   row, result_column);
   ++row;
+}
+
+void TOsszevonas::ShowSetAside() {
+  QStringList lines;
+  if (keeps_extras_) {
+    for (const TSetAside& value : Merged().set_aside) {
+      lines << QStringLiteral("%1. adatlap: %2")
+                   .arg(numbers_[value.source])
+                   .arg(Utf8(DescribeSetAside(value)));
+    }
+  }
+  set_aside_->setText(QStringLiteral("Nem kerül át az összevont adatlapra:\n") +
+                      lines.join(QLatin1Char('\n')));
+  set_aside_->setVisible(!lines.isEmpty());
 }
 
 TFieldChoices TOsszevonas::Choices() const {

@@ -1,5 +1,6 @@
 // "Összevonás": the records of one person side by side, a value picked per field (and, in a vCard
-// book, per extra), the lists joined.
+// book, per single extra), the lists, notes and groups joined, as personmerge.h's rule says; the
+// others' single values the merge does not take are named.
 #pragma once
 
 #include <QDialog>
@@ -23,9 +24,6 @@ class TOsszevonas : public QDialog {
       QStringLiteral("Vezetéknév"), QStringLiteral("Keresztnév"), QStringLiteral("Egyéb előtétek"),
       QStringLiteral("Ország"),     QStringLiteral("Város"),      QStringLiteral("Irányítószám"),
       QStringLiteral("Utca / tér"), QStringLiteral("Házszám")};
-  static inline const QString kExtraLabels[kPickedExtras] = {
-      QStringLiteral("Megjegyzés"), QStringLiteral("Születésnap"), QStringLiteral("Szervezet"),
-      QStringLiteral("Beosztás"),   QStringLiteral("Becenév"),     QStringLiteral("Fénykép")};
 
   // `sources` in merge order (the first one's values preferred), `numbers` their record numbers;
   // `keeps_extras` for a vCard book, whose extras are shown and merged too.
@@ -41,11 +39,15 @@ class TOsszevonas : public QDialog {
  private:
   void AddListRows(QGridLayout* grid, QWidget* inner, int& row, const TMergedPerson& joined);
   void AddExtrasRows(QGridLayout* grid, QWidget* inner, int& row, const TMergedPerson& joined);
+  // Names the others' single values that the merge as chosen does not take.
+  void ShowSetAside();
 
   std::vector<TMergeSource> sources_;
   bool keeps_extras_;
   QButtonGroup* groups_[kMergedFields] = {};
   QButtonGroup* extras_[kPickedExtras] = {};
+  QLabel* set_aside_ = nullptr;
+  std::vector<std::size_t> numbers_;
 };
 
 }  // namespace cimtekercs::duplicates

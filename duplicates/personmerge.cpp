@@ -213,6 +213,8 @@ class TPersonMerger {
     all.insert(all.begin() + static_cast<std::ptrdiff_t>(at), lists.begin(), lists.end());
     out_.properties = TPropertyList(all);
     TakePicked();
+    SetAside();
+    JoinNotes();
     JoinGroups();
     JoinOthers();
     merged_.extras = std::make_shared<const TExtras>(std::move(out_));
@@ -295,6 +297,95 @@ class TPersonMerger {
     }
   }
 
+  // The others' values of each picked extra that the chosen record's do not match.
+  void SetAside() {
+    for (std::size_t k = 0; k < kPickedExtras; ++k) {
+      const std::size_t chosen = picked_[k];
+      std::vector<std::string> taken;  // the values as compared
+      if (chosen < sources_.size()) {
+        for (auto& value : PickedValues(ExtrasOf(sources_[chosen]), k))
+          taken.push_back(value.first);
+      }
+      for (std::size_t r = 0; r < sources_.size(); ++r) {
+        if (r == chosen) continue;
+        for (auto& [compared, text] : PickedValues(ExtrasOf(sources_[r]), k)) {
+          if (std::find(taken.begin(), taken.end(), compared) != taken.end()) continue;
+          taken.push_back(std::move(compared));
+          merged_.set_aside.push_back({r, k, std::move(text)});
+        }
+      }
+    }
+  }
+
+  // The values of a picked extra's properties, each as compared and as the user reads it: an
+  // organisation with its units; a photo by its bytes, read by its size.
+  static std::vector<std::pair<std::string, std::string>> PickedValues(const TExtras& extras,
+                                                                       std::size_t k) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const auto& p : extras.properties) {
+      if (p.feeds != kNoField || !p.Is(kPickedExtraNames[k]) || p.value.empty()) continue;
+      if (kPickedExtraNames[k] == "PHOTO") {
+        values.emplace_back(std::string(p.value),
+                            "fénykép (" + std::to_string(p.value.size()) + " bájt)");
+        continue;
+      }
+      std::string text;
+      if (kPickedExtraNames[k] == "ORG") {
+        TExtras org;
+        org.properties.push_back({"ORG", std::string(p.params), std::string(p.value)});
+        text = OrgText(&org);
+      } else {
+        text = UnescapedValue(p.value);
+      }
+      if (!text.empty()) values.emplace_back(text, text);
+    }
+    return values;
+  }
+
+  // The notes of all records in one: the first record's first NOTE takes each other text once, a
+  // line between; a card's further NOTE lines, now in it, go.
+  void JoinNotes() {
+    std::string joined;
+    std::optional<TExtraProperty> first;
+    std::size_t texts = 0;
+    for (std::size_t r = 0; r < sources_.size(); ++r) {
+      for (const auto& p : ExtrasOf(sources_[r]).properties) {
+        if (p.feeds != kNoField || !p.Is("NOTE")) continue;
+        const std::string text = UnescapedValue(p.value);
+        if (text.empty() || HoldsLines(joined, text)) continue;
+        if (!first) first = renamer_.Copy(r, TExtraProperty(p));
+        if (!joined.empty()) joined += '\n';
+        joined += text;
+        ++texts;
+      }
+    }
+    if (!first) return;
+    std::vector<TExtraProperty> all = out_.properties.Unpacked();
+    const auto is_note = [](const TExtraProperty& p) {
+      return p.feeds == kNoField && p.Is("NOTE");
+    };
+    auto at = std::find_if(all.begin(), all.end(), is_note);
+    if (at == all.end()) {
+      all.push_back(*first);
+      at = std::prev(all.end());
+    }
+    at->value = texts > 1 ? EscapedValue(joined) : first->value;
+    all.erase(std::remove_if(std::next(at), all.end(), is_note), all.end());
+    out_.properties = TPropertyList(all);
+  }
+
+  // Whether `text`'s lines stand in `joined` as whole lines.
+  static bool HoldsLines(std::string_view joined, std::string_view text) {
+    for (std::size_t at = joined.find(text); at != std::string_view::npos;
+         at = joined.find(text, at + 1)) {
+      const std::size_t end = at + text.size();
+      if ((at == 0 || joined[at - 1] == '\n') && (end == joined.size() || joined[end] == '\n')) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   void JoinGroups() {
     std::vector<std::string> groups;
     for (const auto& source : sources_) {
@@ -306,8 +397,8 @@ class TPersonMerger {
   }
 
   void JoinOthers() {
-    static constexpr std::string_view kOwn[] = {"VERSION", "UID", "REV", "PRODID", "N", "FN",
-                                                "CATEGORIES"};
+    static constexpr std::string_view kOwn[] = {"VERSION", "UID", "REV",        "PRODID",
+                                                "N",       "FN",  "CATEGORIES", "NOTE"};
     for (std::size_t r = 1; r < sources_.size(); ++r) {
       for (const auto& p : ExtrasOf(sources_[r]).properties) {
         if (p.feeds != kNoField || IsListProperty(p) || Picked(p)) continue;
@@ -333,6 +424,10 @@ class TPersonMerger {
 };
 
 }  // namespace
+
+std::string DescribeSetAside(const TSetAside& value) {
+  return std::string(kPickedExtraLabels[value.extra]) + ": " + value.text;
+}
 
 TFieldChoices PreferredFieldChoices(const std::vector<TMergeSource>& sources) {
   std::vector<TAdatlap> records;
@@ -362,12 +457,12 @@ std::string MergedFieldWholeText(const TMergeSource& source, std::size_t field) 
 
 TMergedPerson MergePeople(const std::vector<TMergeSource>& sources, const TFieldChoices& fields,
                           const TExtrasChoices& extras, bool keeps_extras) {
-  if (sources.empty()) return {TAdatlap::Zeroed(), nullptr, {}};
+  if (sources.empty()) return {TAdatlap::Zeroed(), nullptr, {}, {}};
   if (!keeps_extras) {
     std::vector<TAdatlap> records;
     for (const auto& source : sources) records.push_back(source.record);
     TMergedRecord merged = MergeRecords(records, fields);
-    return {merged.texts, nullptr, std::move(merged.left_out)};
+    return {merged.texts, nullptr, std::move(merged.left_out), {}};
   }
   return TPersonMerger(sources, fields, extras).Run();
 }

@@ -286,6 +286,48 @@ TEST_F(CliDuplicatesTest, AVCardBooksCardsImportedTwiceMergeBackWithEveryExtra) 
   EXPECT_EQ(Occurrences(saved, "BEGIN:VCARD"), 3u);
 }
 
+TEST_F(CliDuplicatesTest, AVCardBooksMergeJoinsTheNotesAndNamesEachValueItDoesNotTake) {
+  const std::string cards =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kovács;Anna;;;\r\nNOTE:első\r\nBDAY:1985-04-12\r\n"
+      "ORG:A Kft.\r\nUID:a-1\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Péter;;;\r\nUID:p\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kovács;Anna;;;\r\nNOTE:második\r\nBDAY:1986-01-01\r\n"
+      "ORG:A Kft.\r\nTITLE:mérnök\r\nCATEGORIES:Munka\r\nUID:a-2\r\nEND:VCARD\r\n";
+  const std::string book = dir.File("people.vcf");
+  struct Case {
+    std::vector<std::string> merge;
+    std::string named, birthday;  // what is named on standard error, the birthday kept
+  };
+  const Case cases[] = {
+      {{"merge", book, "1", "3"},
+       "nem került át (3. adatlap): Születésnap: 1986-01-01\n",
+       "\"birthday\":\"1985-04-12\""},
+      {{"merge", book, "1", "3", "--prefer", "3"},
+       "nem került át (1. adatlap): Születésnap: 1985-04-12\n",
+       "\"birthday\":\"1986-01-01\""},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(book, cards);
+    const auto merged = RunCli(c.merge);
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    // The same organisation is no other value; the differing birthday is named.
+    EXPECT_EQ(merged.err, c.named);
+    const auto dump = RunCli({"dump", book});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(Occurrences(dump.out, "\n"), 2u);
+    const std::string first = dump.out.substr(0, dump.out.find('\n'));
+    const bool preferred_first = c.merge.size() == 4;
+    EXPECT_NE(
+        first.find(preferred_first ? "\"note\":\"első\\nmásodik\"" : "\"note\":\"második\\nelső\""),
+        std::string::npos)
+        << first;
+    for (const std::string part : {c.birthday.c_str(), "\"org\":\"A Kft.\"", "\"title\":\"mérnök\"",
+                                   "\"groups\":[\"Munka\"]"}) {
+      EXPECT_NE(first.find(part), std::string::npos) << part << " in " << first;
+    }
+  }
+}
+
 TEST_F(CliDuplicatesTest, DuplicatesPassesOverPairsTheCardsKeepApart) {
   const std::string book = dir.File("apart.vcf");
   const auto card = [](const std::string& uid, const std::string& more) {

@@ -365,7 +365,7 @@ const std::string kAnnaAndPeter =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;Péter;;;\r\nUID:peter\r\nEND:VCARD\r\n";
 const std::string kAnnaAgain =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Anna;Kovács;;;\r\nTEL;TYPE=WORK:06 1 222 3333\r\n"
-    "NOTE:Tom & Jerry\r\nBDAY:1985-04-12\r\nORG:Cég Kft.;Informatika\r\n"
+    "NOTE:Tom & Jerry\r\nBDAY:1985-04-12\r\nORG:Tom & Jerry Kft.;Informatika\r\n"
     "CATEGORIES:Barátok\r\nX-FOO:bar\r\nUID:anna-2\r\n"
     "END:VCARD\r\n";
 const std::string kPersonCards = kAnnaAndPeter + kAnnaAgain;
@@ -394,29 +394,38 @@ TEST_F(VCardDuplicatesWindowTest, AMergeShowsAndTakesTheExtrasAndUndoesThem) {
   ASSERT_EQ(Tree(window)->topLevelItemCount(), 1);
   QStringList seen;
   TDuplikatumok::SetMergeDialogScript([&](TOsszevonas& dialog) {
-    // The note of each card, the first one's ticked; birthday from the only card holding one.
-    auto* second_note = Child<QRadioButton>(&dialog, "extra0_1");
-    seen << Child<QRadioButton>(&dialog, "extra0_0")->text() << second_note->text()
-         << Child<QRadioButton>(&dialog, "extra1_0")->text()
-         << Child<QRadioButton>(&dialog, "extra2_1")->text()
+    // The notes of both cards, joined; the birthday from the only card holding one; the
+    // organisation of the second ticked as the first has none.
+    seen << Child<QLabel>(&dialog, "notes_0")->text() << Child<QLabel>(&dialog, "notes_1")->text()
+         << Child<QLabel>(&dialog, "joinedNote")->text()
+         << Child<QRadioButton>(&dialog, "extra0_0")->text()
+         << Child<QRadioButton>(&dialog, "extra1_1")->text()
          << Child<QLabel>(&dialog, "joinedGroups")->text()
          << Child<QLabel>(&dialog, "joined0")->text()
          << Child<QLabel>(&dialog, "joinedOthers")->text();
-    EXPECT_TRUE(Child<QRadioButton>(&dialog, "extra0_0")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "extra0_1")->isChecked());
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "extra1_1")->isChecked());
-    second_note->click();
+    EXPECT_TRUE(Child<QLabel>(&dialog, "SetAside")->isHidden());
+    // The first card's empty organisation picked: the second's is named as not taken.
+    Child<QRadioButton>(&dialog, "extra1_0")->click();
+    EXPECT_FALSE(Child<QLabel>(&dialog, "SetAside")->isHidden());
+    seen << Child<QLabel>(&dialog, "SetAside")->text();
     return true;
   });
   Select(window, 0);
   Click(window, "OsszevonasButton");
   // A value's '&' is shown, not taken as an access key.
   // An organisation with its unit reads as the details part shows it.
-  EXPECT_EQ(seen, (QStringList{"első", "Tom && Jerry", "(üres)", "Cég Kft. / Informatika",
-                               "Munka, Barátok", "+36 30 123 4567\n06 1 222 3333", "X-FOO: bar"}));
+  EXPECT_EQ(seen, (QStringList{"első", "Tom & Jerry", "első\nTom & Jerry", "(üres)",
+                               "Tom && Jerry Kft. / Informatika", "Munka, Barátok",
+                               "+36 30 123 4567\n06 1 222 3333", "X-FOO: bar",
+                               "Nem kerül át az összevont adatlapra:\n"
+                               "3. adatlap: Szervezet: Tom & Jerry Kft. / Informatika"}));
   ASSERT_EQ(book->Book().ListSize(), 2u);
   const TExtras* merged = book->Book().Extras(0);
-  EXPECT_EQ(PropertyText(merged, "NOTE"), "Tom & Jerry");
+  EXPECT_EQ(PropertyText(merged, "NOTE"), "első\nTom & Jerry");
   EXPECT_EQ(PropertyText(merged, "BDAY"), "1985-04-12");
+  EXPECT_EQ(PropertyText(merged, "ORG"), "");
   EXPECT_EQ(PropertyText(merged, "UID"), "anna-1");
   EXPECT_EQ(PropertyText(merged, "X-FOO"), "bar");
   EXPECT_EQ(GroupsOf(merged), (std::vector<std::string>{"Munka", "Barátok"}));
@@ -493,7 +502,7 @@ TEST_F(VCardDuplicatesWindowTest, AMergingImportFillsTheCardsExtras) {
   Trigger("Importalas1");
   ASSERT_EQ(book->Book().ListSize(), 3u);
   EXPECT_EQ(PropertyText(book->Book().Extras(2), "NOTE"), "új ismerős");
-  EXPECT_EQ(PropertyText(book->Book().Extras(0), "NOTE"), "első");
+  EXPECT_EQ(PropertyText(book->Book().Extras(0), "NOTE"), "első\nTom & Jerry");
   EXPECT_EQ(PropertyText(book->Book().Extras(0), "BDAY"), "1985-04-12");
   EXPECT_EQ(GroupsOf(book->Book().Extras(0)), (std::vector<std::string>{"Munka", "Barátok"}));
   EXPECT_EQ(ReadSlotList(book->Book().Record(0).tel),

@@ -90,7 +90,7 @@ const std::string kAnna = Card(
 const std::string kAnnaAgain = Card(
     "N:Kovacs;Anna;;;\r\nFN:Kovacs Anna\r\nTEL;TYPE=WORK:06 30 123 4567\r\n"
     "TEL;TYPE=HOME:+36 1 222 3333\r\nEMAIL;TYPE=WORK:anna@munka.example.com\r\n"
-    "ADR;TYPE=HOME:;;Fő utca 1;Szeged;;6720;\r\nNOTE:új megjegyzés\r\nBDAY:1985-04-12\r\n"
+    "ADR;TYPE=HOME:;;Fő utca 1;Szeged;;6720;\r\nNOTE:Új megjegyzés\r\nBDAY:1985-04-12\r\n"
     "ORG:Példa Kft.\r\nCATEGORIES:Barátok,Munka\r\nitem1.URL:https://munka.example.com\r\n"
     "item1.X-ABLABEL:munka\r\nX-FOO:1\r\nX-BAR:2\r\nUID:anna-2\r\n"
     "X-CIMTEKERCS-NEM-UGYANAZ:anna-1\r\n");
@@ -108,7 +108,7 @@ TEST_F(PersonMergeTest, TheFirstCardsExtrasArePreferredTheOthersFillAndJoin) {
   EXPECT_EQ(FieldTextOf(r, book->Extras(0), kFieldEmail), "anna.kovacs.hosszu.cim@example.com");
   const auto lines = Lines(*book, 0);
   for (const char* line :
-       {"UID:anna-1", "NOTE:régi kolléga", "BDAY:1985-04-12", "ORG:Példa Kft.",
+       {"UID:anna-1", "NOTE:régi kolléga\\nÚj megjegyzés", "BDAY:1985-04-12", "ORG:Példa Kft.",
         "TEL;TYPE=CELL:+36 30 123 4567", "TEL;TYPE=HOME:+36 1 222 3333",
         "EMAIL;TYPE=WORK:anna@munka.example.com", "ADR;TYPE=HOME:;;Fő utca 1;Szeged;;6720;",
         "item1.URL:https://anna.example.com", "item1.X-ABLABEL:otthon",
@@ -124,21 +124,121 @@ TEST_F(PersonMergeTest, TheFirstCardsExtrasArePreferredTheOthersFillAndJoin) {
   EXPECT_EQ(Starting(lines, "X-CIMTEKERCS-NEM-UGYANAZ"), 0u);
 }
 
-TEST_F(PersonMergeTest, PickedFieldsAndExtrasComeWithTheirWholeTexts) {
+TEST_F(PersonMergeTest, PickedFieldsComeWithTheirWholeTextsAndTheNotesJoin) {
   const std::string long_street(60, 'u');
   Open(kAnna + Card("N:Kovács;Anna;;;\r\nADR:;;" + long_street + " 5;Pécs;;;\r\nNOTE:másik\r\n"
                     "UID:anna-3\r\n"));
   TFieldChoices fields = PreferredFieldChoices(Sources({0, 1}));
   fields[kUtca] = 1;
-  TExtrasChoices extras = PreferredExtrasChoices(Sources({0, 1}));
-  ASSERT_EQ(kPickedExtraNames[0], "NOTE");
-  EXPECT_EQ(extras[0], 0u);
-  extras[0] = 1;
-  Merge(0, 1, &fields, &extras);
+  Merge(0, 1, &fields);
   SaveAndReopen();
   EXPECT_EQ(FieldTextOf(book->Record(0), book->Extras(0), kFieldUtca), long_street);
-  EXPECT_EQ(PropertyText(book->Extras(0), "NOTE"), "másik");
+  EXPECT_EQ(PropertyText(book->Extras(0), "NOTE"), "régi kolléga\nmásik");
   EXPECT_EQ(Starting(Lines(*book, 0), "NOTE"), 1u);
+}
+
+// The merge's rule for what a person has one of and for the notes, on two cards.
+TEST(PersonMergeRule, JoinsTheNotesTakesOneOfEachSingleValueAndNamesTheOthers) {
+  struct Case {
+    const char* what;
+    std::string first, second;  // the two cards' properties beside their names
+    int pick_org = -1;          // the card whose organisation is taken, unless the first
+    std::string note, bday, org;
+    std::vector<std::string> set_aside;  // "card: description"
+  };
+  const Case cases[] = {
+      {"notes of both, joined",
+       "NOTE:egy\r\n",
+       "NOTE:kettő\\nhárom\r\n",
+       -1,
+       "egy\nkettő\nhárom",
+       "",
+       "",
+       {}},
+      {"a note already held, once",
+       "NOTE:egy\\nkettő\r\n",
+       "NOTE:kettő\r\n",
+       -1,
+       "egy\nkettő",
+       "",
+       "",
+       {}},
+      {"a card's two notes and an empty one",
+       "NOTE:\r\n",
+       "NOTE:a\r\nNOTE:b\r\n",
+       -1,
+       "a\nb",
+       "",
+       "",
+       {}},
+      {"the first card's birthday kept, the other's named",
+       "BDAY:1980-01-02\r\n",
+       "BDAY:1981-03-04\r\n",
+       -1,
+       "",
+       "1980-01-02",
+       "",
+       {"1: Születésnap: 1981-03-04"}},
+      {"a birthday only the second card has, taken",
+       "",
+       "BDAY:1981-03-04\r\n",
+       -1,
+       "",
+       "1981-03-04",
+       "",
+       {}},
+      {"the same title on both, nothing named",
+       "TITLE:főnök\r\n",
+       "TITLE:főnök\r\n",
+       -1,
+       "",
+       "",
+       "",
+       {}},
+      {"the second card's organisation picked, the first's named",
+       "ORG:A Kft.;Pénzügy\r\n",
+       "ORG:B Bt.\r\n",
+       1,
+       "",
+       "",
+       "B Bt.",
+       {"0: Szervezet: A Kft. / Pénzügy"}},
+      {"an empty pick names every other value",
+       "",
+       "ORG:B Bt.\r\nNICKNAME:Bé\r\n",
+       0,
+       "",
+       "",
+       "",
+       {"1: Szervezet: B Bt."}},
+      {"two photos",
+       "PHOTO;ENCODING=b:AAAA\r\n",
+       "PHOTO;ENCODING=b:BBBBBB\r\n",
+       -1,
+       "",
+       "",
+       "",
+       {"1: Fénykép: fénykép (6 bájt)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto cards = interchange::ReadVCardBook(Card("N:Kiss;Ede;;;\r\n" + c.first) +
+                                                  Card("N:Kiss;Ede;;;\r\n" + c.second));
+    ASSERT_EQ(cards.records.size(), 2u);
+    const std::vector<TMergeSource> sources = {{cards.records[0], cards.extras[0]},
+                                               {cards.records[1], cards.extras[1]}};
+    TExtrasChoices picks = PreferredExtrasChoices(sources);
+    if (c.pick_org >= 0) picks[1] = static_cast<std::size_t>(c.pick_org);
+    const TMergedPerson merged = MergePeople(sources, PreferredFieldChoices(sources), picks, true);
+    EXPECT_EQ(PropertyText(merged.extras.get(), "NOTE"), c.note);
+    EXPECT_EQ(PropertyText(merged.extras.get(), "BDAY"), c.bday);
+    EXPECT_EQ(OrgText(merged.extras.get()), c.org);
+    std::vector<std::string> named;
+    for (const auto& value : merged.set_aside) {
+      named.push_back(std::to_string(value.source) + ": " + DescribeSetAside(value));
+    }
+    EXPECT_EQ(named, c.set_aside);
+  }
 }
 
 TEST_F(PersonMergeTest, ItemsBeyondTheSlotsStayOnTheCard) {
@@ -178,7 +278,7 @@ TEST_F(PersonMergeTest, AnImportsMergeFillsEmptyExtrasAndJoinsLists) {
   SaveAndReopen();
   ASSERT_EQ(book->ListSize(), 2u);
   const auto lines = Lines(*book, 0);
-  EXPECT_TRUE(Has(lines, "NOTE:régi kolléga"));
+  EXPECT_TRUE(Has(lines, "NOTE:régi kolléga\\nÚj megjegyzés"));
   EXPECT_TRUE(Has(lines, "BDAY:1985-04-12"));
   EXPECT_TRUE(Has(lines, "TEL;TYPE=HOME:+36 1 222 3333"));
   EXPECT_EQ(GroupsOf(book->Extras(0)), (std::vector<std::string>{"Munka", "Barátok"}));
