@@ -9,6 +9,7 @@ namespace cimtekercs {
 
 void ConnectBookChanges(TCimtekercs_form& book, QObject* receiver, std::function<void()> changed) {
   QObject::connect(book.UndoStack(), &QUndoStack::indexChanged, receiver, [changed] { changed(); });
+  QObject::connect(&book, &TCimtekercs_form::bookReloaded, receiver, [changed] { changed(); });
   QObject::connect(&book, &QWidget::windowTitleChanged, receiver, std::move(changed));
 }
 

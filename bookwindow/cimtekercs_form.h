@@ -13,6 +13,7 @@
 #include "persondetails/personentry.h"
 #include "phonebook/adatlap.h"
 #include "phonebook/adatlaplista.h"
+#include "phonebook/fileidentity.h"
 #include "widgets/menumerge.h"
 
 class QAction;
@@ -27,6 +28,7 @@ class QUndoStack;
 namespace cimtekercs {
 
 class TDetailsPanel;
+class TBookFileWatch;
 class TBookFrame;
 class TBookCommand;
 
@@ -156,6 +158,48 @@ class TCimtekercs_form : public QWidget {
   // Edit ▸ Rendezés név szerint: the list in Hungarian name order, one undoable step.
   void RendezesClick();
 
+  // The book's file changed by another program (a sync, an editor, a restore). The window watches
+  // the file and its folder; its own saves are no change.
+  static inline const QString kReloadedStatus =
+      QStringLiteral("Egy másik program megváltoztatta a címtekercs file-ját: újra beolvasva.");
+  static inline const QString kReloadedKeptStatus = QStringLiteral(
+      "Újra beolvasva; az ablak változásai korábbi változatként megmaradtak (File ▸ Korábbi "
+      "változatok...).");
+  static inline const QString kKeptOwnStatus = QStringLiteral(
+      "Az ablak a saját változásait tartja meg: mentéskor rákérdez a file felülírására.");
+  static inline const QString kReloadWaitsStatus = QStringLiteral(
+      "A címtekercs file-ja megváltozott, de egy másik program írja: később olvasom újra.");
+  static inline const QString kLentStatus = QStringLiteral(
+      "A címtekercset egy parancs szinkronizálja: utána az ablak újra beolvassa.");
+  static inline const QString kChangedQuestion = QStringLiteral(
+      "A címtekercs file-ját egy másik program megváltoztatta, ebben az ablakban pedig mentetlen "
+      "változások vannak.\rBeolvassa újra a file-t?\r\rIgen: újra beolvassa; az ablak változásai "
+      "korábbi változatként megmaradnak (File ▸ Korábbi változatok...).\rNem: az ablak a saját "
+      "változásait tartja meg, és mentéskor rákérdez a file felülírására.");
+  static inline const QString kOverwriteQuestion = QStringLiteral(
+      "A címtekercs file-ját egy másik program megváltoztatta, mióta ez az ablak beolvasta.\r"
+      "Felülírja az ablak változatával? A másik program változata korábbi változatként "
+      "megmarad.\r\rIgen: felülírja.\rNem: más néven menti.\rMégse: nem ment.");
+  // Reads the book's file again as it is now and shows the same person as before (by UID in a
+  // vCard book, else by number), saying so in the status bar; the window's lock is taken again.
+  // What the window held unsaved is dropped: ask first (CheckBookFile does). A damaged file is
+  // told as at opening (one of which nothing reads closes the window); another TIOError passes
+  // through, the book then unbound. False when it did not read the book whole; the window stays
+  // as it was while another writer holds the book (tried again a moment later).
+  bool ReloadFromFile();
+  // Whether another program changed the book's file since the window read or wrote it: then it
+  // reads it again when it holds nothing unsaved, and asks otherwise (Igen: its changes are kept
+  // as a previous version and the file read; Nem: it keeps its own, and a save asks before it
+  // writes over the file).
+  void CheckBookFile();
+  // The window holds work no file has: unsaved changes, an unstored correction, a typed record.
+  bool HasUnsavedWork() const;
+  // Lends the book's lock to a command that syncs it: only with nothing unsaved (false). The
+  // window goes on showing the book, and EndLoan reads it again if it changed meanwhile.
+  bool LendBook();
+  void EndLoan();
+  bool Lent() const { return lent_; }
+
   // Asked before a commit (`replaced` none) or a stored correction of record `replaced`, with the
   // texts about to be stored: the record the user would rather go to (one the entered record pairs
   // with), or none to go on. Going there leaves a record being entered begun, its typed texts kept
@@ -169,6 +213,8 @@ class TCimtekercs_form : public QWidget {
   void groupLinkActivated(const QString& group);
   // The window's book was opened from, or saved to, the file at `path`.
   void bookFileNamed(const QString& path);
+  // The window read its book's file again (ReloadFromFile).
+  void bookReloaded();
 
  protected:
   // The close handling: asks about unsaved changes and lets the window go only when it may.
@@ -186,6 +232,18 @@ class TCimtekercs_form : public QWidget {
   void PublishStatus();
   // Tells who follows the window that its book now has the file it names (opened or saved).
   void AnnounceBookFile();
+  // Watches the bound file (none: nothing) for another program's change.
+  void WatchBookFile();
+  // What a reading left out: a damaged vCard book's box, or the lines of what it skipped.
+  void TellOpenWarnings(bool damaged);
+  // The book as it was just read: its current record, the status and the caption.
+  void ShowReadBook();
+  // The window's changes, as the fields show them, kept as a previous version of the book before
+  // it is read again; false (said) when that could not be made.
+  bool KeepOwnChangesAsVersion();
+  // Runs `save`; one refused because another program changed the file asks: write over it (Yes),
+  // save under another name (No), or nothing.
+  void SaveOverChangedFile(const std::function<void()>& save);
   void UpdateCaption();
   // After a commit has counted the begun record: the panels go and the new count shows.
   void ShowCommitted();
@@ -251,6 +309,11 @@ class TCimtekercs_form : public QWidget {
   // The book's groups, gathered again when its revision or size moved.
   QStringList book_groups_;
   std::optional<std::pair<std::uint64_t, std::size_t>> groups_of_;
+  TBookFileWatch* file_watch_ = nullptr;
+  bool checking_file_ = false;
+  bool lent_ = false;
+  // The changed file the user chose to keep the window's own over.
+  std::optional<TFileIdentity> declined_;
 
   QFrame* Bevel3 = nullptr;
   QFrame* Panel1 = nullptr;

@@ -12,6 +12,7 @@
 #include "bookwindow/cimtekercs_form.h"
 #include "persondetails/detailspanel.h"
 #include "persondetails/personentry.h"
+#include "phonebook/ioerror.h"
 #include "phonebook/namesort.h"
 #include "phonebook/recordedit.h"
 #include "widgets/dialogs.h"
@@ -71,10 +72,16 @@ bool TCimtekercs_form::felvitelClick() {
     UpdateCaption();
   });
   // The panels go and the new count shows before an autosave question can come up.
-  book_.CommitRecord(entered, prompts_, [&] {
-    counted = true;
-    ShowCommitted();
-  });
+  try {
+    book_.CommitRecord(entered, prompts_, [&] {
+      counted = true;
+      ShowCommitted();
+    });
+  } catch (const TBookChangedOnDisk&) {
+    if (!counted) throw;
+    // The autosave's append was refused: the whole book is asked about as a change's save is.
+    SaveOverChangedFile([this] { book_.SaveAfterChange(); });
+  }
   return true;
 }
 
@@ -111,7 +118,7 @@ void TCimtekercs_form::PushChange(TBookCommand* change) {
 
 void TCimtekercs_form::SaveChange() {
   if (book_.Modified()) {
-    RunCommand(window(), [this] { book_.SaveAfterChange(); });
+    RunCommand(window(), [this] { SaveOverChangedFile([this] { book_.SaveAfterChange(); }); });
   }
   if (!book_.Modified()) undo_stack_->setClean();
 }

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QTimer>
 #include <QUndoStack>
 #include <string>
 
@@ -34,6 +35,8 @@ void TCimtekercs_form::FormActivate() {
   frame_.BookActivated(this);
   // The status bar is shared: it shows the book in front, not the one before.
   frame_.SetStatusPanel(0, QString::fromStdString(book_.StatusText()));
+  // A change the watch could not see (a file system that tells none) is found on coming back.
+  QTimer::singleShot(0, this, [this] { CheckBookFile(); });
 }
 
 void TCimtekercs_form::FormDeactivate() {
@@ -92,10 +95,7 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
     // A damaged vCard book opens as far as it reads, unbound (no save writes over it), and says
     // in words what it skipped; a .cir book's short read is reported as it always was.
     if (!book_.KeepsExtras() || error.Code() != kReadBeyondEnd) throw;
-    TDialogs::Message(
-        window(), QMessageBox::Warning, MessageText(booktexts::kDamagedBookCaption),
-        MessageText(booktexts::DamagedBookText(book_.ListSize(), book_.OpenWarnings())),
-        QMessageBox::Ok);
+    TellOpenWarnings(true);
     damage_told = true;
     if (book_.ListSize() == 0) {
       // Nothing opened: no window stays behind.
@@ -114,13 +114,24 @@ void TCimtekercs_form::OpenNamedBook(const std::string& path) {
   PublishStatus();
   UpdateCaption();
   // What the opening left out of a book it took whole (a vCard book's torn end) is said once.
-  if (!damage_told && !book_.OpenWarnings().empty()) {
-    QStringList lines;
-    for (const auto& line : book_.OpenWarnings()) lines << QString::fromStdString(line);
-    TDialogs::Message(window(), QMessageBox::Warning, QStringLiteral("Címtekercs"),
-                      lines.join(QLatin1Char('\n')), QMessageBox::Ok);
-  }
+  if (!damage_told && !book_.OpenWarnings().empty()) TellOpenWarnings(false);
+  WatchBookFile();
   AnnounceBookFile();
+}
+
+void TCimtekercs_form::TellOpenWarnings(bool damaged) {
+  if (damaged) {
+    // A damaged vCard book opens as far as it reads, unbound, and says in words what it skipped.
+    TDialogs::Message(
+        window(), QMessageBox::Warning, MessageText(booktexts::kDamagedBookCaption),
+        MessageText(booktexts::DamagedBookText(book_.ListSize(), book_.OpenWarnings())),
+        QMessageBox::Ok);
+    return;
+  }
+  QStringList lines;
+  for (const auto& line : book_.OpenWarnings()) lines << QString::fromStdString(line);
+  TDialogs::Message(window(), QMessageBox::Warning, QStringLiteral("Címtekercs"),
+                    lines.join(QLatin1Char('\n')), QMessageBox::Ok);
 }
 
 void TCimtekercs_form::AnnounceBookFile() {
@@ -140,9 +151,10 @@ void TCimtekercs_form::OpenCopy(const std::string& path, const std::string& disp
 }
 
 void TCimtekercs_form::Save1Click() {
-  SaveCommand(book_, prompts_);
+  SaveOverChangedFile([this] { SaveCommand(book_, prompts_); });
   if (!book_.Modified()) undo_stack_->setClean();
   UpdateCaption();
+  WatchBookFile();
   AnnounceBookFile();
 }
 
@@ -153,6 +165,7 @@ void TCimtekercs_form::SaveAs1Click() {
   UpdateCaption();
   // Saved as a .cir book, the book no longer holds the details: the part shows what it holds.
   if (kept_extras && !book_.KeepsExtras()) ShowCurrentRecord();
+  WatchBookFile();
   AnnounceBookFile();
 }
 

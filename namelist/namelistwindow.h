@@ -24,7 +24,7 @@ class TNameListModel;
 
 // One window beside the main window. Enter or a double click on a row pages the phone book to the
 // person. While shown it follows the active phone book and each change of its records (every
-// step of its undo stack, a new file or kind of book).
+// step of its undo stack, a new file or kind of book, the book read again from its file).
 class TNevsor : public QWidget {
   Q_OBJECT
 

@@ -490,12 +490,28 @@ void TAdatlapLista::AcceptFileOnDisk() {
   if (file_.IsOpen()) file_identity_ = FileIdentityAt(file_name_);
 }
 
-bool TAdatlapLista::ReloadBook(const ReadProgress& progress) {
+bool TAdatlapLista::ReloadBook(const ReadProgress& progress, std::chrono::milliseconds wait) {
   const std::string path = file_name_;
   const bool auto_save = auto_save_;
-  const bool whole = OpenBookToWrite(path, kNoLockWait, progress);
+  RecordFile file;
+  if (file_.IsOpen() && file_.IsFileAt(path)) {
+    // The same file, written in place (or lent and given back): its lock is this document's.
+    if (!LockBookFile(file_, wait) || !file_.IsFileAt(path)) throw TBookInUse();
+    file = std::move(file_);
+  } else {
+    file = OpenLockedBook(path, wait);
+  }
+  StartOpening(path);
+  ChooseStorage(path, false);
+  const bool whole = ReadBoundFile(std::move(file), progress);
   auto_save_ = auto_save;
   return whole;
+}
+
+bool TAdatlapLista::RetakeLock(std::chrono::milliseconds wait) {
+  if (!file_.IsOpen()) return false;
+  if (!file_.IsFileAt(file_name_)) return false;
+  return LockBookFile(file_, wait) && file_.IsFileAt(file_name_);
 }
 
 void TAdatlapLista::WriteCopy(const std::string& path) const {

@@ -123,10 +123,19 @@ class TAdatlapLista {
   // The user chose to keep this document over the file as it is now: the next save writes over it
   // (the replaced file is kept as a version, as every full save's is).
   void AcceptFileOnDisk();
-  // Reads the bound file again, as it is now, holding its lock as OpenBookToWrite does; autosave
-  // stays as it was. What the document held unsaved is gone: keep it first (WriteCopy). Throws as
-  // OpenBookToWrite, leaving the document empty.
-  bool ReloadBook(const ReadProgress& progress = {});
+  // Reads the bound file again, as it is now, holding its lock as OpenBookToWrite does (waiting up
+  // to `wait` for another writer); autosave stays as it was. What the document held unsaved is
+  // gone: keep it first (WriteCopy). The lock is taken before anything is let go: TBookInUse leaves
+  // the document as it was. Other errors throw as OpenBookToWrite's do.
+  bool ReloadBook(const ReadProgress& progress = {},
+                  std::chrono::milliseconds wait = std::chrono::milliseconds{0});
+  // Lets the book's lock go for another writer, the file still bound (a window lending its book
+  // to a command that syncs it); a write takes it again first, or fails as TBookInUse.
+  void LendLock() { file_.Unlock(); }
+  // Takes the lock again after a loan, waiting up to `wait`: false when another writer holds it,
+  // or the bound file is no longer the book (ReloadBook then).
+  bool RetakeLock(std::chrono::milliseconds wait);
+  bool HoldsLock() const { return file_.IsOpen() && file_.Locked(); }
   // Writes every record as a new file at `path`, binding nothing and changing nothing (a copy of
   // the document, as a version of its book). TIOError with code EEXIST when a file is there.
   void WriteCopy(const std::string& path) const;

@@ -73,6 +73,13 @@ bool RecordFile::TryLock() {
   return locked_;
 }
 
+void RecordFile::Unlock() {
+  if (fd_ < 0 || !locked_) return;
+  while (::flock(fd_, LOCK_UN) != 0 && errno == EINTR) {
+  }
+  locked_ = false;
+}
+
 bool RecordFile::IsFileAt(const std::string& path) const {
   struct stat mine{};
   struct stat named{};

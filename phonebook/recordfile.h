@@ -34,6 +34,8 @@ class RecordFile {
   // counts as held. The lock goes when the file is closed. See booklock.h.
   bool TryLock();
   bool Locked() const { return locked_; }
+  // Lets the lock go and keeps the file open (a window that lends its book to another writer).
+  void Unlock();
   // Whether `path` names this very file now (same device and inode).
   bool IsFileAt(const std::string& path) const;
 

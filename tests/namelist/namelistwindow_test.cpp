@@ -1,6 +1,8 @@
 // The window "Névsor", reached from the phone book window's View menu, through its controls.
 #include "namelist/namelistwindow.h"
 
+#include <cstdio>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -247,6 +249,27 @@ TEST_F(NameListWindowTest, FollowsTheBooksChangesAndTheActiveBook) {
   EXPECT_TRUE(NamesInTime(window, {}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("Névsor"); }))
       << window->windowTitle().toStdString();
+}
+
+TEST_F(NameListWindowTest, TheListFollowsTheBookReadAgainAfterAnotherProgramChangedIt) {
+  const auto card = [](const char* surname) {
+    return std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:") + surname + ";Anna;;;\r\nFN:Anna " +
+           surname + "\r\nEND:VCARD\r\n";
+  };
+  const std::string path = Path("k.vcf");
+  WriteFile(path, card("Kiss") + card("Nagy"));
+  main->OpenBookFiles({QString::fromStdString(path)});
+  TCimtekercs_form* book = main->ActivePhoneBook();
+  ASSERT_NE(book, nullptr);
+  TNevsor* window = OpenFor(book);
+  ASSERT_TRUE(NamesInTime(window, {"Kiss Anna", "Nagy Anna"}));
+
+  // A sync tool's new file renamed over the book.
+  QTest::qWait(20);
+  WriteFile(path + ".new", card("Kiss") + card("Szabó") + card("Tóth"));
+  ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+  EXPECT_TRUE(NamesInTime(window, {"Kiss Anna", "Szabó Anna", "Tóth Anna"}));
+  EXPECT_EQ(book->Book().ListSize(), 3u);
 }
 
 }  // namespace

@@ -142,5 +142,61 @@ TEST(FileChange, ReloadReadsTheFileAsItIsNowAndAMissingFileIsNoChange) {
   EXPECT_FALSE(book.FileChangedOnDisk());
 }
 
+TEST(FileChange, AReloadThatFindsTheBookHeldLeavesTheDocumentAsItWas) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("Kovács")}));
+  TAdatlapLista book;
+  ASSERT_TRUE(book.OpenBookToWrite(path, kNoLockWait));
+
+  // Another writer replaced the book and holds its new file.
+  ::usleep(2000);
+  kOtherWriters[0].write(path, BookBytes({Person("Tóth"), Person("Varga")}));
+  {
+    testing::LockHolder other(path);
+    ASSERT_TRUE(other.Holding());
+    EXPECT_THROW(book.ReloadBook(), TBookInUse);
+    EXPECT_EQ(book.Count(), 1);
+    EXPECT_EQ(book.Record(0).vnev.Text(), "Kovács");
+    EXPECT_TRUE(book.FileOpen());
+    EXPECT_TRUE(book.FileChangedOnDisk());
+  }
+  ASSERT_TRUE(book.ReloadBook());
+  EXPECT_EQ(book.Count(), 2);
+}
+
+TEST(FileChange, ALentLockIsAnotherWritersUntilTakenBack) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.cir");
+  WriteBytes(path, BookBytes({Person("Kovács")}));
+  TAdatlapLista book;
+  ASSERT_TRUE(book.OpenBookToWrite(path, kNoLockWait));
+  ScriptedPrompts prompts;
+
+  book.LendLock();
+  EXPECT_FALSE(book.HoldsLock());
+  {
+    testing::LockHolder borrower(path);
+    ASSERT_TRUE(borrower.Holding());
+    // Meanwhile the window's writes fail: the borrower is the book's writer.
+    book.ReplaceTexts(0, Person("Kovácsné"));
+    EXPECT_THROW(book.SaveBook(prompts), TBookInUse);
+    EXPECT_FALSE(book.RetakeLock(kNoLockWait));
+  }
+  EXPECT_TRUE(book.RetakeLock(kNoLockWait));
+  EXPECT_TRUE(book.HoldsLock());
+  TAdatlapLista other;
+  EXPECT_THROW(other.OpenBookToWrite(path, kNoLockWait), TBookInUse);
+
+  // Given back on a book replaced meanwhile: only a reload binds the new file.
+  book.LendLock();
+  ::usleep(2000);
+  kOtherWriters[0].write(path, BookBytes({Person("Tóth"), Person("Varga")}));
+  EXPECT_FALSE(book.RetakeLock(kNoLockWait));
+  ASSERT_TRUE(book.ReloadBook());
+  EXPECT_TRUE(book.HoldsLock());
+  EXPECT_EQ(book.Count(), 2);
+}
+
 }  // namespace
 }  // namespace cimtekercs
