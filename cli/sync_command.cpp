@@ -1,9 +1,13 @@
 // cimtekercs-cli sync: keeps a vCard book in step with a CardDAV address book.
+#include <limits.h>
+#include <stdlib.h>
+
 #include <iostream>
 
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/lineoutput.h"
+#include "handover/booklending.h"
 #include "phonebook/ioerror.h"
 #include "sync/booksync.h"
 #include "sync/syncplaces.h"
@@ -19,6 +23,11 @@ TConflictChoice ReadConflict(const Args& args) {
   if (choice == "book") return TConflictChoice::Book;
   if (choice == "server") return TConflictChoice::Server;
   throw UsageError("--conflict takes both, book or server, not '" + choice + "'");
+}
+
+std::string AbsolutePath(const std::string& path) {
+  char real[PATH_MAX];
+  return ::realpath(path.c_str(), real) != nullptr ? std::string(real) : path;
 }
 
 int RunSync(const std::vector<std::string>& raw) {
@@ -39,7 +48,16 @@ int RunSync(const std::vector<std::string>& raw) {
       throw UsageError(
           "the first sync of a book needs --url and --user (they are kept for the next ones)");
     }
+    // A window of the running program that holds the book lends it for the sync, and reads it
+    // again afterwards; one with unsaved changes keeps it.
+    handover::TBookLoan loan = handover::BorrowBook(AbsolutePath(book));
+    if (loan.refused) {
+      std::cerr << "A címtekercs nyitva van egy ablakban, mentetlen változásokkal: mentse "
+                   "őket, és próbálja újra.\n";
+      return kExitFailure;
+    }
     const TSyncCounts counts = SyncBook(book, account, options);
+    loan.Release();
     if (!(account == kept)) SaveAccount(book, account);
     LineOutput out;
     out.Line(CountsText(counts));
@@ -78,7 +96,9 @@ const Command& SyncCommand() {
       "window pairs them; book or server keeps that side's and the other as a previous\n"
       "version of the book. A sync that would delete more than half of a side's cards\n"
       "stops and asks for --force. Cards without a UID get one first: the only change\n"
-      "sync makes to a card. The book is held (locked) while it runs.\n"
+      "sync makes to a card. The book is held (locked) while it runs; a window of the\n"
+      "running program that has it open lends it and reads it again afterwards, unless\n"
+      "it holds unsaved changes (then the sync stops, exit status 1).\n"
       "Prints one line: Küldve: N, fogadva: N, törölve: N, ütközés: N.\n"
       "Exit status: 0 when synced, 1 on an error (said on standard error in Hungarian,\n"
       "with the server's words; the book stays as it was), 2 on bad usage.\n",

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include "handover/booklending.h"
 #include "handover/handover.h"
 
 namespace cimtekercs::handover {
@@ -39,17 +40,55 @@ void THandoverListener::Accept() {
 void THandoverListener::Read(int fd) {
   const auto found = connections_.find(fd);
   if (found == connections_.end()) return;
-  if (!ReadHandedBooks(fd, found->second.message)) return;
-  QStringList paths;
-  for (const std::string& path : DecodeBooks(found->second.message)) {
-    paths.append(QFile::decodeName(QByteArray::fromStdString(path)));
+  Connection& connection = found->second;
+  const bool closed = ReadHandedBooks(fd, connection.message);
+  if (connection.lending) {
+    if (closed) {
+      Drop(fd);
+      emit loanEnded(fd);
+    }
+    return;
   }
+  if (const auto lend = LendRequestPath(connection.message)) {
+    connection.lending = true;
+    connection.message.clear();
+    if (closed) {
+      // The borrower went before its answer: nothing to lend.
+      Drop(fd);
+      return;
+    }
+    emit lendRequested(fd, QFile::decodeName(QByteArray::fromStdString(*lend)));
+    return;
+  }
+  if (!closed) return;
+  QStringList paths;
+  if (!MayBeLendRequest(connection.message)) {
+    for (const std::string& path : DecodeBooks(connection.message)) {
+      paths.append(QFile::decodeName(QByteArray::fromStdString(path)));
+    }
+  }
+  Drop(fd);
+  emit booksHandedOver(paths);
+}
+
+void THandoverListener::AnswerLoan(int loan, char answer) {
+  const auto found = connections_.find(loan);
+  if (found == connections_.end() || !found->second.lending) return;
+  const bool sent = ::send(loan, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+  if (answer == kLent && sent) return;
+  Drop(loan);
+  // A borrower gone before its answer ends its loan at once.
+  if (answer == kLent) emit loanEnded(loan);
+}
+
+void THandoverListener::Drop(int fd) {
+  const auto found = connections_.find(fd);
+  if (found == connections_.end()) return;
   found->second.notifier->setEnabled(false);
-  // The notifier goes later: this runs inside its own signal.
+  // The notifier goes later: this may run inside its own signal.
   found->second.notifier.release()->deleteLater();
   connections_.erase(found);
   ::close(fd);
-  emit booksHandedOver(paths);
 }
 
 }  // namespace cimtekercs::handover

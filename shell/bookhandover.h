@@ -14,7 +14,8 @@ class Tmainform;
 handover::TStartRole HandOverBooks(const QStringList& books);
 
 // Books that later starts hand over through `listening` open in `mainform` as the command line's
-// books do, and the main window comes to the front. Nothing when `listening` is -1.
+// books do, and the main window comes to the front. A command that syncs a book borrows its lock
+// from the window holding it (handover/booklending.h). Nothing when `listening` is -1.
 void ListenForLaterStarts(int listening, Tmainform& mainform);
 
 }  // namespace cimtekercs

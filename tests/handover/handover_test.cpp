@@ -3,15 +3,19 @@
 #include "handover/handover.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "handover/booklending.h"
 #include "tests/phonebook/test_support.h"
 
 namespace cimtekercs::handover {
@@ -109,6 +113,86 @@ TEST(Handover, NoSocketMeansRunningAlone) {
   const TStartRole too_long = HandOverOrListen("/tmp/" + std::string(200, 'x'), {});
   EXPECT_FALSE(too_long.handed_over);
   EXPECT_EQ(too_long.listening, -1);
+}
+
+TEST(BookLending, ARequestNamesItsBookAndNoHandoverIsOne) {
+  const std::string request = EncodeLendRequest("/home/anna/kártyák.vcf");
+  EXPECT_EQ(LendRequestPath(request), "/home/anna/kártyák.vcf");
+  EXPECT_FALSE(LendRequestPath(request.substr(0, request.size() - 1))) << "not whole yet";
+  EXPECT_TRUE(MayBeLendRequest(request.substr(0, 3)));
+  EXPECT_FALSE(MayBeLendRequest(EncodeBooks({"/lend", "/x.cir"})));
+  EXPECT_FALSE(LendRequestPath(EncodeBooks({"/lend", "/x.cir"})));
+  EXPECT_FALSE(LendRequestPath(EncodeBooks({})));
+}
+
+// A program's side of one lend request, in a thread: answers `answer`, then notes when the
+// borrower gives the book back (closes).
+class Lender {
+ public:
+  Lender(const std::string& socket, char answer) {
+    listening_ = HandOverOrListen(socket, {}).listening;
+    // The program's socket takes connections as they come; this one waits for its one.
+    ::fcntl(listening_, F_SETFL, ::fcntl(listening_, F_GETFL) & ~O_NONBLOCK);
+    thread_ = std::thread([this, answer] {
+      const int fd = ::accept(listening_, nullptr, nullptr);
+      if (fd < 0) return;
+      std::string message;
+      char byte;
+      while (!LendRequestPath(message) && ::recv(fd, &byte, 1, 0) == 1) message += byte;
+      path_ = LendRequestPath(message).value_or("");
+      ::send(fd, &answer, 1, MSG_NOSIGNAL);
+      while (::recv(fd, &byte, 1, 0) > 0) {
+      }
+      given_back_ = true;
+      ::close(fd);
+    });
+  }
+  ~Lender() {
+    ::shutdown(listening_, SHUT_RDWR);
+    thread_.join();
+    ::close(listening_);
+  }
+  bool WaitGivenBack() {
+    for (int i = 0; i < 500 && !given_back_; ++i) ::usleep(10000);
+    return given_back_;
+  }
+  bool GivenBack() const { return given_back_; }
+  std::string Path() const { return path_; }
+
+ private:
+  int listening_ = -1;
+  std::thread thread_;
+  std::atomic<bool> given_back_{false};
+  std::string path_;
+};
+
+TEST(BookLending, WhatWasLentIsKeptUntilReleasedAndARefusalGivesEverythingBack) {
+  ScratchDir dir;
+  const std::string book = "/konyvek/k.vcf";
+  {
+    Lender lends(dir.File("cimtekercs-_0.socket"), kLent);
+    Lender not_open(dir.File("cimtekercs-_1.socket"), kNotOpen);
+    // A socket file a program that ended left behind, and a file of another kind.
+    ASSERT_EQ(::close(::open(dir.File("cimtekercs-_9.socket").c_str(), O_CREAT | O_WRONLY, 0600)),
+              0);
+    TBookLoan loan = BorrowBook(book, dir.Path());
+    EXPECT_FALSE(loan.refused);
+    EXPECT_EQ(loan.lent, 1);
+    EXPECT_EQ(lends.Path(), book);
+    ::usleep(50000);
+    EXPECT_FALSE(lends.GivenBack()) << "kept while the loan lasts";
+    loan.Release();
+    EXPECT_TRUE(lends.WaitGivenBack());
+    EXPECT_TRUE(not_open.WaitGivenBack()) << "closed at once";
+  }
+  {
+    Lender lends(dir.File("cimtekercs-_0.socket"), kLent);
+    Lender refuses(dir.File("cimtekercs-_1.socket"), kRefused);
+    const TBookLoan loan = BorrowBook(book, dir.Path());
+    EXPECT_TRUE(loan.refused);
+    EXPECT_EQ(loan.lent, 1);
+    EXPECT_TRUE(lends.WaitGivenBack()) << "a refusal gives back what others lent";
+  }
 }
 
 }  // namespace
