@@ -162,9 +162,8 @@ class TCimtekercs_form : public QWidget {
   // the file and its folder; its own saves are no change.
   static inline const QString kReloadedStatus =
       QStringLiteral("Egy másik program megváltoztatta a címtekercs file-ját: újra beolvasva.");
-  static inline const QString kReloadedKeptStatus = QStringLiteral(
-      "Újra beolvasva; az ablak változásai korábbi változatként megmaradtak (File ▸ Korábbi "
-      "változatok...).");
+  static inline const QString kReloadedKeptStatus =
+      QStringLiteral("Újra beolvasva; az ablak változásai korábbi változatként megmaradtak.");
   static inline const QString kKeptOwnStatus = QStringLiteral(
       "Az ablak a saját változásait tartja meg: mentéskor rákérdez a file felülírására.");
   static inline const QString kReloadWaitsStatus = QStringLiteral(
