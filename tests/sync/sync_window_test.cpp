@@ -26,7 +26,7 @@ std::string Card(const std::string& uid, const std::string& surname) {
          surname + "\r\nEND:VCARD\r\n";
 }
 
-class SyncWindowTest : public WindowTest {
+class CommandSyncWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     if (!SyncProgramsPresent()) GTEST_SKIP() << "vdirsyncer or radicale is not installed";
@@ -94,7 +94,7 @@ class SyncWindowTest : public WindowTest {
   std::optional<std::string> old_runtime_;
 };
 
-TEST_F(SyncWindowTest, AWindowWithTheBookOpenWhileTheCommandSyncsReadsItAgain) {
+TEST_F(CommandSyncWindowTest, AWindowWithTheBookOpenWhileTheCommandSyncsReadsItAgain) {
   ASSERT_EQ(server->PutCard("konyv", RadicaleServer::HrefOf("s-1"), Card("s-1", "Szerver")), 201);
   TCimtekercs_form* book = Open(Card("k-1", "Kovács") + Card("k-2", "Nagy"));
   ASSERT_NE(book, nullptr);
@@ -120,7 +120,7 @@ TEST_F(SyncWindowTest, AWindowWithTheBookOpenWhileTheCommandSyncsReadsItAgain) {
   EXPECT_EQ(book->Book().ListSize(), 3u);
 }
 
-TEST_F(SyncWindowTest, AWindowWithUnsavedChangesKeepsTheBookAndTheSyncSaysSo) {
+TEST_F(CommandSyncWindowTest, AWindowWithUnsavedChangesKeepsTheBookAndTheSyncSaysSo) {
   const std::string bytes = Card("k-1", "Kovács");
   TCimtekercs_form* book = Open(bytes);
   ASSERT_NE(book, nullptr);
