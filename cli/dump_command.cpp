@@ -36,7 +36,6 @@ int DumpVCardBook(const RecordFile& file, LineOutput& out) {
   out.Flush();
   for (const auto& line : read.damage) std::cerr << line << '\n';
   if (!read.torn_end.empty()) std::cerr << read.torn_end << '\n';
-  for (const auto& line : read.read_otherwise) std::cerr << line << '\n';
   // What was whole before a damaged end has been printed.
   if (!read.damage.empty()) throw TIOError(kReadBeyondEnd);
   return kExitOk;

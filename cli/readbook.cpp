@@ -19,7 +19,6 @@ ReadBook::ReadBook(const std::string& path) {
   const auto read = interchange::LoadVCardBook(bytes, store_, extras_, /*give_uids=*/false);
   for (const auto& line : read.damage) std::cerr << line << '\n';
   if (!read.torn_end.empty()) std::cerr << read.torn_end << '\n';
-  for (const auto& line : read.read_otherwise) std::cerr << line << '\n';
   whole_ = read.damage.empty();
   source_ = std::make_unique<StoreRecordSource>(store_, &extras_);
 }

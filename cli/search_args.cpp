@@ -210,7 +210,6 @@ void SearchVCardBook(const std::string& path, std::int32_t position, const Searc
   run(book, position, rows);
   for (const auto& line : book.Found().damage) std::cerr << line << '\n';
   if (!book.Found().torn_end.empty()) std::cerr << book.Found().torn_end << '\n';
-  for (const auto& line : book.Found().read_otherwise) std::cerr << line << '\n';
   // A book that cannot be read whole is searched not at all.
   if (!book.Found().damage.empty()) throw TIOError(kReadBeyondEnd);
   rows.Release();

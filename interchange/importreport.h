@@ -65,8 +65,6 @@ struct ImportResult {
   // A warning, kept among the first kKeptNotes ones, otherwise counted.
   void Warn(std::string line);
 
-  // The warnings beyond the kept ones, only counted.
-  std::size_t WarningsUntold() const { return warnings_untold_; }
   std::size_t ChangedFields() const;  // cut or replaced
   std::size_t DroppedItems() const;
   // "N adatlap beolvasva; M mező rövidítve, K elem kimaradt", then the kinds left out and how

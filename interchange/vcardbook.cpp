@@ -15,7 +15,6 @@
 #include "phonebook/ansitext.h"
 #include "phonebook/hugepages.h"
 #include "phonebook/ioerror.h"
-#include "phonebook/memorycap.h"
 
 namespace cimtekercs::interchange {
 namespace {
@@ -310,26 +309,6 @@ std::uint64_t AppendOffset(const RecordFile& file, bool wrapped, bool* needs_lin
   }
 }
 
-// How many cards the text begins, about (its "BEGIN:VCARD", as phones and programs write it), and
-// the most bytes from one to the next (or to the end): no card read is bigger.
-struct CardCount {
-  std::size_t begun = 0;
-  std::size_t biggest = 0;
-};
-CardCount CountCards(std::string_view text) {
-  constexpr std::string_view kBegin = "BEGIN:VCARD";
-  CardCount count;
-  std::size_t last = 0;
-  for (std::size_t at = text.find(kBegin); at != std::string_view::npos;
-       at = text.find(kBegin, at + kBegin.size())) {
-    ++count.begun;
-    count.biggest = std::max(count.biggest, at - last);
-    last = at;
-  }
-  count.biggest = std::max(count.biggest, text.size() - last);
-  return count;
-}
-
 }  // namespace
 
 TExtras RegeneratedExtras(const TAdatlap& record, const TExtras* extras) {
@@ -450,10 +429,6 @@ VCardBookRead LoadVCardBook(std::string_view bytes, RecordStore& store, ExtrasCo
       next += granted;
     }
   };
-  // Refused before it is read when its cards would not fit: never left to run out of memory.
-  const CardCount count = CountCards(bytes);
-  CheckRoomForCards(store.Size(), count.begun, bytes.size(),
-                    std::min<std::uint64_t>(count.biggest, kMostCardBytes));
   // A card a stopped writer left at the end was never committed: the cards before it are read.
   VCardBookRead read;
   read.torn_at = TornCardAt(bytes);
@@ -466,11 +441,6 @@ VCardBookRead LoadVCardBook(std::string_view bytes, RecordStore& store, ExtrasCo
     extras.Set(first + i, std::move(cards.extras[i]), store.Size());
   }
   read.damage = std::move(cards.damage);
-  read.read_otherwise = std::move(cards.warnings);
-  if (cards.WarningsUntold() > 0) {
-    read.read_otherwise.push_back("… és még " + std::to_string(cards.WarningsUntold()) +
-                                  " ilyen sor");
-  }
   read.wrapper = std::move(cards.wrapper);
   return read;
 }
@@ -486,7 +456,6 @@ bool TVCardStorage::Read(const RecordFile& file, RecordStore& store, ExtrasColum
   bytes = std::string();
   skipped.insert(skipped.end(), read.damage.begin(), read.damage.end());
   if (!read.torn_end.empty()) skipped.push_back(read.torn_end);
-  skipped.insert(skipped.end(), read.read_otherwise.begin(), read.read_otherwise.end());
   if (!read.damage.empty()) throw TIOError(kReadBeyondEnd);
   torn_at_ = read.torn_at;
   wrapper_ = std::move(read.wrapper);

@@ -74,10 +74,6 @@ void WriteVCardBook(const RecordSource& records, bool version4, const TextSink& 
 struct VCardBookRead {
   // What a damaged file lost, one line each: the book is then not the whole file.
   std::vector<std::string> damage;
-  // What was read otherwise than as it stands (text that is no UTF-8, read as Windows-1250), one
-  // line a card and property: no damage, the card is whole; while nothing changes the card, its
-  // bytes go back as they came.
-  std::vector<std::string> read_otherwise;
   // A torn end (tornend.h), named, and where it begins; its card is no record.
   std::string torn_end;
   std::optional<std::uint64_t> torn_at;

@@ -21,8 +21,6 @@ class Lines {
   std::size_t Position() const { return pos_; }
   std::string_view Peek() const { return Scan(nullptr); }
   std::string_view Next() { return Scan(&pos_); }
-  // Goes on from where another reading of the same text stands.
-  void GoTo(std::size_t position) { pos_ = position; }
 
  private:
   std::string_view Scan(std::size_t* advance) const {

@@ -22,16 +22,6 @@ namespace {
 
 using namespace vcardlines;
 
-// Texts told once: the warnings of a file or a card.
-struct Once {
-  std::vector<std::string> seen;
-  bool insert_if_new(const std::string& what) {
-    if (std::find(seen.begin(), seen.end(), what) != seen.end()) return false;
-    seen.push_back(what);
-    return true;
-  }
-};
-
 // One card as it is read, before it becomes a contact.
 struct Card {
   std::size_t number = 0;
@@ -51,7 +41,6 @@ struct Card {
   bool as_written = true;
   bool closed = false;
   std::size_t damage_before = 0;
-  Once warned;
 };
 
 // The bytes of the cards a book keeps as they came, one block after another: a card's bytes stay
@@ -121,15 +110,6 @@ std::size_t JoinedCardStart(std::string_view line) {
   return EqualsNoCase(line.substr(next, 11), "BEGIN:VCARD") ? next : std::string_view::npos;
 }
 
-// Where a card's line holds the beginning of the next card glued on at its end ("N:Ember;2;;;"
-// then "BEGIN:VCARD"): a writer stopped in the middle of the line, and the next card was written
-// after it. npos for a line that ends otherwise, or is "BEGIN:VCARD" alone.
-std::size_t GluedCardStart(std::string_view line) {
-  constexpr std::size_t kBegin = 11;  // "BEGIN:VCARD"
-  if (line.size() <= kBegin || !EndsWithCardBegin(line)) return std::string_view::npos;
-  return line.size() - kBegin;
-}
-
 class Reader {
  public:
   Reader(std::string_view text, const RecordBatchSink& sink, bool book, bool give_uids = false,
@@ -186,12 +166,6 @@ class Reader {
           continue;
         }
       }
-      if (depth_ == 1 && agent_.empty()) {
-        if (const std::size_t next = GluedCardStart(line); next != std::string_view::npos) {
-          TakeCutCard(line, next, start);
-          continue;
-        }
-      }
       const auto content = Parse(line);
       if (!content) {
         Skipped("sor érték nélkül", line);
@@ -242,32 +216,6 @@ class Reader {
     return joined ? std::string_view(scratch_) : line;
   }
 
-  // A card cut off in the middle of the line `line`, whose text from `next` on begins the next
-  // card: the cut card is named, keeps what it read (the cut line's start too, when it is a
-  // content line) and ends there; the next card begins. No bytes of the cut card are kept.
-  void TakeCutCard(std::string_view line, std::size_t next, std::size_t start) {
-    const std::string_view cut = line.substr(0, next);
-    Damaged("félbeszakadt, a sora közepén a következő névjegy kezdődik", cut);
-    const bool in_text = line.data() >= text_.data() && line.data() < text_.data() + text_.size();
-    const std::size_t line_end = start + line_bytes_.size();
-    if (const auto content = Parse(cut)) {
-      raw_line_ = cut;
-      Take(*content);
-    }
-    if (depth_ > 0) {  // unless the cut line's start ended the card itself
-      depth_ = 0;
-      Finish();
-    }
-    raw_line_ = line.substr(next);
-    if (in_text) {
-      const auto at = static_cast<std::size_t>(raw_line_.data() - text_.data());
-      line_bytes_ = text_.substr(at, line_end - at);
-    }
-    Take(*Parse(raw_line_));
-    // A line joined from folded ones has no place in the file where the next card begins.
-    if (!in_text) card_.damage_before = static_cast<std::size_t>(-1);
-  }
-
   void Take(const ContentLine& line) {
     if (EqualsNoCase(line.name, "BEGIN") && EqualsNoCase(line.value, "VCARD")) {
       if (depth_++ == 0) {
@@ -277,8 +225,7 @@ class Reader {
         card_.begin_at = static_cast<std::size_t>(line_bytes_.data() - text_.data());
         card_.as_written = line_bytes_ == "BEGIN:VCARD\r\n";
         card_.damage_before = result_.damage.size();
-        const std::size_t end = TakeVersion();
-        if (end - card_.begin_at > kMostCardBytes) PassOver(end);
+        TakeVersion();
         return;
       }
       // A card inside the card: the writer writes its lines otherwise.
@@ -332,9 +279,7 @@ class Reader {
     const bool further_name = (EqualsNoCase(name, "N") && card_.parts.has_name_parts) ||
                               (EqualsNoCase(name, "FN") && card_.has_formatted);
     if (further_name) {
-      if (!book_ && !line.value.empty()) {
-        card_.parts.dropped.push_back({Upper(name), UnkeptValue(line)});
-      }
+      if (!line.value.empty()) card_.parts.dropped.push_back({Upper(name), UnkeptValue(line)});
     } else if (EqualsNoCase(name, "N")) {
       const auto n = Components(line);
       ContactParts& p = card_.parts;
@@ -375,8 +320,8 @@ class Reader {
       Add(card_.parts.web, Unescaped(Decoded(line)), line.params.rank, Kept());
     } else if (EqualsNoCase(name, kExactAddressProperty)) {
       card_.exact_address = ExactAddressParts(Decoded(line));
-    } else if (!book_ && !line.value.empty()) {
-      // Everything else has no field in the record: the report names it (a book keeps it).
+    } else if (!line.value.empty()) {
+      // Everything else has no field in the record: the report names it.
       card_.parts.dropped.push_back({Upper(name), UnkeptValue(line)});
     }
   }
@@ -473,50 +418,33 @@ class Reader {
     }
     if (IsAscii(bytes)) return bytes;
     if (!line.params.unknown_charset.empty()) {
-      Warn("ismeretlen karakterkészlet: " + line.params.unknown_charset, line);
+      Warn("ismeretlen karakterkészlet: " + line.params.unknown_charset);
     }
     if (line.params.charset) return decoded_ = ToUtf8(bytes, *line.params.charset);
     if (IsValidUtf8(bytes)) return bytes;
-    Warn("nem UTF-8 szöveg, Windows-1250 szerint olvasva", line);
+    Warn("nem UTF-8 szöveg, Windows-1250 szerint olvasva");
     return decoded_ = ToUtf8(bytes, Charset::Windows1250);
   }
 
-  // An import says once per file how it read a character set. A book names every card and
-  // property it read otherwise than as it stands: the card's text is what it was read as, and
-  // only the card's own bytes, written back while nothing changes it, keep what it held.
-  void Warn(const std::string& what, const ContentLine& line) {
-    if (!book_) {
-      if (warned_.insert_if_new(what)) {
-        result_.Warn(std::to_string(card_.number) + ". névjegy: " + what);
-      }
-      return;
-    }
-    std::string text =
-        std::to_string(card_.number) + ". névjegy: " + Upper(line.full_name) + ": " + what;
-    if (card_.warned.insert_if_new(text)) result_.Warn(std::move(text));
+  void Warn(const std::string& what) {
+    const std::string line = std::to_string(card_.number) + ". névjegy: " + what;
+    if (warned_.insert_if_new(what)) result_.Warn(line);
   }
 
   // The card's version, from its first VERSION line wherever it stands (it is the second line of
   // every well-made card): every line of the card is read by it, so that a card reads the same
   // whether the line comes first or later. A book also makes room for the card's properties at
-  // once, as many as it has lines that are no continuations. Gives where the card ends: after
-  // its END line (an AGENT's card inside it counted in), or at the end of the text.
-  std::size_t TakeVersion() {
+  // once, as many as it has lines that are no continuations.
+  void TakeVersion() {
     Lines ahead = lines_;
     bool versioned = false;
     std::size_t lines = 0;
-    int depth = 1;
     while (!ahead.AtEnd()) {
       const std::string_view line = ahead.Next();
-      if (EqualsNoCase(line.substr(0, 9), "END:VCARD")) {
-        if (--depth == 0) break;
-        continue;
+      if (EqualsNoCase(line.substr(0, 9), "END:VCARD") ||
+          EqualsNoCase(line.substr(0, 11), "BEGIN:VCARD")) {
+        break;
       }
-      if (EqualsNoCase(line.substr(0, 11), "BEGIN:VCARD")) {
-        ++depth;
-        continue;
-      }
-      if (depth > 1) continue;
       if (!line.empty() && line[0] != ' ' && line[0] != '\t') ++lines;
       if (!versioned && line.size() >= 8 && EqualsNoCase(line.substr(0, 8), "VERSION:")) {
         std::string_view value = line.substr(8);
@@ -525,44 +453,23 @@ class Reader {
         card_.version21 = value == "2.1";
         card_.version4 = value == "4.0";
         versioned = true;
+        if (!book_) return;
       }
     }
     // The card's properties are gathered in room kept from card to card, then copied at its end
     // into a block of their own size.
-    const std::size_t size = ahead.Position() - lines_.Position();
-    if (book_ && size <= kMostCardBytes) {
+    if (book_) {
       kept_.clear();
-      kept_.reserve(lines + 1, size + 64);
+      kept_.reserve(lines + 1, ahead.Position() - lines_.Position() + 64);
     }
-    return ahead.Position();
-  }
-
-  // A card bigger than any a book holds is passed over whole, never read: named, it is no record.
-  void PassOver(std::size_t end) {
-    const std::size_t megabytes = (end - card_.begin_at + (1 << 20) - 1) >> 20;
-    Damaged("túl nagy (" + std::to_string(megabytes) + " MB, legfeljebb " +
-                std::to_string(kMostCardBytes >> 20) + " MB), kimaradt",
-            {});
-    lines_.GoTo(end);
-    depth_ = 0;
   }
 
   // What a book could not keep of a damaged file: the book is then no longer the whole file.
   void Skipped(std::string_view what, std::string_view line) {
     if (!book_) return;
-    result_.damage.push_back(DamageText(what, line));
-  }
-
-  // Damage that an import reads past too: named there among the warnings.
-  void Damaged(std::string_view what, std::string_view line) {
-    if (book_) return Skipped(what, line);
-    result_.Warn(DamageText(what, line));
-  }
-
-  std::string DamageText(std::string_view what, std::string_view line) const {
     std::string text = std::to_string(cards_) + ". névjegy: " + std::string(what);
     if (!line.empty()) text += ": " + std::string(line.substr(0, 60));
-    return text;
+    result_.damage.push_back(std::move(text));
   }
 
   void KeepVersion() {
@@ -607,9 +514,6 @@ class Reader {
       }
       value = std::move(escaped);
     }
-    // A value read otherwise than as it stood (decoded) could end in "BEGIN:VCARD", which the
-    // writer writes with its ':' escaped: kept so, it reads back the same.
-    EscapeCardBeginAtEnd(value);
     KeptParams(line, kept_params_);
     kept_.Append(line.full_name, kept_params_, value);
     card_.as_written =
@@ -739,6 +643,16 @@ class Reader {
     const std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? name : name.substr(dot + 1);
   }
+
+  // Warnings about the character set are given once per file.
+  struct Once {
+    std::vector<std::string> seen;
+    bool insert_if_new(const std::string& what) {
+      if (std::find(seen.begin(), seen.end(), what) != seen.end()) return false;
+      seen.push_back(what);
+      return true;
+    }
+  };
 
   std::string_view text_;
   Lines lines_;

@@ -1,17 +1,11 @@
 // Reads vCard 2.1, 3.0 and 4.0 files into records, with a report of what did not fit.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "interchange/importreport.h"
 
 namespace cimtekercs::interchange {
-
-// The most bytes a card may take in a file (its BEGIN and END lines and what is between): a
-// bigger one is no record, named as damage (in an import, among the warnings). Reading a card
-// takes a few times its size, and no card of a phone or address book comes near this.
-inline constexpr std::size_t kMostCardBytes = std::size_t{64} << 20;
 
 // Every card of the file becomes a record, in file order (a card without anything the record can
 // hold is left out and named in the warnings). Throws ImportError when the file is no vCard file.

@@ -39,11 +39,6 @@ bool OnlyBlanks(std::string_view text) {
   return true;
 }
 
-std::string_view WithoutLineEnd(std::string_view line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return line;
-}
-
 // A message that names a card by its number within a block ("3. névjegy: ..."), numbered as in
 // the whole file.
 std::string Renumbered(std::string text, std::size_t cards_before) {
@@ -78,9 +73,6 @@ class TCardEnds {
       pending_end_ = false;
       if (LineIs(line, "BEGIN:VCARD")) {
         if (depth_++ == 0) ++cards_;
-      } else if (depth_ == 1 && EndsWithCardBegin(WithoutLineEnd(line))) {
-        // A card cut off within this line, the next one glued on: the reader begins it here.
-        ++cards_;
       } else if (LineIs(line, "END:VCARD") && depth_ > 0) {
         pending_end_ = --depth_ == 0;
       }
@@ -156,8 +148,6 @@ VCardBookRead LoadPart(std::string_view bytes, std::size_t cards_before, std::si
   if (found != nullptr) {
     for (auto& line : read.damage)
       found->damage.push_back(Renumbered(std::move(line), cards_before));
-    for (auto& line : read.read_otherwise)
-      found->read_otherwise.push_back(Renumbered(std::move(line), cards_before));
     if (!read.torn_end.empty()) found->torn_end = Renumbered(read.torn_end, records_before);
   }
   return read;
@@ -224,13 +214,6 @@ std::size_t CountOf(char c, std::string_view bytes) {
   return count;
 }
 
-// Whether any byte is beyond ASCII (every byte looked at: no early end, so the loop is vectorised).
-bool HasHighBytes(std::string_view text) {
-  unsigned char any = 0;
-  for (const char c : text) any |= static_cast<unsigned char>(c);
-  return (any & 0x80) != 0;
-}
-
 // A card of a block plainly written: its bytes, and whether the sieve lets it through.
 struct PlainCard {
   std::size_t begin = 0;
@@ -274,8 +257,6 @@ std::optional<std::vector<PlainCard>> PlainCards(std::string_view bytes, std::si
       continue;
     }
     const char first = line.front();
-    // Text the whole reading reads otherwise (and names) is read so.
-    if (HasHighBytes(line) && !IsValidUtf8(line)) return std::nullopt;
     if (first == ' ' || first == '\t') {
       // A folded line continues the property before it, and nothing else.
       if (last != Last::Content && last != Last::Wanted) return std::nullopt;
@@ -292,8 +273,6 @@ std::optional<std::vector<PlainCard>> PlainCards(std::string_view bytes, std::si
     }
     if ((first == 'E' || first == 'e') && EqualsNoCase(line, "END:VCARD")) {
       card.end = at;
-      // A card too big to read is passed over by the whole reading, and named.
-      if (card.end - card.begin > kMostCardBytes) return std::nullopt;
       card.wanted = sieve == nullptr || !sieve->passes || must_read || sieve->passes(values);
       out.push_back(card);
       last = Last::Outside;

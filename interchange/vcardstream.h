@@ -24,7 +24,6 @@ using CardBlockVisitor = std::function<bool(const RecordStore& records, const Ex
 // What the reading found beside the cards, named as LoadVCardBook names it for the whole file.
 struct StreamedBook {
   std::vector<std::string> damage;
-  std::vector<std::string> read_otherwise;
   std::string torn_end;
 };
 

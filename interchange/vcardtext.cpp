@@ -143,28 +143,8 @@ void AppendFolded(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
-bool EndsWithCardBegin(std::string_view value) {
-  constexpr std::string_view kBegin = "BEGIN:VCARD";
-  if (value.size() < kBegin.size()) return false;
-  const std::string_view end = value.substr(value.size() - kBegin.size());
-  for (std::size_t i = 0; i < kBegin.size(); ++i) {
-    const char c = end[i] >= 'a' && end[i] <= 'z' ? static_cast<char>(end[i] - 'a' + 'A') : end[i];
-    if (c != kBegin[i]) return false;
-  }
-  return true;
-}
-
-void EscapeCardBeginAtEnd(std::string& value) {
-  if (EndsWithCardBegin(value)) value.insert(value.size() - 6, 1, '\\');
-}
-
 void AppendPropertyLine(std::string& out, std::string_view name, std::string_view params,
                         std::string_view value) {
-  if (EndsWithCardBegin(value)) {
-    std::string escaped(value);
-    EscapeCardBeginAtEnd(escaped);
-    return AppendPropertyLine(out, name, params, escaped);
-  }
   if (name.size() + params.size() + 1 + value.size() <= kFoldAt) {
     // A line that needs no folding goes straight out.
     out.append(name).append(params).append(1, ':').append(value).append("\r\n");
@@ -179,7 +159,7 @@ void AppendPropertyLine(std::string& out, std::string_view name, std::string_vie
 bool WrittenAsPropertyLine(std::string_view written, std::string_view name, std::string_view params,
                            std::string_view value, std::string& scratch) {
   const std::size_t size = name.size() + params.size() + 1 + value.size();
-  if (size <= kFoldAt && !EndsWithCardBegin(value)) {
+  if (size <= kFoldAt) {
     if (written.size() != size + 2) return false;
     std::string_view rest = written;
     for (const std::string_view part :

@@ -41,14 +41,8 @@ std::string ContentUrnUuid(std::string_view content);
 inline constexpr std::size_t kFoldAt = 75;
 void AppendFolded(std::string& out, std::string_view line);
 
-// Whether a value ends in "BEGIN:VCARD" (in any case): written so, its line would read as a card
-// cut off with the next one glued on.
-bool EndsWithCardBegin(std::string_view value);
-// Such a value's last ':' escaped ("BEGIN\:VCARD", the same text); any other value as it is.
-void EscapeCardBeginAtEnd(std::string& value);
-
 // One property's content line as a book writes it (name, parameters, ':', value), folded by
-// AppendFolded; a value that ends in "BEGIN:VCARD" with that ':' escaped.
+// AppendFolded.
 void AppendPropertyLine(std::string& out, std::string_view name, std::string_view params,
                         std::string_view value);
 // Whether `written` holds exactly the bytes AppendPropertyLine gives for the property; `scratch`

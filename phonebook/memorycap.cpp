@@ -68,34 +68,18 @@ std::uint64_t MemoryCap() {
   return cap;
 }
 
-namespace {
-
-// Throws unless `total` items of `each` bytes fit the cap, and `needed` more bytes fit now.
-void CheckRoom(std::uint64_t total, std::uint64_t each, std::uint64_t needed) {
+void CheckRoomForRecords(std::size_t now, std::size_t more) {
+  const std::uint64_t total = static_cast<std::uint64_t>(now) + more;
   // The records take room a block of records at a time, and the rest of the program wants some
   // too: a margin of such a block and a sixteenth of what is left.
   constexpr std::uint64_t kBlock = std::uint64_t{16} << 20;
-  needed += kBlock;
+  const std::uint64_t needed = static_cast<std::uint64_t>(more) * kRecordSize + kBlock;
   const std::uint64_t available = AvailableNow();
   const std::uint64_t left = AddressSpaceLeft();
-  if (total > kMostRecords || total * each > MemoryCap() || needed > available - available / 16 ||
-      needed > left - left / 16) {
+  if (total > kMostRecords || total * kRecordSize > MemoryCap() ||
+      needed > available - available / 16 || needed > left - left / 16) {
     throw TIOError(kOutOfMemory);
   }
-}
-
-}  // namespace
-
-void CheckRoomForRecords(std::size_t now, std::size_t more) {
-  CheckRoom(static_cast<std::uint64_t>(now) + more, kRecordSize,
-            static_cast<std::uint64_t>(more) * kRecordSize);
-}
-
-void CheckRoomForCards(std::size_t now, std::size_t more, std::uint64_t text_bytes,
-                       std::uint64_t biggest_card) {
-  CheckRoom(static_cast<std::uint64_t>(now) + more, kCardBytes,
-            static_cast<std::uint64_t>(more) * kCardBytes + text_bytes * kCardTextTimes +
-                biggest_card * kCardReadTimes);
 }
 
 }  // namespace cimtekercs

@@ -25,7 +25,7 @@ inline std::string CardText(const TAdatlap& record, const TExtras* extras) {
 
 // `bytes` as a book's file, read whole and read in blocks of a few sizes (down to one byte: a block
 // per card): the same cards, the same damage and torn end, numbered alike.
-// Gives the whole reading's damage, torn end and what it read otherwise, one line each.
+// Gives the whole reading's damage and torn end, one line each.
 inline std::vector<std::string> ExpectStreamedAsLoaded(const std::string& bytes,
                                                        const std::string& folder) {
   RecordStore whole;
@@ -55,11 +55,9 @@ inline std::vector<std::string> ExpectStreamedAsLoaded(const std::string& bytes,
     EXPECT_EQ(streamed, expected);
     EXPECT_EQ(read.damage, loaded.damage);
     EXPECT_EQ(read.torn_end, loaded.torn_end);
-    EXPECT_EQ(read.read_otherwise, loaded.read_otherwise);
   }
   std::vector<std::string> left = loaded.damage;
   if (!loaded.torn_end.empty()) left.push_back(loaded.torn_end);
-  left.insert(left.end(), loaded.read_otherwise.begin(), loaded.read_otherwise.end());
   return left;
 }
 

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -25,8 +24,6 @@
 #include "phonebook/booklock.h"
 #include "phonebook/booktexts.h"
 #include "phonebook/ioerror.h"
-#include "phonebook/personvalues.h"
-#include "tests/phonebook/sanitizer.h"
 #include "tests/phonebook/test_support.h"
 
 namespace cimtekercs::interchange {
@@ -211,143 +208,6 @@ TEST_F(VCardBookTornEnd, AnImportTwiceGivesTheCopiesUidsOfTheirOwnAndAnEditKeeps
   const std::string edited = ReadBytes(book);
   EXPECT_NE(edited.find("N:Kovács;Éva;;dr.;PhD\r\n"), std::string::npos) << edited;
   EXPECT_NE(edited.find("FN:dr. Kovács Éva PhD\r\n"), std::string::npos) << edited;
-}
-
-// A card cut off in the middle of its name line, the next card written on right after it.
-const std::string kGluedCards =
-    "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-1\r\nN:Ember;2;;;BEGIN:VCARD\r\nVERSION:3.0\r\n"
-    "N:Kov\xC3\xA1"
-    "cs;B\xC3\xA9la;;;\r\nFN:Kov\xC3\xA1"
-    "cs B\xC3\xA9la\r\nUID:u-2\r\nEND:VCARD\r\n"
-    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:T\xC3\xB3th;\xC3\x89va;;;\r\nUID:u-3\r\nEND:VCARD\r\n";
-
-TEST_F(VCardBookTornEnd, ACardCutMidLineWithTheNextGluedOnIsDamageAndEachCardReadsApart) {
-  const ImportResult read = ReadVCardBook(kGluedCards, false);
-  ASSERT_EQ(read.records.size(), 3u);
-  ASSERT_EQ(read.damage.size(), 1u);
-  EXPECT_EQ(read.damage[0],
-            "1. névjegy: félbeszakadt, a sora közepén a következő névjegy "
-            "kezdődik: N:Ember;2;;;");
-  EXPECT_EQ(read.records[0].vnev.Text(), "Ember");
-  EXPECT_EQ(read.records[1].vnev.Text(), ansitext::FromUtf8("Kovács"));
-  EXPECT_EQ(read.extras[1]->Value("UID"), "u-2");
-  EXPECT_EQ(read.extras[1]->Value("VERSION"), "3.0");
-  EXPECT_EQ(read.records[2].vnev.Text(), ansitext::FromUtf8("Tóth"));
-
-  // The readers name it and fail; no writer writes over it.
-  const std::string path = dir_.File("telefon.vcf");
-  WriteBytes(path, kGluedCards);
-  const auto dump = RunCli({"dump", path});
-  EXPECT_EQ(dump.status, 1);
-  EXPECT_NE(dump.err.find("1. névjegy: félbeszakadt"), std::string::npos) << dump.err;
-  EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), '\n'), 3) << dump.out;
-  const auto search = RunCli({"search", path, "Kovács"});
-  EXPECT_EQ(search.status, 2);
-  EXPECT_NE(search.err.find("1. névjegy: félbeszakadt"), std::string::npos) << search.err;
-  const auto edit = RunCli({"edit", path, "3", "--knev", "Anna"});
-  EXPECT_EQ(edit.status, 1);
-  EXPECT_NE(edit.err.find("1. névjegy: félbeszakadt"), std::string::npos) << edit.err;
-  EXPECT_EQ(ReadBytes(path), kGluedCards);
-
-  // A value of a whole card that ends so is no damage: written with its ':' escaped, it reads
-  // back as it was typed.
-  const std::string book = dir_.File("jegyzet.vcf");
-  ASSERT_EQ(RunCli({"add", book, "--vnev", "Kiss", "--note", "minta: BEGIN:VCARD"}).status, 0);
-  const ImportResult typed = ReadVCardBook(ReadBytes(book));
-  EXPECT_TRUE(typed.damage.empty());
-  ASSERT_EQ(typed.records.size(), 1u);
-  EXPECT_EQ(PropertyText(typed.extras[0].get(), "NOTE"), "minta: BEGIN:VCARD");
-}
-
-TEST_F(VCardBookTornEnd, TextThatIsNoUtf8IsNamedAndItsCardWrittenBackAsItCame) {
-  // The note is Windows-1250 ("érett körte"), not UTF-8.
-  const std::string odd =
-      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;P\xC3\xA9ter;;;\r\nUID:u-2\r\n"
-      "NOTE:\xE9rett k\xF6rte\r\nEND:VCARD\r\n";
-  const std::string first = kThreeCards.substr(0, kThreeCards.find("BEGIN:VCARD", 1));
-  const std::string bytes = first + odd;
-  const std::string path = dir_.File("telefon.vcf");
-  WriteBytes(path, bytes);
-  const std::string named = "2. névjegy: NOTE: nem UTF-8 szöveg, Windows-1250 szerint olvasva";
-  {
-    TAdatlapLista book;
-    ASSERT_NO_THROW(book.OpenBookToWrite(path, kNoLockWait));
-    EXPECT_TRUE(book.FileOpen());
-    EXPECT_EQ(book.OpenWarnings(), std::vector<std::string>{named});
-    EXPECT_EQ(PropertyText(book.Extras(1), "NOTE"), "érett körte");
-  }
-  const auto dump = RunCli({"dump", path});
-  EXPECT_EQ(dump.status, 0);
-  EXPECT_EQ(dump.err, named + "\n");
-  const auto search = RunCli({"search", path, "Kiss"});
-  EXPECT_EQ(search.status, 0);
-  EXPECT_EQ(search.err, named + "\n");
-  // Another card's change leaves its bytes as they were.
-  const auto edit = RunCli({"edit", path, "1", "--knev", "Anikó"});
-  EXPECT_EQ(edit.status, 0) << edit.err;
-  EXPECT_NE(edit.err.find(named), std::string::npos) << edit.err;
-  const std::string after = ReadBytes(path);
-  EXPECT_EQ(after.substr(after.size() - odd.size()), odd);
-  EXPECT_NE(after.find("Anikó"), std::string::npos);
-}
-
-TEST_F(VCardBookTornEnd, ACardBiggerThanABookHoldsIsPassedOverAndNamed) {
-  // A photo of 64 MB in base64 lines: a valid card no phone or address book writes.
-  std::string photo = "PHOTO;ENCODING=b;TYPE=JPEG:";
-  photo.reserve(kMostCardBytes + 80);
-  while (photo.size() < kMostCardBytes) photo += std::string(74, 'A') + "\r\n ";
-  const std::string huge =
-      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nagy;;;;\r\n" + photo + "A\r\nEND:VCARD\r\n";
-  const std::string bytes = kThreeCards.substr(0, kThreeCards.find("BEGIN:VCARD", 1)) + huge +
-                            kThreeCards.substr(kThreeCards.rfind("BEGIN:VCARD"));
-  const std::string named = "2. névjegy: túl nagy (65 MB, legfeljebb 64 MB), kimaradt";
-  const ImportResult book = ReadVCardBook(bytes);
-  ASSERT_EQ(book.records.size(), 2u);
-  EXPECT_EQ(book.records[1].vnev.Text(), ansitext::FromUtf8("Tóth"));
-  EXPECT_EQ(book.damage, std::vector<std::string>{named});
-  // An import names it among its warnings.
-  const ImportResult imported = ReadVCards(bytes);
-  EXPECT_EQ(imported.records.size(), 2u);
-  EXPECT_EQ(imported.warnings, std::vector<std::string>{named});
-  // The reader that goes card by card names it too, and fails.
-  const std::string path = dir_.File("nagy.vcf");
-  WriteBytes(path, bytes);
-  const auto dump = RunCli({"dump", path});
-  EXPECT_EQ(dump.status, 1);
-  EXPECT_EQ(dump.err, named + "\nRead beyond end of file.\n");
-  EXPECT_EQ(std::count(dump.out.begin(), dump.out.end(), '\n'), 2);
-  const auto search = RunCli({"search", path, "Kiss"});
-  EXPECT_EQ(search.status, 2);
-  EXPECT_EQ(search.err, named + "\nRead beyond end of file.\n");
-}
-
-TEST_F(VCardBookTornEnd, ABookThatWouldNotFitIsRefusedBeforeItsCardsAreRead) {
-  if (testing::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer needs more address space";
-  std::string cards;
-  for (int i = 0; i < 400'000; ++i) cards += "BEGIN:VCARD\r\nN:a;;;;\r\nEND:VCARD\r\n";
-  // The process may take 200 MB more than it holds: a third of what the cards take.
-  const int status = testing::RunInChild([&] {
-    long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "re")) {
-      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-      std::fclose(statm);
-    }
-    const auto limit = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + (200L << 20));
-    const rlimit space{limit, limit};
-    if (pages == 0 || ::setrlimit(RLIMIT_AS, &space) != 0) return 10;
-    RecordStore store;
-    ExtrasColumn extras;
-    try {
-      LoadVCardBook(cards, store, extras, false, true);
-      return 1;
-    } catch (const TIOError& error) {
-      // Refused before a card was read.
-      return error.Code() == kOutOfMemory && store.Size() == 0 ? 0 : 2;
-    } catch (const std::bad_alloc&) {
-      return 3;  // ran out part-way
-    }
-  });
-  EXPECT_EQ(status, 0);
 }
 
 mode_t ModeOf(const std::string& path) {

@@ -491,12 +491,9 @@ TEST_F(VCardBook, ADamagedFileOpensAsFarAsItReadsUnbound) {
   EXPECT_FALSE(book.FileOpen());
   // The last card, cut off before its end, is named as a torn end and is no record.
   EXPECT_EQ(book.ListSize(), 2u);
-  // Then the text the first card holds in no character set it names, read as Windows-1250.
-  ASSERT_EQ(book.OpenWarnings().size(), 3u);
+  ASSERT_EQ(book.OpenWarnings().size(), 2u);
   EXPECT_NE(book.OpenWarnings()[0].find("szemét sor"), std::string::npos);
   EXPECT_NE(book.OpenWarnings()[1].find("3. névjegy: csonka"), std::string::npos);
-  EXPECT_EQ(book.OpenWarnings()[2],
-            "1. névjegy: LABEL: nem UTF-8 szöveg, Windows-1250 szerint olvasva");
 }
 
 TEST_F(VCardBook, KindByContentOrForAnEmptyOrNewFileByName) {

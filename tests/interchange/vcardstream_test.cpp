@@ -34,13 +34,6 @@ TEST(VCardStream, BlocksGiveWhatTheWholeFileGives) {
       {"a torn end",
        kCard + kAgent + kCard + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:F\xC3\xA9l;",
        {"4. névjegy: csonka"}},
-      {"a card cut mid-line with the next glued on, then a note that is no UTF-8",
-       kCard +
-           "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ember;2;;;BEGIN:VCARD\r\nVERSION:3.0\r\n"
-           "N:Kov\xC3\xA1"
-           "cs;;;;\r\nEND:VCARD\r\n" +
-           kAgent + "BEGIN:VCARD\r\nN:K;;;;\r\nNOTE:k\xF6rte\r\nEND:VCARD\r\n",
-       {"2. névjegy: félbeszakadt", "5. névjegy: NOTE: nem UTF-8"}},
       {"nothing but blank lines", "\r\n\r\n"},
       {"files joined without a final line end",
        kCard.substr(0, kCard.size() - 2) + kCard.substr(0, kCard.size() - 2) + kCard,
