@@ -64,11 +64,17 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 std::string ExactAddressValue(std::string_view utca, std::string_view hazsz,
                               std::string_view orszag) {
+  // Parts apart at escaped line breaks, a form a server's rewrite of the value keeps; a part that
+  // holds a line break itself takes the older form, parts apart at plain ';'.
+  const bool break_inside = (utca.find('\n') != std::string_view::npos) ||
+                            (hazsz.find('\n') != std::string_view::npos) ||
+                            (orszag.find('\n') != std::string_view::npos);
+  const std::string_view separator = break_inside ? ";" : "\\n";
   std::string out;
   AppendEscaped(out, utca);
-  out += "\\n";
+  out += separator;
   AppendEscaped(out, hazsz);
-  out += "\\n";
+  out += separator;
   AppendEscaped(out, orszag);
   return out;
 }
@@ -86,8 +92,7 @@ std::vector<std::string> ExactAddressParts(std::string_view value) {
     }
     return parts;
   };
-  if (text.find('\n') != std::string::npos) return split_at('\n');
-  // The older form: components split at ';', as written, or every ';' escaped by a server.
+  // The older form first: components split at plain ';' (a line break within them escaped).
   bool unescaped_semicolon = false;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '\\') {
@@ -96,7 +101,9 @@ std::vector<std::string> ExactAddressParts(std::string_view value) {
       unescaped_semicolon = true;
     }
   }
-  return unescaped_semicolon ? SplitStructured(value, false) : split_at(';');
+  if (unescaped_semicolon) return SplitStructured(value, false);
+  // Split at line breaks, or at every ';' where a server escaped them in the older form.
+  return split_at(text.find('\n') != std::string::npos ? '\n' : ';');
 }
 
 std::vector<std::string> SplitStructured(std::string_view value, bool lists) {
